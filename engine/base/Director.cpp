@@ -1,0 +1,155 @@
+// Director: the frame loop and the one running scene.
+#include "engine/base/Director.h"
+
+#include <cmath>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
+
+namespace engine {
+
+Director& Director::instance() {
+    // Never destroyed: nodes freed during process exit still reach the scheduler safely.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()) {
+    ActionManager* actions = actionManager_.get();
+    scheduler_->scheduleUpdate(actions, Scheduler::kSystemPriority, false,
+                               [actions](float dt) { actions->update(dt); });
+}
+
+Director::~Director() = default;
+
+// --- scenes -------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    QZ_ASSERT(scene != nullptr, "runWithScene: scene is null");
+    QZ_ASSERT(runningScene_ == nullptr && nextScene_ == nullptr, "runWithScene: a scene already runs");
+    scene->retain();
+    nextScene_ = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    QZ_ASSERT(scene != nullptr, "replaceScene: scene is null");
+    if (scene == nextScene_) return;
+    scene->retain();
+    if (nextScene_) nextScene_->release();
+    nextScene_ = scene;
+}
+
+void Director::switchToNextScene() {
+    Scene* next = nextScene_;
+    nextScene_ = nullptr;
+    Scene* old = runningScene_;
+    // A transition takes the old scene over and exits it when it finishes; the scene a
+    // transition hands over to was already entered by it.
+    const bool nextIsTransition = next->isTransition();
+    const bool oldWasTransition = old && old->isTransition();
+    if (old && !nextIsTransition) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    runningScene_ = next;
+    if (old) old->release();
+    if (!oldWasTransition || !next->isRunning()) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::tearDownScenes() {
+    if (runningScene_) {
+        Scene* old = runningScene_;
+        runningScene_ = nullptr;
+        if (old->isRunning()) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+        }
+        old->cleanup();
+        old->release();
+    }
+    if (nextScene_) {
+        nextScene_->release();
+        nextScene_ = nullptr;
+    }
+}
+
+// --- view ---------------------------------------------------------------------------------
+
+void Director::setDesignResolution(Size designSize) {
+    QZ_ASSERT(designSize.width > 0 && designSize.height > 0, "design resolution must be positive");
+    designSize_ = designSize;
+}
+
+Vec2 Director::frameToDesign(Vec2 framePoint) const {
+    return {framePoint.x * designSize_.width / frameSize_.width,
+            (frameSize_.height - framePoint.y) * designSize_.height / frameSize_.height};
+}
+
+// --- frame loop ---------------------------------------------------------------------------
+
+void Director::runOnEngineThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(fn));
+}
+
+void Director::drainEngineThreadQueue() {
+    std::vector<std::function<void()>> pending;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        pending.swap(queue_);
+    }
+    for (auto& fn : pending) fn();
+}
+
+void Director::mainLoop() {
+    drainEngineThreadQueue();
+    if (endRequested_) {
+        tearDownScenes();
+        AutoreleasePool::instance().drain();
+        return;
+    }
+    if (!animating_) return;
+
+    scheduler_->update(static_cast<float>(kFrameInterval));
+    if (nextScene_) switchToNextScene();
+    if (renderHook_ && runningScene_) renderHook_(runningScene_);
+    AutoreleasePool::instance().drain();
+    ++totalFrames_;
+}
+
+void Director::runFrames(int frames) {
+    for (int i = 0; i < frames; ++i) mainLoop();
+}
+
+void Director::runFor(double seconds) {
+    runFrames(static_cast<int>(std::ceil(seconds / kFrameInterval - 1e-6)));
+}
+
+void Director::reset() {
+    drainEngineThreadQueue();
+    tearDownScenes();
+    actionManager_->removeAllActions();
+    eventDispatcher_->removeAllEventListeners();
+    // Releasing the scenes may autorelease more objects; drain until nothing is left.
+    for (int i = 0; i < 8 && AutoreleasePool::instance().size() > 0; ++i) AutoreleasePool::instance().drain();
+    scheduler_->setTimeScale(1.0f);
+    designSize_ = {1334.0f, 750.0f};
+    frameSize_ = designSize_;
+    animationInterval_ = kFrameInterval;
+    animating_ = true;
+    endRequested_ = false;
+    totalFrames_ = 0;
+}
+
+}  // namespace engine

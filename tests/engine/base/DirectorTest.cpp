@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
+
+using engine::Director;
+using engine::Scene;
+
+namespace {
+
+// Records its life-cycle hooks and per-frame updates.
+class RecordingScene : public Scene {
+public:
+    static RecordingScene* create(std::vector<std::string>* log, const std::string& name) {
+        auto* s = new RecordingScene();
+        s->log_ = log;
+        s->label_ = name;
+        s->init();
+        s->autorelease();
+        return s;
+    }
+    bool init() override {
+        if (!Scene::init()) return false;
+        scheduleUpdate();
+        return true;
+    }
+    void onEnter() override { Scene::onEnter(); log_->push_back(label_ + ":enter"); }
+    void onExit() override { Scene::onExit(); log_->push_back(label_ + ":exit"); }
+    void update(float) override { log_->push_back(label_ + ":update"); }
+    ~RecordingScene() override { log_->push_back(label_ + ":freed"); }
+
+private:
+    std::vector<std::string>* log_ = nullptr;
+    std::string label_;
+};
+
+class DirectorTest : public ::testing::Test {
+protected:
+    void TearDown() override { Director::instance().reset(); }
+    Director& director = Director::instance();
+    // Outlives the scenes: they write to it until TearDown frees them.
+    std::vector<std::string> log;
+};
+
+TEST_F(DirectorTest, SceneStartsNextFrameAndReplacementFreesTheOldOne) {
+    director.runWithScene(RecordingScene::create(&log, "a"));
+    EXPECT_TRUE(log.empty());
+    director.runFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:enter"}));
+    director.runFrames(1);
+    EXPECT_EQ(log.back(), "a:update");
+
+    log.clear();
+    director.replaceScene(RecordingScene::create(&log, "b"));
+    director.runFrames(1);
+    // The old scene still updates in the frame of the switch, then exits and is freed at once.
+    EXPECT_EQ(log, (std::vector<std::string>{"a:update", "a:exit", "a:freed", "b:enter"}));
+    director.runFrames(1);
+    EXPECT_EQ(log.back(), "b:update");
+}
+
+TEST_F(DirectorTest, StoppedLoopFreezesTimeButStillServesTheQueue) {
+    director.runWithScene(RecordingScene::create(&log, "a"));
+    director.runFrames(1);
+    director.stopAnimation();
+    log.clear();
+    int served = 0;
+    director.runOnEngineThread([&] { ++served; });
+    director.runFrames(3);
+    EXPECT_EQ(served, 1);
+    EXPECT_TRUE(log.empty());
+    director.startAnimation();
+    director.runFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:update"}));
+}
+
+TEST_F(DirectorTest, WorkPostedFromOtherThreadsRunsOnTheEngineThreadBeforeTheFrame) {
+    director.runWithScene(RecordingScene::create(&log, "a"));
+    director.runFrames(1);
+    log.clear();
+    const std::thread::id engineThread = std::this_thread::get_id();
+    std::atomic<int> wrongThread{0};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < 4; ++t) {
+        posters.emplace_back([&] {
+            for (int i = 0; i < 100; ++i) {
+                director.runOnEngineThread([&] {
+                    if (std::this_thread::get_id() != engineThread) ++wrongThread;
+                    log.push_back("posted");
+                });
+            }
+        });
+    }
+    for (auto& t : posters) t.join();
+    director.runFrames(1);
+    ASSERT_EQ(log.size(), 401u);
+    EXPECT_EQ(log.front(), "posted");
+    EXPECT_EQ(log.back(), "a:update");
+    EXPECT_EQ(wrongThread.load(), 0);
+}
+
+TEST_F(DirectorTest, RunForStepsWholeFramesAndEndTearsDown) {
+    director.runWithScene(RecordingScene::create(&log, "a"));
+    director.runFor(1.0);
+    EXPECT_EQ(director.totalFrames(), 60u);
+    EXPECT_DOUBLE_EQ(director.elapsedSeconds(), 1.0);
+    director.runFor(0.01);  // less than a frame still runs one
+    EXPECT_EQ(director.totalFrames(), 61u);
+    director.end();
+    director.runFrames(1);
+    EXPECT_EQ(director.runningScene(), nullptr);
+    EXPECT_EQ(log.back(), "a:freed");
+}
+
+TEST_F(DirectorTest, ExactFitMapsWindowPixelsToDesignPoints) {
+    director.setFrameSize({667, 1500});
+    engine::Vec2 p = director.frameToDesign({667, 0});  // top-right corner of the window
+    EXPECT_FLOAT_EQ(p.x, 1334.0f);
+    EXPECT_FLOAT_EQ(p.y, 750.0f);
+    p = director.frameToDesign({0, 1500});
+    EXPECT_FLOAT_EQ(p.x, 0.0f);
+    EXPECT_FLOAT_EQ(p.y, 0.0f);
+    EXPECT_EQ(director.visibleSize(), (engine::Size{1334, 750}));
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// Settings store: values survive a restart (a new store reading the same file), the file is plain
+// JSON another process can read, and a missing, corrupt or mistyped file never costs more than
+// the values it held.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::SettingsStore;
+
+int settingsLogLines() {
+    int count = 0;
+    for (const std::string& line : engine::capturedLogLines()) count += line.rfind("SETTINGS: ", 0) == 0;
+    return count;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        engine::setLogCapture(true);
+    }
+    void TearDown() override {
+        engine::setLogCapture(false);
+        engine::setLogToStderr(true);
+    }
+
+    qztest::TempDir tmp;
+    const std::string path = tmp.file("settings.json");
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
+    {
+        SettingsStore store;
+        EXPECT_FALSE(store.open(path));  // the first launch finds no file
+        EXPECT_TRUE(store.setBool("sound", false));
+        EXPECT_TRUE(store.setBool("spine7", true));
+        EXPECT_TRUE(store.setInt("musictype", 0));
+        EXPECT_TRUE(store.setInt("negative", -2147483647 - 1));
+        EXPECT_TRUE(store.setString("name", "Zo\xc3\xab \"quoted\" \\ line\nbreak"));
+        EXPECT_TRUE(store.setString("empty", ""));
+        EXPECT_TRUE(store.setInt("retyped", 5));
+        EXPECT_TRUE(store.setBool("retyped", true));  // a new type replaces the old value
+        EXPECT_TRUE(store.setInt("gone", 1));
+        EXPECT_TRUE(store.remove("gone"));
+        EXPECT_TRUE(store.remove("never-there"));
+    }
+    engine::clearCapturedLog();
+    SettingsStore restarted;
+    EXPECT_TRUE(restarted.open(path));
+    EXPECT_FALSE(restarted.getBool("sound", true));
+    EXPECT_TRUE(restarted.getBool("spine7", false));
+    EXPECT_EQ(restarted.getInt("musictype", 9), 0);
+    EXPECT_EQ(restarted.getInt("negative", 0), -2147483647 - 1);
+    EXPECT_EQ(restarted.getString("name", ""), "Zo\xc3\xab \"quoted\" \\ line\nbreak");
+    EXPECT_TRUE(restarted.has("empty"));
+    EXPECT_EQ(restarted.getString("empty", "default"), "");
+    EXPECT_TRUE(restarted.getBool("retyped", false));
+    EXPECT_EQ(restarted.getInt("retyped", 3), 3);
+    EXPECT_FALSE(restarted.has("gone"));
+    EXPECT_TRUE(restarted.getBool("missing", true));
+    EXPECT_EQ(settingsLogLines(), 0);
+}
+
+TEST_F(SettingsStoreTest, FileIsAPlainJsonObjectWithJsonTypes) {
+    SettingsStore store;
+    store.open(path);
+    store.setBool("splash_over", true);
+    store.setInt("gamescenetype", 1);
+    store.setString("lang", "fr");
+
+    // Read the bytes on their own, as the host process does.
+    rapidjson::Document parsed;
+    const std::string text = qztest::readRaw(path);
+    parsed.Parse(text.c_str());
+    ASSERT_FALSE(parsed.HasParseError()) << text;
+    ASSERT_TRUE(parsed.IsObject());
+    EXPECT_EQ(parsed.MemberCount(), 3u);
+    ASSERT_TRUE(parsed.HasMember("splash_over") && parsed["splash_over"].IsBool());
+    EXPECT_TRUE(parsed["splash_over"].GetBool());
+    ASSERT_TRUE(parsed.HasMember("gamescenetype") && parsed["gamescenetype"].IsInt());
+    EXPECT_EQ(parsed["gamescenetype"].GetInt(), 1);
+    ASSERT_TRUE(parsed.HasMember("lang") && parsed["lang"].IsString());
+    EXPECT_STREQ(parsed["lang"].GetString(), "fr");
+    EXPECT_NE(text.find("\"splash_over\": true"), std::string::npos) << text;
+}
+
+TEST_F(SettingsStoreTest, MembersOfOtherTypesAreKeptAcrossWrites) {
+    qztest::writeRaw(path, R"({"volume": 0.5, "host": {"id": [1, 2]}, "sound": true})");
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path));
+    store.setBool("sound", false);
+
+    rapidjson::Document parsed;
+    parsed.Parse(qztest::readRaw(path).c_str());
+    ASSERT_TRUE(parsed.IsObject());
+    EXPECT_DOUBLE_EQ(parsed["volume"].GetDouble(), 0.5);
+    EXPECT_EQ(parsed["host"]["id"][1].GetInt(), 2);
+    EXPECT_FALSE(parsed["sound"].GetBool());
+}
+
+TEST_F(SettingsStoreTest, MissingOrCorruptFileGivesEmptySettingsAndOneLogLine) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty file", ""},
+        {"truncated object", R"({"sound": false, "spine3": tr)"},
+        {"unclosed object", R"({"sound": false)"},
+        {"not JSON", "sound=false\n"},
+        {"array instead of object", "[false]"},
+        {"bare value", "false"},
+        {"garbage after the object", R"({"sound": false} x)"},
+        {"invalid UTF-8", "{\"sound\": false, \"n\": \"\xff\xfe\"}"},
+        {"binary", std::string("\0\x01\x02", 3)},
+    };
+    for (const auto& [what, content] : cases) {
+        SCOPED_TRACE(what);
+        qztest::writeRaw(path, content);
+        engine::clearCapturedLog();
+        SettingsStore store;
+        EXPECT_FALSE(store.open(path));
+        EXPECT_EQ(settingsLogLines(), 1);
+        EXPECT_FALSE(store.has("sound"));
+        EXPECT_TRUE(store.getBool("sound", true));
+
+        // The next change writes a sound file in place of the broken one.
+        EXPECT_TRUE(store.setInt("musictype", 0));
+        SettingsStore restarted;
+        EXPECT_TRUE(restarted.open(path));
+        EXPECT_EQ(restarted.getInt("musictype", 7), 0);
+        EXPECT_FALSE(restarted.has("sound"));
+    }
+
+    engine::clearCapturedLog();
+    SettingsStore fresh;
+    EXPECT_FALSE(fresh.open(tmp.file("never-written.json")));
+    EXPECT_EQ(settingsLogLines(), 1);
+    EXPECT_FALSE(fresh.has("sound"));
+}
+
+TEST_F(SettingsStoreTest, ValueOfAnotherTypeReadsAsTheDefault) {
+    qztest::writeRaw(path, R"({"sound": 1, "count": true, "name": 5, "flag": "true",
+                              "big": 3000000000, "fraction": 2.5, "nothing": null, "list": [1]})");
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_TRUE(store.getBool("sound", true));
+    EXPECT_FALSE(store.getBool("flag", false));
+    EXPECT_EQ(store.getInt("count", 7), 7);
+    EXPECT_EQ(store.getInt("big", -1), -1);
+    EXPECT_EQ(store.getInt("fraction", -1), -1);
+    EXPECT_EQ(store.getInt("nothing", -1), -1);
+    EXPECT_EQ(store.getString("name", "d"), "d");
+    EXPECT_EQ(store.getString("list", "d"), "d");
+    EXPECT_TRUE(store.has("nothing"));
+    EXPECT_EQ(settingsLogLines(), 0);
+}
+
+TEST_F(SettingsStoreTest, FailedSaveKeepsTheValueForThisRunAndTheOldFile) {
+    SettingsStore unwritable;
+    unwritable.open(tmp.file("no-such-dir/settings.json"));
+    EXPECT_FALSE(unwritable.setBool("spine2", true));
+    EXPECT_TRUE(unwritable.getBool("spine2", false));
+
+    // Text the host could not parse is refused before it reaches the file.
+    SettingsStore store;
+    store.open(path);
+    ASSERT_TRUE(store.setString("name", "ok"));
+    EXPECT_FALSE(store.setString("name", "bad \xff"));
+    EXPECT_FALSE(store.setInt("bad key \xc3", 1));
+    EXPECT_EQ(store.getString("name", ""), "ok");
+    SettingsStore restarted;
+    EXPECT_TRUE(restarted.open(path));
+    EXPECT_EQ(restarted.getString("name", ""), "ok");
+}
+
+TEST_F(SettingsStoreTest, SharedStoreLivesInTheWritableDirectory) {
+    // The only test that touches the process-wide store: its first use binds it to the file.
+    engine::FileUtils::instance().setWritablePath(tmp.file("app"));
+    SettingsStore& shared = SettingsStore::instance();
+    EXPECT_EQ(&shared, &SettingsStore::instance());
+    EXPECT_EQ(shared.path(), tmp.file("app/settings.json"));
+    EXPECT_TRUE(shared.setInt("gamescenetype", 1));
+
+    SettingsStore reader;
+    EXPECT_TRUE(reader.open(tmp.file("app/settings.json")));
+    EXPECT_EQ(reader.getInt("gamescenetype", 0), 1);
+}
+
+}  // namespace
