@@ -115,7 +115,7 @@ public:
     Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;
     Vec2 convertToWorldSpaceAR(Vec2 nodePoint) const;
     // The content rectangle in the parent's space.
-    Rect boundingBox() const;
+    virtual Rect boundingBox() const;
 
     // --- life cycle -----------------------------------------------------------------------
     virtual void onEnter();

@@ -1,0 +1,379 @@
+// CpuBackend: polygon set-up, span walking and the stencil plane's bookkeeping. The per-pixel
+// work lives in PixelSpans.cpp.
+//
+// Each draw is set up once: the affine map from target pixels to texel coordinates, the way its
+// texels are fetched (solid, exact copy, bilinear, nearest) and, for the common blends, one fused
+// kernel. Then every covered row contributes one span, clipped to the target.
+#include "engine/render/CpuBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/PixelSpans.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+using detail::Fixed;
+
+constexpr int kChunk = 256;
+// Axis-aligned draws up to this wide share one table of horizontal samples across their rows.
+constexpr int kMaxColumns = 1024;
+
+// floor and ceil to integers for values well inside the 64-bit range, without a library call or
+// a branch (the fractions of sprite corners are as good as random).
+std::int64_t floorToInt(double v) {
+    const auto i = static_cast<std::int64_t>(v);
+    return i - static_cast<std::int64_t>(static_cast<double>(i) > v);
+}
+std::int64_t ceilToInt(double v) {
+    const auto i = static_cast<std::int64_t>(v);
+    return i + static_cast<std::int64_t>(static_cast<double>(i) < v);
+}
+
+Fixed toFixed(double value) {
+    value = std::min(std::max(value, -1073741824.0), 1073741824.0);
+    return floorToInt(value * 4294967296.0 + 0.5);
+}
+
+constexpr Fixed kHalfTexel = Fixed{1} << (detail::kFixedShift - 1);
+// Bilinear positions are rounded to the nearest weight step (as GPUs round to their sub-texel
+// precision), so a position a rounding error away from a texel centre samples that texel exactly.
+constexpr Fixed kHalfWeightStep = Fixed{1} << (detail::kFixedShift - detail::kWeightBits - 1);
+
+bool nearly(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
+
+// ============================================================================================
+// Stencil bookkeeping
+// ============================================================================================
+
+// The rectangle of the plane touched per stencil bit, so restoring a bit clears only that.
+struct StencilDirt {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+
+    void add(int y, int xBegin, int xEnd) {
+        if (!any) {
+            x0 = xBegin, x1 = xEnd, y0 = y, y1 = y + 1;
+            any = true;
+            return;
+        }
+        x0 = std::min(x0, xBegin), x1 = std::max(x1, xEnd);
+        y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+    }
+};
+
+struct ExecutionState {
+    StencilDirt dirt[8];
+};
+
+int bitIndex(std::uint8_t bit) {
+    int i = 0;
+    while (i < 7 && !(bit & (1u << i))) ++i;
+    return i;
+}
+
+void restoreStencil(std::uint8_t bit, RenderTarget& target, ExecutionState& state) {
+    StencilDirt& dirt = state.dirt[bitIndex(bit)];
+    if (!dirt.any || !target.hasStencil()) return;
+    const auto keep = static_cast<std::uint8_t>(~bit);
+    for (int y = dirt.y0; y < dirt.y1; ++y) {
+        std::uint8_t* row = target.stencil() + static_cast<std::size_t>(y) * target.width();
+        for (int x = dirt.x0; x < dirt.x1; ++x) row[x] &= keep;
+    }
+    dirt = StencilDirt{};
+}
+
+// ============================================================================================
+// One polygon
+// ============================================================================================
+
+class PolygonDraw {
+public:
+    PolygonDraw(const DrawCommand& command, RenderTarget& target, ExecutionState& state)
+        : command_(command), target_(target), state_(state) {}
+
+    void run();
+
+private:
+    enum class Fetch { Solid, Copy, Bilinear, Nearest };
+
+    bool setUpMapping();
+    void chooseFetch();
+    // Fills columns_ for the draw's columns; false when it is too wide for the table.
+    bool prepareColumns();
+    void walkRows();
+    // s and t: texel coordinates (texel centres at whole numbers) of pixel x0's centre.
+    void drawSpan(int y, int x0, int x1, Fixed s, Fixed t);
+    // Source pixels for `count` pixels from x: in buffer_, or straight from the texture.
+    const std::uint32_t* fetch(int y, int x, int count, Fixed s, Fixed t);
+
+    double sAt(double x, double y) const { return s0_ + dsdx_ * x + dsdy_ * y; }
+    double tAt(double x, double y) const { return t0_ + dtdx_ * x + dtdy_ * y; }
+
+    const DrawCommand& command_;
+    RenderTarget& target_;
+    ExecutionState& state_;
+    detail::TexelSource texture_{nullptr, 1, 1};
+    Fetch fetch_ = Fetch::Solid;
+    detail::FusedSpan fused_ = nullptr;
+    bool modulate_ = false;
+    bool writeStencil_ = false;
+    bool testStencil_ = false;
+    // Texel coordinates (in texels) as affine functions of the target position.
+    double s0_ = 0, dsdx_ = 0, dsdy_ = 0, t0_ = 0, dtdx_ = 0, dtdy_ = 0;
+    Fixed dsFixed_ = 0, dtFixed_ = 0;        // per pixel to the right
+    Fixed dsRowFixed_ = 0, dtRowFixed_ = 0;  // per row up
+    int copyStepX_ = 1;
+    std::uint32_t buffer_[kChunk];
+    bool usesColumns_ = false;
+    int columnsBegin_ = 0;  // target column of columns_[0]
+    detail::ColumnSample columns_[kMaxColumns];
+};
+
+void PolygonDraw::run() {
+    const DrawCommand& c = command_;
+    if (c.stencil == StencilMode::Write) {
+        if (!target_.hasStencil()) return;
+        writeStencil_ = true;
+    }
+    testStencil_ = c.stencil == StencilMode::Test && target_.hasStencil();
+    for (int i = 0; i < c.vertexCount; ++i) {
+        const DrawVertex& v = c.vertices[i];
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.texCoord.x) ||
+            !std::isfinite(v.texCoord.y)) {
+            return;
+        }
+    }
+    if (c.texture) texture_ = {c.texture->texels(), c.texture->width(), c.texture->height()};
+    if (!setUpMapping()) return;
+    chooseFetch();
+    walkRows();
+}
+
+bool PolygonDraw::setUpMapping() {
+    const DrawVertex* v = command_.vertices;
+    const double tw = texture_.width, th = texture_.height;
+    const double e1x = double(v[1].position.x) - v[0].position.x,
+                 e1y = double(v[1].position.y) - v[0].position.y;
+    const double e2x = double(v[2].position.x) - v[0].position.x,
+                 e2y = double(v[2].position.y) - v[0].position.y;
+    const double det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1e-9) return false;  // no area
+    const double s = double(v[0].texCoord.x) * tw, t = double(v[0].texCoord.y) * th;
+    const double ds1 = double(v[1].texCoord.x) * tw - s, ds2 = double(v[2].texCoord.x) * tw - s;
+    const double dt1 = double(v[1].texCoord.y) * th - t, dt2 = double(v[2].texCoord.y) * th - t;
+    dsdx_ = (ds1 * e2y - ds2 * e1y) / det;
+    dsdy_ = (ds2 * e1x - ds1 * e2x) / det;
+    dtdx_ = (dt1 * e2y - dt2 * e1y) / det;
+    dtdy_ = (dt2 * e1x - dt1 * e2x) / det;
+    s0_ = s - dsdx_ * v[0].position.x - dsdy_ * v[0].position.y;
+    t0_ = t - dtdx_ * v[0].position.x - dtdy_ * v[0].position.y;
+    dsFixed_ = toFixed(dsdx_);
+    dtFixed_ = toFixed(dtdx_);
+    dsRowFixed_ = toFixed(dsdy_);
+    dtRowFixed_ = toFixed(dtdy_);
+    return true;
+}
+
+void PolygonDraw::chooseFetch() {
+    const DrawCommand& c = command_;
+    if (!c.texture) {
+        const Color4B k = c.color;
+        const std::uint32_t word = std::uint32_t(k.r) | std::uint32_t(k.g) << 8 | std::uint32_t(k.b) << 16 |
+                                   std::uint32_t(k.a) << 24;
+        std::fill_n(buffer_, kChunk, word);
+        fetch_ = Fetch::Solid;
+        return;
+    }
+    modulate_ = c.color != Color4B{255, 255, 255, 255};
+    // One target pixel per texel, both axes, possibly mirrored: with unit steps every pixel centre
+    // is a whole number of texels from any other, so checking one pixel is enough.
+    const double tol = 1e-6;
+    const bool unit = nearly(std::fabs(dsdx_), 1, tol) && nearly(dsdy_, 0, tol) && nearly(dtdx_, 0, tol) &&
+                      nearly(std::fabs(dtdy_), 1, tol);
+    const double cx = std::floor(c.vertices[0].position.x) + 0.5,
+                 cy = std::floor(c.vertices[0].position.y) + 0.5;
+    const double fs = sAt(cx, cy) - 0.5, ft = tAt(cx, cy) - 0.5;
+    if (unit && nearly(fs, std::round(fs), 1e-3) && nearly(ft, std::round(ft), 1e-3)) {
+        fetch_ = Fetch::Copy;
+        copyStepX_ = dsdx_ > 0 ? 1 : -1;
+        return;
+    }
+    if (c.texture->filter() == Texture2D::Filter::Nearest) {
+        fetch_ = Fetch::Nearest;
+        return;
+    }
+    fetch_ = Fetch::Bilinear;
+    if (writeStencil_) return;
+    detail::FusedWalk walk = dtFixed_ == 0 ? detail::FusedWalk::FixedRow : detail::FusedWalk::Free;
+    if (walk == detail::FusedWalk::FixedRow && dsRowFixed_ == 0 && prepareColumns()) {
+        walk = detail::FusedWalk::Columns;
+        usesColumns_ = true;
+    }
+    fused_ = detail::fusedSpanFor(c.blend, texture_.width, texture_.height, modulate_, testStencil_, walk);
+}
+
+bool PolygonDraw::prepareColumns() {
+    if (texture_.width < 2) return false;
+    double minX = command_.vertices[0].position.x, maxX = minX;
+    for (int i = 1; i < command_.vertexCount; ++i) {
+        minX = std::min<double>(minX, command_.vertices[i].position.x);
+        maxX = std::max<double>(maxX, command_.vertices[i].position.x);
+    }
+    // Every pixel whose centre can lie inside, clipped to the target.
+    const int begin = static_cast<int>(std::max<std::int64_t>(0, ceilToInt(std::max(minX - 0.5, -1.0))));
+    const int end =
+        static_cast<int>(std::min<std::int64_t>(target_.width(), ceilToInt(std::min(maxX - 0.5, 1e9))));
+    if (end - begin > kMaxColumns) return false;
+    columnsBegin_ = begin;
+    if (end > begin) {
+        const Fixed s = toFixed(sAt(begin + 0.5, 0.5) - 0.5) + kHalfWeightStep;
+        detail::buildColumns(s, dsFixed_, texture_.width, columns_, end - begin);
+    }
+    return true;
+}
+
+void PolygonDraw::walkRows() {
+    const DrawCommand& c = command_;
+    // Edges, each from its lower to its upper end, so that neighbours compute identical crossings.
+    struct Edge {
+        double y0, y1, x0, dxdy;
+    };
+    Edge edges[4];
+    int edgeCount = 0;
+    const int n = c.vertexCount;
+    double minY = c.vertices[0].position.y, maxY = minY;
+    for (int i = 0; i < n; ++i) {
+        Vec2 a = c.vertices[i].position;
+        Vec2 b = c.vertices[(i + 1) % n].position;
+        minY = std::min<double>(minY, a.y), maxY = std::max<double>(maxY, a.y);
+        if (a.y == b.y) continue;
+        if (a.y > b.y) std::swap(a, b);
+        edges[edgeCount++] = {a.y, b.y, a.x, (double(b.x) - a.x) / (double(b.y) - a.y)};
+    }
+    // Rows whose centre lies in [minY, maxY); in each, pixels whose centre lies in [left, right).
+    const int rowBegin = static_cast<int>(std::max<std::int64_t>(0, ceilToInt(std::max(minY - 0.5, -1.0))));
+    const int rowEnd =
+        static_cast<int>(std::min<std::int64_t>(target_.height(), ceilToInt(std::min(maxY - 0.5, 1e9))));
+    // Texel coordinates at the centre of pixel (0, row), stepped in fixed point from row to row.
+    Fixed sRow = toFixed(sAt(0.5, rowBegin + 0.5) - 0.5);
+    Fixed tRow = toFixed(tAt(0.5, rowBegin + 0.5) - 0.5);
+    // An upright rectangle (two vertical edges over its whole height) has the same span in every row.
+    const bool upright = edgeCount == 2 && edges[0].dxdy == 0 && edges[1].dxdy == 0;
+    int x0 = 0, x1 = 0;
+    auto spanOf = [&](double left, double right) {
+        x0 = static_cast<int>(std::max<std::int64_t>(0, ceilToInt(std::max(left - 0.5, -1.0))));
+        x1 = static_cast<int>(std::min<std::int64_t>(target_.width(), ceilToInt(std::min(right - 0.5, 1e9))));
+    };
+    if (upright) spanOf(std::min(edges[0].x0, edges[1].x0), std::max(edges[0].x0, edges[1].x0));
+    for (int y = rowBegin; y < rowEnd; ++y, sRow += dsRowFixed_, tRow += dtRowFixed_) {
+        if (!upright) {
+            const double yc = y + 0.5;
+            double left = 1e30, right = -1e30;
+            for (int e = 0; e < edgeCount; ++e) {
+                const Edge& edge = edges[e];
+                if (yc < edge.y0 || yc >= edge.y1) continue;
+                const double x = edge.x0 + (yc - edge.y0) * edge.dxdy;
+                left = std::min(left, x), right = std::max(right, x);
+            }
+            if (left >= right) continue;
+            spanOf(left, right);
+        }
+        if (x0 >= x1) continue;
+        // Rows are far apart in memory: ask for the next rows' pixels while this one is drawn.
+        if (y + 2 < rowEnd) {
+            const std::uint32_t* ahead = target_.pixels() + static_cast<std::size_t>(y + 2) * target_.width();
+            __builtin_prefetch(ahead + x0, 1);
+            __builtin_prefetch(ahead + x1 - 1, 1);
+        }
+        drawSpan(y, x0, x1, sRow + x0 * dsFixed_, tRow + x0 * dtFixed_);
+    }
+}
+
+const std::uint32_t* PolygonDraw::fetch(int y, int x, int count, Fixed s, Fixed t) {
+    if (fetch_ == Fetch::Solid) return buffer_;
+    if (fetch_ == Fetch::Copy) {
+        const double xc = x + 0.5, yc = y + 0.5;
+        const long row = std::lround(tAt(xc, yc) - 0.5);
+        const long first = std::lround(sAt(xc, yc) - 0.5);
+        const long last = first + static_cast<long>(copyStepX_) * (count - 1);
+        const bool inside = row >= 0 && row < texture_.height && std::min(first, last) >= 0 &&
+                            std::max(first, last) < texture_.width;
+        if (inside) {
+            const std::uint32_t* texels =
+                texture_.texels + static_cast<std::size_t>(row) * texture_.width + first;
+            if (copyStepX_ < 0) {
+                detail::copyReversed(texels, buffer_, count);
+                return buffer_;
+            }
+            if (!modulate_) return texels;
+            std::copy_n(texels, count, buffer_);
+            return buffer_;
+        }
+        // Partly off the texture: sample with clamping, which at texel centres is still exact.
+    }
+    if (fetch_ == Fetch::Nearest) {
+        detail::fetchNearest(texture_, s + kHalfTexel, t + kHalfTexel, dsFixed_, dtFixed_, buffer_, count);
+    } else {
+        detail::fetchBilinear(texture_, s + kHalfWeightStep, t + kHalfWeightStep, dsFixed_, dtFixed_, buffer_,
+                              count);
+    }
+    return buffer_;
+}
+
+void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
+    const std::size_t rowOffset = static_cast<std::size_t>(y) * target_.width();
+    std::uint32_t* dst = target_.pixels() + rowOffset;
+    std::uint8_t* stencil = target_.hasStencil() ? target_.stencil() + rowOffset : nullptr;
+    if (fused_) {
+        fused_(texture_, s + kHalfWeightStep, t + kHalfWeightStep, dsFixed_, dtFixed_, command_.color,
+               dst + x0, x1 - x0, testStencil_ ? stencil + x0 : nullptr, command_.stencilMask,
+               command_.stencilRef, usesColumns_ ? columns_ + (x0 - columnsBegin_) : nullptr);
+        return;
+    }
+    if (writeStencil_) state_.dirt[bitIndex(command_.stencilBit)].add(y, x0, x1);
+    for (int x = x0; x < x1; x += kChunk, s += kChunk * dsFixed_, t += kChunk * dtFixed_) {
+        const int count = std::min(kChunk, x1 - x);
+        const std::uint32_t* src = fetch(y, x, count, s, t);
+        if (modulate_) {
+            if (src != buffer_) std::copy_n(src, count, buffer_);
+            detail::modulate(buffer_, count, command_.color);
+            src = buffer_;
+        }
+        if (writeStencil_) {
+            detail::writeStencil(src, stencil + x, count, command_.stencilBit, command_.alphaThreshold);
+        } else {
+            detail::blendSpan(command_.blend, src, dst + x, count, testStencil_ ? stencil + x : nullptr,
+                              command_.stencilMask, command_.stencilRef);
+        }
+    }
+}
+
+}  // namespace
+
+void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target) {
+    ExecutionState state;
+    bool warnedNoStencil = false;
+    for (const DrawCommand& command : commands) {
+        if (command.type == DrawCommand::Type::RestoreStencil) {
+            restoreStencil(command.stencilBit, target, state);
+            continue;
+        }
+        if (command.stencil != StencilMode::Off && !target.hasStencil() && !warnedNoStencil) {
+            log("RENDER: clipping into a target without a stencil plane; content drawn unclipped");
+            warnedNoStencil = true;
+        }
+        PolygonDraw(command, target, state).run();
+    }
+}
+
+CpuBackend& CpuBackend::shared() {
+    static CpuBackend backend;
+    return backend;
+}
+
+}  // namespace engine

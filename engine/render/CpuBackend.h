@@ -1,0 +1,25 @@
+// CpuBackend: executes draw commands into a render target on the CPU.
+//
+// Semantics (see docs/rendering.md): a pixel is covered when its centre lies inside the polygon
+// (left and bottom edges inclusive, so polygons sharing an edge never both cover a pixel); texels
+// are sampled bilinearly at texel centres, clamped to the texture's edges, or nearest when the
+// texture asks; a draw that maps pixels one-to-one onto texel centres (axis-aligned, scale ±1,
+// whole-pixel offset) copies texels exactly; the colour multiplies texels with rounding, then the
+// blend function combines source and target per channel with rounding.
+//
+// The hot paths walk only covered spans of rows clipped to the target and allocate nothing.
+#pragma once
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class CpuBackend : public RenderBackend {
+public:
+    void execute(const std::vector<DrawCommand>& commands, RenderTarget& target) override;
+
+    // The backend the engine's own render textures and screen use. Stateless between calls.
+    static CpuBackend& shared();
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+// FontFace: the FreeType library, the per-file face cache, metrics and glyph drawing.
+#include "engine/render/FontFace.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+// One library for the process; faces live as long as it does, so neither is ever freed.
+FT_Library library() {
+    static FT_Library lib = [] {
+        FT_Library created = nullptr;
+        if (FT_Init_FreeType(&created) != 0) {
+            log("FONT: FreeType could not be initialised");
+            created = nullptr;
+        }
+        return created;
+    }();
+    return lib;
+}
+
+std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>>& faces() {
+    static std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> cache;
+    return cache;
+}
+
+long ceilPixels(FT_Pos value) { return (value + 63) >> 6; }
+
+}  // namespace
+
+FontFace::FontFace(FT_FaceRec_* face, std::string path) : face_(face), path_(std::move(path)) {
+    if (face->family_name) family_ = face->family_name;
+}
+
+FontFace::~FontFace() { FT_Done_Face(face_); }
+
+FontFace* FontFace::open(const std::string& path, int index) {
+    auto key = std::make_pair(path, index);
+    auto found = faces().find(key);
+    if (found != faces().end()) return found->second.get();
+    FT_Library lib = library();
+    if (!lib) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, path.c_str(), index, &face) != 0) {
+        log("FONT: cannot read the font file %s", path.c_str());
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(face)) {
+        log("FONT: %s has no outlines", path.c_str());
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    FontFace* created = new FontFace(face, path);
+    faces().emplace(key, std::unique_ptr<FontFace>(created));
+    return created;
+}
+
+bool FontFace::setSize(float points) {
+    if (points == size_) return true;
+    const long size26 = std::lround(static_cast<double>(points) * 64.0);
+    if (!(points > 0.0f) || size26 <= 0 || size26 > (4096L << 6) ||
+        FT_Set_Char_Size(face_, 0, size26, 72, 72) != 0) {
+        log("FONT: cannot set %s to size %g", path_.c_str(), static_cast<double>(points));
+        size_ = 0.0f;
+        return false;
+    }
+    size_ = points;
+    const FT_Size_Metrics& metrics = face_->size->metrics;
+    ascender_ = static_cast<int>(ceilPixels(metrics.ascender));
+    lineHeight_ = static_cast<int>(
+        std::max(ceilPixels(metrics.height), ceilPixels(metrics.ascender - metrics.descender)));
+    advances_.clear();
+    return true;
+}
+
+long FontFace::advance(char32_t character) {
+    auto found = advances_.find(character);
+    if (found != advances_.end()) return found->second;
+    long value = 0;
+    if (FT_Load_Char(face_, character, FT_LOAD_DEFAULT) == 0) value = face_->glyph->advance.x;
+    advances_.emplace(character, value);
+    return value;
+}
+
+long FontFace::kerning(char32_t left, char32_t right) const {
+    if (!FT_HAS_KERNING(face_)) return 0;
+    FT_Vector delta{0, 0};
+    FT_UInt a = FT_Get_Char_Index(face_, left), b = FT_Get_Char_Index(face_, right);
+    if (FT_Get_Kerning(face_, a, b, FT_KERNING_DEFAULT, &delta) != 0) return 0;
+    return delta.x;
+}
+
+void FontFace::drawGlyph(char32_t character, int x, int baselineY, std::uint8_t* coverage, int width,
+                         int height) const {
+    if (FT_Load_Char(face_, character, FT_LOAD_RENDER) != 0) return;
+    const FT_GlyphSlot slot = face_->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const bool gray = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+    if (!gray && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return;
+    const int left = x + slot->bitmap_left;
+    const int top = baselineY - slot->bitmap_top;
+    const int rows = static_cast<int>(bitmap.rows), columns = static_cast<int>(bitmap.width);
+    const int maxGray = gray && bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
+    for (int r = std::max(0, -top); r < rows && top + r < height; ++r) {
+        const unsigned char* source = bitmap.buffer + static_cast<long>(r) * bitmap.pitch;
+        std::uint8_t* row = coverage + static_cast<long>(top + r) * width;
+        for (int c = std::max(0, -left); c < columns && left + c < width; ++c) {
+            int value = gray ? source[c] * 255 / maxGray : ((source[c >> 3] >> (7 - (c & 7))) & 1) * 255;
+            std::uint8_t& pixel = row[left + c];
+            pixel = static_cast<std::uint8_t>(std::max<int>(pixel, value));
+        }
+    }
+}
+
+}  // namespace engine

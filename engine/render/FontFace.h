@@ -1,0 +1,59 @@
+// FontFace: one face of a font file opened with FreeType, shared by every label that uses the file.
+//
+// Sizes are in points, and a point is one design pixel (the face is set at 72 dpi). A face holds one
+// current size; callers select theirs before measuring or drawing, which is cheap when it is already set.
+// Advances are kept per character for the current size. Engine thread only, like all of FreeType's use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct FT_FaceRec_;
+
+namespace engine {
+
+class FontFace {
+public:
+    // The face `index` of the file, opened on first use and kept for the life of the process.
+    // nullptr, with a "FONT:" line, when FreeType cannot read it (failures are not cached).
+    static FontFace* open(const std::string& path, int index = 0);
+
+    const std::string& path() const { return path_; }
+    const std::string& familyName() const { return family_; }
+
+    // false (with a "FONT:" line) when the face cannot be set to this size.
+    bool setSize(float points);
+    float size() const { return size_; }
+
+    // Metrics of the current size in whole pixels: baseline below the top of a line, line spacing.
+    int ascender() const { return ascender_; }
+    int lineHeight() const { return lineHeight_; }
+
+    // Horizontal advance of the character, and the kerning to add between a pair, in 1/64 pixel.
+    long advance(char32_t character);
+    long kerning(char32_t left, char32_t right) const;
+
+    // Draws the character's anti-aliased coverage into a width × height buffer (rows top first), its
+    // origin at pen position x and baseline row y. Overlapping ink keeps the larger coverage;
+    // whatever falls outside the buffer is dropped.
+    void drawGlyph(char32_t character, int x, int baselineY, std::uint8_t* coverage, int width,
+                   int height) const;
+
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    ~FontFace();
+
+private:
+    FontFace(FT_FaceRec_* face, std::string path);
+
+    FT_FaceRec_* face_;
+    std::string path_;
+    std::string family_;
+    float size_ = 0.0f;
+    int ascender_ = 0;
+    int lineHeight_ = 0;
+    std::unordered_map<char32_t, long> advances_;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// Glyph rasterising into a coverage buffer and its upload as a premultiplied white texture.
+#include "engine/render/FontRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/FontFace.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+Texture2D* renderTextTexture(FontFace& face, const TextLayout& layout) {
+    // Other labels may have set the shared face to their size since this text was laid out.
+    if (layout.glyphs.empty() || !face.setSize(layout.fontSize)) return nullptr;
+    int width = static_cast<int>(std::ceil(layout.size.width));
+    int height = static_cast<int>(std::ceil(layout.size.height));
+    if (width <= 0 || height <= 0) return nullptr;
+    if (width > kMaxTextureSize || height > kMaxTextureSize) {
+        log("FONT: text of %d x %d pixels is cut to %d pixels", width, height, kMaxTextureSize);
+        width = std::min(width, kMaxTextureSize);
+        height = std::min(height, kMaxTextureSize);
+    }
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * height, 0);
+    for (const PlacedGlyph& glyph : layout.glyphs) {
+        face.drawGlyph(glyph.character, glyph.x, glyph.baseline, coverage.data(), width, height);
+    }
+    Texture2D* texture = Texture2D::create(width, height, true);
+    if (!texture) return nullptr;
+    std::uint32_t* texels = texture->texels();
+    for (std::size_t i = 0; i < coverage.size(); ++i) texels[i] = coverage[i] * 0x01010101u;
+    return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+// Image: PNG loading (with optional premultiplication), raw access and PNG saving.
+#include "engine/render/Image.h"
+
+#include <atomic>
+
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/PngCodec.h"
+
+namespace engine {
+namespace {
+
+std::atomic<bool> g_premultiplyPng{true};
+
+// round(c · a / 255), exact for 8-bit operands.
+inline std::uint8_t mulDiv255(unsigned c, unsigned a) {
+    unsigned t = c * a + 128;
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
+}  // namespace
+
+void Image::setPNGPremultipliedAlphaEnabled(bool enabled) { g_premultiplyPng = enabled; }
+bool Image::isPNGPremultipliedAlphaEnabled() { return g_premultiplyPng; }
+
+bool Image::initWithImageFile(const std::string& name) {
+    FileUtils& files = FileUtils::instance();
+    std::string path = files.fullPathForFilename(name);
+    if (path.empty()) {
+        log("PNG: cannot find %s", name.c_str());
+        clear();
+        return false;
+    }
+    std::vector<unsigned char> bytes = files.getDataFromFile(path);
+    return adoptDecoded(bytes.data(), bytes.size(), path);
+}
+
+bool Image::initWithImageData(const unsigned char* data, std::size_t size) {
+    return adoptDecoded(data, size, "image data");
+}
+
+void Image::clear() {
+    width_ = height_ = 0;
+    premultiplied_ = false;
+    pixels_.clear();
+}
+
+bool Image::adoptDecoded(const unsigned char* data, std::size_t size, const std::string& label) {
+    clear();
+    DecodedPng decoded;
+    if (!decodePng(data, size, label, decoded)) return false;
+    width_ = decoded.width;
+    height_ = decoded.height;
+    pixels_ = std::move(decoded.rgba);
+    premultiplied_ = g_premultiplyPng;
+    if (premultiplied_) {
+        std::uint8_t* p = pixels_.data();
+        for (std::size_t i = 0, n = pixels_.size(); i < n; i += 4) {
+            unsigned a = p[i + 3];
+            p[i] = mulDiv255(p[i], a);
+            p[i + 1] = mulDiv255(p[i + 1], a);
+            p[i + 2] = mulDiv255(p[i + 2], a);
+        }
+    }
+    return true;
+}
+
+bool Image::initWithRawData(const std::uint8_t* rgba, int width, int height, bool premultipliedAlpha) {
+    QZ_ASSERT(width > 0 && height > 0 && rgba != nullptr, "initWithRawData needs pixels and a positive size");
+    width_ = width;
+    height_ = height;
+    premultiplied_ = premultipliedAlpha;
+    pixels_.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    return true;
+}
+
+Color4B Image::pixelAt(int x, int y) const {
+    QZ_ASSERT(x >= 0 && y >= 0 && x < width_ && y < height_, "Image::pixelAt outside the image");
+    const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+std::vector<unsigned char> Image::encodePNG() const {
+    std::vector<unsigned char> bytes;
+    if (!isEmpty()) encodePng(pixels_.data(), width_, height_, bytes);
+    return bytes;
+}
+
+bool Image::saveToFile(const std::string& path) const {
+    if (isEmpty()) {
+        log("PNG: nothing to save to %s (empty image)", path.c_str());
+        return false;
+    }
+    std::vector<unsigned char> bytes = encodePNG();
+    return !bytes.empty() && FileUtils::instance().writeDataToFile(bytes.data(), bytes.size(), path);
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// PNG decoding and encoding with libpng, to and from tightly packed RGBA rows, top row first.
+//
+// Decoding accepts every PNG colour type and bit depth (expanded to 8-bit RGBA) up to
+// kMaxPngDimension pixels in each direction. Anything else (truncated or corrupt data, a bad CRC,
+// an oversized header) logs one "PNG: ..." line and fails; libpng's error jumps never cross C++
+// frames with live objects.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+constexpr int kMaxPngDimension = 8192;
+
+struct DecodedPng {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width · height · 4 bytes, straight alpha as stored
+};
+
+// `label` names the source in the log line (a file name, or "memory").
+bool decodePng(const unsigned char* data, std::size_t size, const std::string& label, DecodedPng& out);
+
+// Encodes 8-bit RGBA (with alpha) as PNG; the bytes are written as they are.
+bool encodePng(const std::uint8_t* rgba, int width, int height, std::vector<unsigned char>& out);
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// RenderTarget: colour texture plus optional stencil plane.
+#include "engine/render/RenderTarget.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/Assert.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+RenderTarget::RenderTarget(int width, int height, bool withStencil) : width_(width), height_(height) {
+    QZ_ASSERT(width > 0 && height > 0 && width <= kMaxTextureSize && height <= kMaxTextureSize,
+              "RenderTarget size out of range");
+    Texture2D* texture = new Texture2D();
+    texture->init(width, height, true);
+    color_ = texture;
+    texture->release();
+    if (withStencil) stencil_.assign(static_cast<std::size_t>(width) * height, 0);
+}
+
+void RenderTarget::clear(Color4B color) {
+    const std::uint32_t word =
+        static_cast<std::uint32_t>(color.r) | static_cast<std::uint32_t>(color.g) << 8 |
+        static_cast<std::uint32_t>(color.b) << 16 | static_cast<std::uint32_t>(color.a) << 24;
+    std::fill_n(pixels(), static_cast<std::size_t>(width_) * height_, word);
+}
+
+Image* RenderTarget::newImage(bool flipped) const {
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    std::vector<std::uint8_t> rows(rowBytes * height_);
+    const auto* texels = reinterpret_cast<const std::uint8_t*>(pixels());
+    for (int y = 0; y < height_; ++y) {
+        const int sourceRow = flipped ? height_ - 1 - y : y;
+        std::memcpy(rows.data() + y * rowBytes, texels + sourceRow * rowBytes, rowBytes);
+    }
+    Image* image = new Image();
+    image->initWithRawData(rows.data(), width_, height_, true);
+    return image;
+}
+
+}  // namespace engine

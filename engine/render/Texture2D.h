@@ -1,0 +1,71 @@
+// Texture2D: RGBA8 texels in memory, laid out the way a GPU texture is.
+//
+// Memory row 0 is texture coordinate v = 0; an image uploads its top row into row 0, so a sprite
+// shows it upright. A render target draws with row 0 at the bottom (y up), which is why a render
+// texture's display sprite is flipped vertically. Texels are bytes R, G, B, A; the flag says
+// whether colours are premultiplied by alpha, which picks the default blend function.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/render/BlendFunc.h"
+
+namespace engine {
+
+class Image;
+
+// Largest width or height of a texture, a render target or a decoded image.
+constexpr int kMaxTextureSize = 8192;
+
+class Texture2D : public Ref {
+public:
+    enum class Filter : std::uint8_t { Linear, Nearest };
+
+    // Transparent texels. nullptr (and a "TEXTURE:" line) for a size outside 1 … kMaxTextureSize.
+    static Texture2D* create(int width, int height, bool premultipliedAlpha = true);
+    // Upload of an image: its top row goes into memory row 0. nullptr for an empty image.
+    static Texture2D* createWithImage(const Image* image);
+    // width · height RGBA texels; data row 0 goes into memory row 0.
+    static Texture2D* createWithData(const std::uint8_t* rgba, int width, int height,
+                                     bool premultipliedAlpha);
+
+    bool init(int width, int height, bool premultipliedAlpha);
+    Texture2D() = default;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size contentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+
+    bool hasPremultipliedAlpha() const { return premultiplied_; }
+    BlendFunc defaultBlendFunc() const {
+        return premultiplied_ ? BlendFunc::premultiplied() : BlendFunc::straight();
+    }
+
+    // Bilinear by default.
+    void setFilter(Filter filter) { filter_ = filter; }
+    Filter filter() const { return filter_; }
+
+    // Writes a width × height block of raw RGBA: data row 0 into memory row y, row 1 into y + 1 …
+    // The block must lie inside the texture.
+    void updateWithData(const void* rgba, int x, int y, int width, int height);
+
+    // Texels as 32-bit words (R in the low byte) or bytes; row r starts at r · width.
+    std::uint32_t* texels() { return texels_.data(); }
+    const std::uint32_t* texels() const { return texels_.data(); }
+    std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(texels_.data()); }
+    const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(texels_.data()); }
+    // (x, memory row).
+    Color4B texelAt(int x, int row) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    bool premultiplied_ = true;
+    Filter filter_ = Filter::Linear;
+    std::vector<std::uint32_t> texels_;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// TextureCache: one texture per image file, keyed by the file's full path, so every sprite of the
+// same file shares one texture. Entries stay until removed; the game removes the entry of a file it
+// has just rewritten so that the next load reads the new pixels.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class Image;
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // The cached texture of the file, loading it (name resolved through the file search) on first
+    // use. nullptr, with the loader's log line, when it cannot be read or decoded; failures are not
+    // cached. The premultiplied-alpha switch applies at load time only.
+    Texture2D* addImage(const std::string& name);
+    // Caches a texture made from the image under `key`; an existing entry for the key wins.
+    Texture2D* addImage(const Image* image, const std::string& key);
+
+    // By key as given, else by the full path the name resolves to; nullptr when absent.
+    Texture2D* getTextureForKey(const std::string& key) const;
+    void removeTextureForKey(const std::string& key);
+    void removeTexture(const Texture2D* texture);
+    void removeAllTextures();
+    std::size_t textureCount() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    std::string keyOf(const std::string& key) const;
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+// Images and PNG: lossless round trips, the premultiplied-alpha switch, and bad files (not a PNG,
+// truncated, corrupted, oversized) ending in an empty image and one "PNG:" line, never a crash.
+#include <zlib.h>
+
+#include <cstring>
+
+#include "RenderFixtures.h"
+#include "engine/render/Image.h"
+#include "engine/render/PngCodec.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Image;
+using rendertest::RenderTest;
+
+using rendertest::ImagePtr;
+
+ImagePtr decode(const std::vector<unsigned char>& bytes) {
+    ImagePtr image(new Image());
+    image->initWithImageData(bytes.data(), bytes.size());
+    return image;
+}
+
+// A small image with every alpha form: opaque, half, clear, and colours that premultiply unevenly.
+std::vector<std::uint8_t> sampleRgba() {
+    return rendertest::pixels(5, 3, [](int x, int y) -> Color4B {
+        const std::uint8_t alphas[5] = {255, 128, 0, 1, 77};
+        return {static_cast<std::uint8_t>(200 - x * 10), static_cast<std::uint8_t>(100 + y * 40),
+                static_cast<std::uint8_t>(50 + x * y), alphas[x]};
+    });
+}
+
+class ImagePngTest : public RenderTest {
+protected:
+    void TearDown() override {
+        Image::setPNGPremultipliedAlphaEnabled(true);
+        RenderTest::TearDown();
+    }
+    static std::vector<unsigned char> samplePng() {
+        std::vector<unsigned char> png;
+        EXPECT_TRUE(engine::encodePng(sampleRgba().data(), 5, 3, png));
+        return png;
+    }
+};
+
+TEST_F(ImagePngTest, StraightDecodingGivesBackTheEncodedBytesRowsTopFirst) {
+    Image::setPNGPremultipliedAlphaEnabled(false);
+    ImagePtr image = decode(samplePng());
+    ASSERT_FALSE(image->isEmpty());
+    EXPECT_EQ(image->width(), 5);
+    EXPECT_EQ(image->height(), 3);
+    EXPECT_FALSE(image->hasPremultipliedAlpha());
+    const std::vector<std::uint8_t> expected = sampleRgba();
+    ASSERT_EQ(image->dataLength(), expected.size());
+    EXPECT_EQ(0, std::memcmp(image->data(), expected.data(), expected.size()));
+    EXPECT_EQ(image->pixelAt(1, 2), (Color4B{190, 180, 52, 128}));  // row 2 = third from the top
+}
+
+TEST_F(ImagePngTest, PremultipliedDecodingRoundsEachChannelTimesAlpha) {
+    ASSERT_TRUE(Image::isPNGPremultipliedAlphaEnabled());  // the default
+    ImagePtr image = decode(samplePng());
+    ASSERT_FALSE(image->isEmpty());
+    EXPECT_TRUE(image->hasPremultipliedAlpha());
+    const std::vector<std::uint8_t> straight = sampleRgba();
+    for (std::size_t i = 0; i < straight.size(); i += 4) {
+        const int a = straight[i + 3];
+        for (int c = 0; c < 3; ++c) {
+            const int expected = static_cast<int>(std::lround(straight[i + c] * a / 255.0));
+            ASSERT_EQ(image->data()[i + c], expected) << "byte " << i + c;
+        }
+        ASSERT_EQ(image->data()[i + 3], a);
+    }
+    // The switch is read at decode time: turning it off affects the next decode only.
+    Image::setPNGPremultipliedAlphaEnabled(false);
+    EXPECT_TRUE(image->hasPremultipliedAlpha());
+    EXPECT_FALSE(decode(samplePng())->hasPremultipliedAlpha());
+}
+
+TEST_F(ImagePngTest, SaveToFileWritesAPngThatLoadsBackByName) {
+    Image::setPNGPremultipliedAlphaEnabled(false);
+    ImagePtr original(new Image());
+    const std::vector<std::uint8_t> rgba = sampleRgba();
+    ASSERT_TRUE(original->initWithRawData(rgba.data(), 5, 3, false));
+    ASSERT_TRUE(original->saveToFile(dir_.file("saved.png")));
+
+    ImagePtr loaded(new Image());
+    ASSERT_TRUE(loaded->initWithImageFile("saved.png"));  // resolved under the assets root
+    ASSERT_EQ(loaded->dataLength(), rgba.size());
+    EXPECT_EQ(0, std::memcmp(loaded->data(), rgba.data(), rgba.size()));
+    EXPECT_EQ(logged("PNG:"), 0);
+}
+
+TEST_F(ImagePngTest, BadInputEndsInAnEmptyImageAndOneLogLine) {
+    const std::vector<unsigned char> good = samplePng();
+    // IHDR is the first chunk: length (4), type (4), data (13) from byte 8, then its CRC.
+    auto withIhdr = [&](std::uint32_t width, std::uint32_t height) {
+        std::vector<unsigned char> png = good;
+        for (int i = 0; i < 4; ++i) {
+            png[16 + i] = static_cast<unsigned char>(width >> (24 - 8 * i));
+            png[20 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
+        }
+        const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17));
+        for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+        return png;
+    };
+    std::vector<unsigned char> flippedData = good;
+    flippedData[good.size() - 20] ^= 0x40;  // inside the image data: its CRC no longer matches
+
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0}},
+        {"signature only", std::vector<unsigned char>(good.begin(), good.begin() + 8)},
+        {"cut inside the header", std::vector<unsigned char>(good.begin(), good.begin() + 20)},
+        {"cut after the header", std::vector<unsigned char>(good.begin(), good.begin() + 33)},
+        {"cut inside the image data", std::vector<unsigned char>(good.begin(), good.end() - 20)},
+        {"cut before the end chunk", std::vector<unsigned char>(good.begin(), good.end() - 12)},
+        {"corrupted image data", flippedData},
+        {"wider than 8192", withIhdr(8193, 3)},
+        {"taller than 8192", withIhdr(5, 9000)},
+        {"zero width", withIhdr(0, 3)},
+    };
+    for (const Case& c : cases) {
+        engine::clearCapturedLog();
+        ImagePtr image(new Image());
+        EXPECT_FALSE(image->initWithImageData(c.bytes.data(), c.bytes.size())) << c.what;
+        EXPECT_TRUE(image->isEmpty()) << c.what;
+        EXPECT_EQ(image->width(), 0) << c.what;
+        EXPECT_EQ(logged("PNG:"), 1) << c.what;
+    }
+    // The header rewriting itself is sound: the largest allowed size passes the size check and
+    // then fails only for the missing rows.
+    engine::clearCapturedLog();
+    ImagePtr largest = decode(withIhdr(8192, 1));
+    EXPECT_TRUE(largest->isEmpty());
+    ASSERT_EQ(logged("PNG:"), 1);
+    EXPECT_EQ(engine::capturedLogLines().back().find("limit"), std::string::npos);
+}
+
+TEST_F(ImagePngTest, MissingFileLogsAndLeavesTheImageEmpty) {
+    ImagePtr image(new Image());
+    EXPECT_FALSE(image->initWithImageFile("nowhere.png"));
+    EXPECT_TRUE(image->isEmpty());
+    EXPECT_EQ(logged("PNG:"), 1);
+}
+
+}  // namespace
