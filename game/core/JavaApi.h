@@ -1,0 +1,32 @@
+// The host bridge: the game's events and advertisement requests go out to the host through
+// JavaInterface, the host's answers come back through javaCallback. On a phone the host is the Java
+// activity, reached through JNI (core/jni); a desktop host registers a sink instead; with neither,
+// outward calls do nothing. The vocabulary is in docs/host-bridge.md.
+//
+// Engine thread only: the native entry point posts the host's answers there before javaCallback runs.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// How a locked picture is unlocked: 2 = rewarded video, 1 = full-screen advertisement, any other
+// value = at once, without an advertisement.
+constexpr int AD_VERSION = 2;
+
+class JavaApi {
+public:
+    // Sends (a, b, c) to the host; nothing comes back and nothing is reported.
+    static void JavaInterface(std::string a, std::string b, std::string c);
+
+    // The host's answer. ("splash_over", b, any) stores "splash_over" = (b is "2") in the settings;
+    // any other category runs adCallback, when set, with (c is "1"). adCallback stays set afterwards.
+    static void javaCallback(const std::string& a, const std::string& b, const std::string& c);
+
+    // The pending advertisement's answer: true when the advertisement was completed. Set by the
+    // scene that asked for it and emptied when that scene exits, so a late answer does nothing.
+    static std::function<void(bool)> adCallback;
+
+    // Where outward calls go when no JVM loaded the library (the desktop host); empty removes it.
+    using HostSink = std::function<void(const std::string& a, const std::string& b, const std::string& c)>;
+    static void setHostSink(HostSink sink);
+};
