@@ -1,0 +1,6 @@
+// Placeholder until this generator is written; it writes nothing yet.
+#include "Generators.h"
+
+namespace content {
+void generateLayouts(Pack&) {}
+}  // namespace content
