@@ -1,0 +1,102 @@
+// QzGlobal: catalogue loading, the update-directory rules and the save-name scheme.
+#include "core/QzGlobal.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
+
+QzGlobal* QzGlobal::s_pInstance = nullptr;
+bool QzGlobal::bInit = false;
+JsonConfig QzGlobal::jsonAnim;
+JsonConfig QzGlobal::jsonStrCn;
+
+namespace {
+
+const char* const kUpdateDir = "update/";
+
+std::string writablePath() { return engine::FileUtils::instance().writablePath(); }
+
+// The update copy of a shipped data file, e.g. "data/frame.json" -> writable + "update/data/frame.json".
+std::string updateCopyOf(const std::string& shipped) { return writablePath() + kUpdateDir + shipped; }
+
+bool fileExists(const std::string& path) { return engine::FileUtils::instance().isFileExist(path); }
+
+}  // namespace
+
+QzGlobal* QzGlobal::getInstance() {
+    if (!s_pInstance) {
+        s_pInstance = new QzGlobal();
+        s_pInstance->init();
+    }
+    return s_pInstance;
+}
+
+bool QzGlobal::init() { return true; }
+
+void QzGlobal::initDataOnce() {
+    if (bInit) return;
+    bInit = true;
+
+    // The pictures that are free from the start; the host reads these flags, the library does not.
+    engine::SettingsStore& settings = engine::SettingsStore::instance();
+    for (int n : {1, 7, 9}) settings.setBool("unlockfollow" + std::to_string(n), true);
+    for (int n : {1, 4, 8}) settings.setBool("unlockfill" + std::to_string(n), true);
+
+    // Loaded before the update directory joins the search, so the texts always come from the assets.
+    jsonStrCn.loadFile("data/strings.json", true);
+
+    engine::FileUtils& files = engine::FileUtils::instance();
+    const std::string updateDir = writablePath() + kUpdateDir;
+    if (!files.isDirectoryExist(updateDir + "data/")) files.createDirectory(updateDir + "data/");
+    files.setSearchPaths({updateDir});
+}
+
+void QzGlobal::loadData() {
+    const std::string updated = updateCopyOf("data/follow.json");
+    jsonAnim.loadFile(fileExists(updated) ? updated : "data/follow.json", true);
+}
+
+const char* QzGlobal::getString(const std::string& key) const {
+    const rapidjson::Value& text = jsonStrCn.get(key);
+    if (!text.IsString()) {
+        engine::log("TEXT: no text for '%s'", key.c_str());
+        return "";
+    }
+    return text.GetString();
+}
+
+int QzGlobal::getSpineType(const int& id) const {
+    const rapidjson::Value& anim = jsonAnim.get("anims", id - 1);
+    if (!anim.IsObject()) return 0;
+    auto type = anim.FindMember("type");
+    return type != anim.MemberEnd() && type->value.IsInt() ? type->value.GetInt() : 0;
+}
+
+std::string QzGlobal::getCurAnimTip() const {
+    const rapidjson::Value& anim = jsonAnim.get("anims", followId - 1);
+    if (!anim.IsObject()) return "";
+    auto tip = anim.FindMember("tip");
+    return tip != anim.MemberEnd() && tip->value.IsString() ? tip->value.GetString() : "";
+}
+
+std::string QzGlobal::getUnlockPath(bool forWrite) const {
+    const std::string updated = updateCopyOf("data/follow_check.json");
+    return forWrite || fileExists(updated) ? updated : "data/follow_check.json";
+}
+
+std::string QzGlobal::getFramePath() const {
+    const std::string updated = updateCopyOf("data/frame.json");
+    return fileExists(updated) ? updated : "data/frame.json";
+}
+
+std::string QzGlobal::getSaveName(int n, int kind) const {
+    const std::string number = std::to_string(n);
+    switch (kind) {
+        case 1:
+            return writablePath() + drawPrefix + number + ".png";
+        case 2:
+            return writablePath() + fillPrefix + number + ".png";
+        default:
+            return spinePrefix + number;
+    }
+}

@@ -1,0 +1,57 @@
+// QzGlobal: the process-wide holder of the content catalogue (the guided-drawing catalogue and the
+// text table), of the little state scenes hand to each other (the picked pictures, the music now
+// playing), and of the names under which the game finds and saves its files.
+//
+// Files that the content update downloads land under writable path + "update/"; from initDataOnce
+// on the file search looks there before the application assets, and the catalogue paths below
+// prefer the update copy. Engine thread only.
+#pragma once
+
+#include <string>
+
+#include "core/JsonConfig.h"
+
+class QzGlobal {
+public:
+    // Created with the initial field values on first use, never destroyed.
+    static QzGlobal* getInstance();
+
+    bool init();
+    // One-time set-up: the free-picture settings flags, the text table, the update directory and
+    // the search path in front of the assets. Later calls do nothing.
+    void initDataOnce();
+    // (Re)loads the guided-drawing catalogue, preferring the update copy.
+    void loadData();
+
+    // The text of `key` in the text table, owned by the table; "" when the table lacks it.
+    const char* getString(const std::string& key) const;
+    // The group (1 … 5) of guided-drawing picture `id` (1-based); 0 when the catalogue lacks it.
+    int getSpineType(const int& id) const;
+    // The "tip" tag of the current guided-drawing picture (followId); "" when the catalogue lacks it.
+    std::string getCurAnimTip() const;
+
+    // The writable unlock list when asked for writing or when it exists, else the shipped one.
+    std::string getUnlockPath(bool forWrite) const;
+    // The colouring catalogue: the update copy when there is one, else the shipped one.
+    std::string getFramePath() const;
+    // kind 1: writable path + "savedraw" + n + ".png"; kind 2: writable path + "savefill" + n + ".png";
+    // any other kind: "spine" + n (the settings key and base name of a saved guided drawing).
+    std::string getSaveName(int n, int kind) const;
+
+    int followId = 1;
+    int fillId = 1;
+    std::string drawPrefix = "savedraw";
+    std::string fillPrefix = "savefill";
+    std::string spinePrefix = "spine";
+    std::string colorPrefix = "savecolor";
+    // The background track now playing, so that a scene does not restart its own music.
+    std::string curMusic;
+
+    static QzGlobal* s_pInstance;
+    static bool bInit;
+    static JsonConfig jsonAnim;
+    static JsonConfig jsonStrCn;
+
+private:
+    QzGlobal() = default;
+};

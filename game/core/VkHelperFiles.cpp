@@ -1,0 +1,50 @@
+// VkHelper: copies into the writable directory and free save numbers.
+#include <string>
+
+#include "core/VkHelper.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+// Highest save number probed; when every slot is taken the last one is reused.
+constexpr int kMaxSaveIndex = 50;
+
+// A relative name with no ".." component, so writable path + name stays inside the directory.
+bool staysInsideDirectory(const std::string& name) {
+    if (name.empty() || engine::FileUtils::isAbsolutePath(name)) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool VkHelper::copyFile(const std::string& destination, const std::string& source) {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    const std::string sourcePath = files.fullPathForFilename(source);
+    std::string bytes;
+    if (sourcePath.empty() || !files.readFileAt(sourcePath, bytes)) {
+        engine::log("FILE: cannot read '%s'", source.c_str());
+        return false;
+    }
+    if (!staysInsideDirectory(destination) ||
+        !files.writeDataToFile(bytes.data(), bytes.size(), files.writablePath() + destination)) {
+        engine::log("save file error.");
+        return false;
+    }
+    return true;
+}
+
+int VkHelper::getNewIndex(const std::string& prefix) {
+    const std::string base = engine::FileUtils::instance().writablePath() + prefix;
+    for (int n = 1; n < kMaxSaveIndex; ++n) {
+        if (!engine::FileUtils::instance().isFileExist(base + std::to_string(n) + ".png")) return n;
+    }
+    return kMaxSaveIndex;
+}
