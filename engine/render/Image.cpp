@@ -75,6 +75,22 @@ bool Image::initWithRawData(const std::uint8_t* rgba, int width, int height, boo
     return true;
 }
 
+bool Image::initWithRows(const std::uint8_t* firstRow, std::ptrdiff_t rowStride, int width, int height,
+                         bool premultipliedAlpha) {
+    QZ_ASSERT(width > 0 && height > 0 && firstRow != nullptr, "initWithRows needs pixels and a positive size");
+    width_ = width;
+    height_ = height;
+    premultiplied_ = premultipliedAlpha;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    pixels_.clear();
+    pixels_.reserve(rowBytes * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = firstRow + rowStride * y;
+        pixels_.insert(pixels_.end(), row, row + rowBytes);
+    }
+    return true;
+}
+
 Color4B Image::pixelAt(int x, int y) const {
     QZ_ASSERT(x >= 0 && y >= 0 && x < width_ && y < height_, "Image::pixelAt outside the image");
     const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;

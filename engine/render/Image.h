@@ -31,6 +31,10 @@ public:
     bool initWithImageData(const unsigned char* data, std::size_t size);
     // Copies width · height RGBA pixels, rows top first.
     bool initWithRawData(const std::uint8_t* rgba, int width, int height, bool premultipliedAlpha);
+    // Copies `height` rows of width RGBA pixels, the first at `firstRow`, each next one `rowStride`
+    // bytes further (negative to read a bottom-up buffer top first). One pass, no zero-fill.
+    bool initWithRows(const std::uint8_t* firstRow, std::ptrdiff_t rowStride, int width, int height,
+                      bool premultipliedAlpha);
 
     bool isEmpty() const { return pixels_.empty(); }
     int width() const { return width_; }

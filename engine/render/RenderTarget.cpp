@@ -27,15 +27,14 @@ void RenderTarget::clear(Color4B color) {
 }
 
 Image* RenderTarget::newImage(bool flipped) const {
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
-    std::vector<std::uint8_t> rows(rowBytes * height_);
+    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width_) * 4;
     const auto* texels = reinterpret_cast<const std::uint8_t*>(pixels());
-    for (int y = 0; y < height_; ++y) {
-        const int sourceRow = flipped ? height_ - 1 - y : y;
-        std::memcpy(rows.data() + y * rowBytes, texels + sourceRow * rowBytes, rowBytes);
-    }
     Image* image = new Image();
-    image->initWithRawData(rows.data(), width_, height_, true);
+    if (flipped) {
+        image->initWithRows(texels + rowBytes * (height_ - 1), -rowBytes, width_, height_, true);
+    } else {
+        image->initWithRows(texels, rowBytes, width_, height_, true);
+    }
     return image;
 }
 
