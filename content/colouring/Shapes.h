@@ -1,0 +1,43 @@
+// Path builders for the colouring pictures' regions and details: each adds one closed sub-path
+// (or, for the open ones, a line) to the canvas's current path; none fills or strokes.
+#pragma once
+
+#include <vector>
+
+#include "colouring/ColouringPicture.h"
+#include "common/Canvas.h"
+
+namespace content {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Pt {
+    double x, y;
+};
+
+void circle(Canvas& c, double cx, double cy, double r);
+// An ellipse turned by `degrees` (clockwise on screen, as cairo's y points down).
+void turnedEllipse(Canvas& c, double cx, double cy, double rx, double ry, double degrees);
+void polygon(Canvas& c, const std::vector<Pt>& points);
+// A smooth closed curve through the points (Catmull-Rom turned into Bezier segments).
+void smoothClosed(Canvas& c, const std::vector<Pt>& points);
+// A smooth open curve through the points, for details.
+void smoothOpen(Canvas& c, const std::vector<Pt>& points);
+// An ellipse with `bumps` round bulges along its edge: clouds, tree crowns, ice-cream scoops.
+void scalloped(Canvas& c, double cx, double cy, double rx, double ry, int bumps, double bulge,
+               double startDegrees = 0);
+void star(Canvas& c, double cx, double cy, double outer, double inner, int points, double startDegrees = -90);
+// An almond between two tips, `width` across at its middle: leaves, petals, fins.
+void leaf(Canvas& c, Pt from, Pt to, double width);
+// A heart whose top dip is at (cx, top), `size` across.
+void heart(Canvas& c, double cx, double top, double size);
+
+// Makes the ink colour and the given line width current.
+void useInk(Canvas& c, double width = kInkWidth);
+
+// Ink helpers for details: a stroked line through the points, a filled dot.
+void inkLine(Canvas& c, const std::vector<Pt>& points, double width = kInkWidth);
+void inkCurve(Canvas& c, const std::vector<Pt>& points, double width = kInkWidth);
+void inkDot(Canvas& c, double cx, double cy, double r);
+
+}  // namespace content
