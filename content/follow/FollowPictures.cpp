@@ -1,6 +1,29 @@
-// Placeholder until this generator is written; it writes nothing yet.
+// The guided-drawing generator: every picture's files, the catalogue, the shipped unlock flags of
+// the free pictures and the promotion picture the catalogue lists.
 #include "Generators.h"
+#include "common/Pack.h"
+#include "follow/Catalogue.h"
+#include "follow/PictureWriter.h"
+#include "follow/Promotion.h"
 
 namespace content {
-void generateFollowPictures(Pack&) {}
+namespace follow {
+
+std::vector<PictureSpec> allPictures() {
+    return {makeCat(1),       makeDog(2),  makeFish(3), makeDuck(4), makeSnail(5),
+            makeButterfly(6), makeBear(7), makeBird(8), makeCar(9),  makeBunny(10)};
+}
+
+}  // namespace follow
+
+void generateFollowPictures(Pack& pack) {
+    const std::vector<follow::PictureSpec> pictures = follow::allPictures();
+    for (const follow::PictureSpec& p : pictures) {
+        follow::writePicture(pack, p);
+        if (p.free) pack.setUnlockFlag("sp" + std::to_string(p.id), 1);
+    }
+    follow::writeCatalogue(pack, pictures);
+    follow::writePromotionImage(pack);
+}
+
 }  // namespace content

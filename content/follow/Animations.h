@@ -1,0 +1,25 @@
+// The animations every guided-drawing character carries, made from its bones' motions:
+//   "stop"                   idle breathing, ending in the setup pose (the picture list shows it once);
+//   "anim1", "anim2", "anim3" walk, jump and wave, the three actions of play mode (looped);
+//   "act0"                   the eyes blink while every other slot is hidden (the eye skeleton);
+//   "step1" ... "stepN"      a step's introduction: only that step's pieces, popping into place;
+//   "add1_1"                 (optional) the first step's demonstration, its pieces pulsing.
+// The introductions end in the setup pose, since the step engine leaves the skeleton lying under the
+// pieces of the step while the child draws.
+#pragma once
+
+#include <string>
+
+#include "common/SkeletonWriter.h"
+#include "follow/Picture.h"
+
+namespace content::follow {
+
+// "step" + k, k counted from 1: the name listed in the skin step file's "acts".
+std::string stepAnimationName(int k);
+
+void addActionAnimations(SkeletonWriter& writer, const PictureSpec& picture);
+void addBlinkAnimation(SkeletonWriter& writer, const PictureSpec& picture);
+void addStepAnimations(SkeletonWriter& writer, const PictureSpec& picture);
+
+}  // namespace content::follow

@@ -1,0 +1,36 @@
+// Builds the guided-drawing catalogue from the pictures' descriptions.
+#include "follow/Catalogue.h"
+
+#include "common/JsonText.h"
+#include "common/Pack.h"
+
+namespace content::follow {
+
+const char* const kPromotionImage = "ui/ad_game1.png";
+
+std::string catalogueJson(const std::vector<PictureSpec>& pictures) {
+    JsonArray sort;
+    for (int group = 1; group <= 5; ++group) sort.add(JsonObject().set("index", group));
+    JsonArray anims;
+    int firstGroupSize = 0;
+    for (const PictureSpec& p : pictures) {
+        anims.add(JsonObject().set("fee", p.fee).set("type", p.type).set("order", p.order).set("tip", p.tip));
+        firstGroupSize += p.type == 1;
+    }
+    JsonArray newgames;
+    newgames.add(JsonObject()
+                     .set("img", kPromotionImage)
+                     .set("intype", 5)
+                     .set("url", "https://www.example.com/qzdraw/puzzle"));
+    // The picture list starts with its second group's button lit, so it starts on that group's first
+    // entry: with the groups in ascending order, the one after the whole first group.
+    JsonObject root;
+    root.set("sort", sort).set("anims", anims).set("newgames", newgames).set("middle", firstGroupSize + 1);
+    return root.text();
+}
+
+void writeCatalogue(Pack& pack, const std::vector<PictureSpec>& pictures) {
+    pack.writeScrambledJson("data/follow.json", catalogueJson(pictures));
+}
+
+}  // namespace content::follow

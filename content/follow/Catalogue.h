@@ -1,0 +1,23 @@
+// The guided-drawing catalogue "data/follow.json" (scrambled): the groups' order ("sort"), one entry
+// per picture ("anims": fee, type, order, tip), the promotion entries ("newgames") and the entry the
+// picture list starts on ("middle").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "follow/Picture.h"
+
+namespace content {
+class Pack;
+}
+
+namespace content::follow {
+
+// The promotion picture every "newgames" entry shows; written by writePromotionImage.
+extern const char* const kPromotionImage;
+
+std::string catalogueJson(const std::vector<PictureSpec>& pictures);
+void writeCatalogue(Pack& pack, const std::vector<PictureSpec>& pictures);
+
+}  // namespace content::follow

@@ -1,0 +1,54 @@
+// Bones, slots and attachments of a picture's skeleton, then its animations.
+#include "follow/Rig.h"
+
+#include <stdexcept>
+
+#include "common/SkeletonWriter.h"
+#include "follow/Animations.h"
+
+namespace content::follow {
+
+Pt boneJoint(const PictureSpec& picture, const std::string& bone) {
+    for (const BoneSpec& b : picture.bones) {
+        if (b.name == bone) return b.joint;
+    }
+    throw std::runtime_error("picture " + std::to_string(picture.id) + " has no bone " + bone);
+}
+
+std::string skeletonJson(const PictureSpec& picture, const std::vector<CutPiece>& pieces) {
+    SkeletonWriter writer(1.0);
+    for (const CutPiece& piece : pieces) {
+        cairo_surface_t* pixels = piece.pixels.get();
+        writer.addRegion(piece.name, piece.width, piece.height, [pixels](cairo_t* cr) {
+            cairo_set_source_surface(cr, pixels, 0, 0);
+            cairo_paint(cr);
+        });
+    }
+    for (const BoneSpec& b : picture.bones) {
+        SkeletonBone bone;
+        bone.name = b.name;
+        bone.parent = b.parent;
+        const Pt from = b.parent.empty() ? Pt{0, 0} : boneJoint(picture, b.parent);
+        bone.x = b.joint.x - from.x;
+        bone.y = b.joint.y - from.y;
+        writer.addBone(bone);
+    }
+    for (const CutPiece& piece : pieces) writer.addSlot({piece.name, piece.bone, piece.name});
+    for (const CutPiece& piece : pieces) {
+        const Pt joint = boneJoint(picture, piece.bone);
+        RegionAttachmentSpec a;
+        a.slot = a.key = a.region = piece.name;
+        a.x = piece.centre.x - joint.x;
+        a.y = piece.centre.y - joint.y;
+        a.rotation = piece.rotation;
+        a.width = piece.width;
+        a.height = piece.height;
+        writer.addAttachment(a);
+    }
+    addActionAnimations(writer, picture);
+    addBlinkAnimation(writer, picture);
+    addStepAnimations(writer, picture);
+    return writer.skeletonJson();
+}
+
+}  // namespace content::follow

@@ -1,0 +1,21 @@
+// Rig: the skeleton JSON of a guided-drawing picture. Bones are placed at their joints with no setup
+// rotation, every piece is one slot of the same name showing the region of the same name, centred
+// where the piece was cut and turned by the piece's rotation; the animations come from
+// Animations.h. The page and atlas are written by PageAtlas, not by the SkeletonWriter, because the
+// step engine's atlas description fixes every region's rectangle.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "follow/Picture.h"
+#include "follow/PieceCutter.h"
+
+namespace content::follow {
+
+std::string skeletonJson(const PictureSpec& picture, const std::vector<CutPiece>& pieces);
+
+// The joint of a named bone (throws for an unknown name).
+Pt boneJoint(const PictureSpec& picture, const std::string& bone);
+
+}  // namespace content::follow
