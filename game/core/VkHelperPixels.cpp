@@ -65,9 +65,8 @@ void VkHelper::leftWhiteTex(engine::RenderTexture* render, engine::Image* image)
     engine::Texture2D* texture = textureOf(render);
     for (int i = 0; i < h; ++i) {
         std::memcpy(row.data(), getMemPointer(source, 0, i), row.size() * kBytesPerPixel);
-        for (std::uint32_t& pixel : row) {
-            if (pixel != kOpaqueWhite) pixel = 0;
-        }
+        // Branch-free so the compiler vectorises it: guides mix white and ink unpredictably.
+        for (std::uint32_t& pixel : row) pixel = pixel == kOpaqueWhite ? pixel : 0u;
         texture->updateWithData(row.data(), 0, i, w, 1);
     }
     if (!image) source->release();

@@ -1,0 +1,69 @@
+// Shared set-up of the widget tests: the real director running an empty scene, the silent audio
+// backend recording what plays, a fresh settings store (so "sound" starts missing, that is on),
+// and touches fed through the event dispatcher between frames. Afterwards the director is reset
+// and the button pool swept, so no test sees another's buttons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/audio/silent/SilentAudio.h"
+#include "support/TempDir.h"
+#include "widgets/SpriteButton.h"
+
+namespace widgets {
+
+class WidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        engine::SettingsStore::instance().open(tmp.file("settings.json"));
+        auto audio = std::make_unique<engine::SilentAudio>();
+        audio_ = audio.get();
+        engine::Audio::setCurrent(std::move(audio));
+        scene = engine::Scene::create();
+        director.runWithScene(scene);
+        director.runFrames(1);
+    }
+    void TearDown() override {
+        director.reset();
+        SpriteButton::releaseAll();
+        engine::Audio::setCurrent(nullptr);
+        engine::setLogToStderr(true);
+    }
+
+    void touch(engine::TouchPhase phase, engine::Vec2 at) {
+        director.eventDispatcher().dispatchTouches(phase, {{1, at}});
+    }
+    void tap(engine::Vec2 at) {
+        touch(engine::TouchPhase::Began, at);
+        touch(engine::TouchPhase::Ended, at);
+    }
+    // The effects played since the last call, by name.
+    std::vector<std::string> takeEffects() {
+        std::vector<std::string> names;
+        for (const engine::AudioCall& call : audio_->calls()) {
+            if (call.op == engine::AudioCall::Op::PlayEffect) {
+                EXPECT_FALSE(call.loop) << call.file;
+                names.push_back(call.file);
+            }
+        }
+        audio_->clearCalls();
+        return names;
+    }
+
+    qztest::TempDir tmp;
+    engine::Director& director = engine::Director::instance();
+    engine::SilentAudio* audio_ = nullptr;
+    engine::Scene* scene = nullptr;
+};
+
+}  // namespace widgets
