@@ -1,0 +1,144 @@
+// The host's frame loop and its start and end.
+#include "HostRun.h"
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "DesktopBridge.h"
+#include "Preview.h"
+#include "ScriptExecutor.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/render/ScreenRenderer.h"
+#include "game/app/AppDelegate.h"
+
+namespace qzhost {
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int) { interrupted = 1; }
+
+}  // namespace
+
+void installInterruptHandlers() {
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+}
+
+int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script, Display* display) {
+    engine::Director& director = engine::Director::instance();
+    engine::installScreenRenderer();
+
+    DesktopBridge::Settings bridgeSettings;
+    bridgeSettings.ads = options.ads;
+    bridgeSettings.splashSeconds = options.splashSeconds;
+    DesktopBridge bridge(bridgeSettings);
+    if (!options.events.empty() && !bridge.openEventsFile(options.events)) {
+        std::fprintf(stderr, "qzdraw: cannot write the events file '%s'\n", options.events.c_str());
+        return 1;
+    }
+    bridge.install();
+
+    std::unique_ptr<AppDelegate> app;
+    if (!options.preview.empty()) {
+        std::string error;
+        if (!runPreviewScene(options.preview, error)) {
+            std::fprintf(stderr, "qzdraw: %s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        app = createGameApplication();
+        if (!app->applicationDidFinishLaunching()) {
+            std::fprintf(stderr, "qzdraw: the game did not start\n");
+            return 1;
+        }
+    }
+    if (display) {
+        display->onBackground = [&app](bool background) {
+            if (!app) return;
+            if (background)
+                app->applicationDidEnterBackground();
+            else
+                app->applicationWillEnterForeground();
+        };
+    }
+
+    std::unique_ptr<ScriptExecutor> executor;
+    if (script) executor = std::make_unique<ScriptExecutor>(*script, options.script, bridge);
+    const long maxFrames =
+        options.seconds < 0.0
+            ? -1
+            : static_cast<long>(std::ceil(options.seconds / engine::Director::kFrameInterval - 1e-6));
+
+    int status = 0;
+    const char* why = "";
+    for (long frames = 0;; ++frames) {
+        if (display && !display->pollEvents()) {
+            why = "the window was closed";
+            break;
+        }
+        if (interrupted) {
+            why = "interrupted";
+            break;
+        }
+        if (maxFrames >= 0 && frames >= maxFrames) {
+            why = "the time is up";
+            break;
+        }
+        if (executor) {
+            ScriptExecutor::Status step = executor->beforeFrame();
+            if (step == ScriptExecutor::Status::Failed) {
+                std::fprintf(stderr, "qzdraw: %s\n", executor->failure().c_str());
+                engine::log("HOST: %s", executor->failure().c_str());
+                status = 1;
+                why = "the script failed";
+                break;
+            }
+            if (step == ScriptExecutor::Status::Quit) {
+                why = "the script quit";
+                break;
+            }
+            // With --seconds the run lasts its time even after the script is done.
+            if (step == ScriptExecutor::Status::Finished && maxFrames < 0) {
+                why = "the script is done";
+                break;
+            }
+        }
+        bridge.beforeFrame();
+        director.mainLoop();
+        if (director.isEndRequested()) {
+            why = "the game ended";
+            break;
+        }
+        if (display) {
+            display->present(engine::ScreenRenderer::instance().framebuffer());
+            display->waitForNextFrame();
+        }
+    }
+    engine::log("HOST: ending after %llu frames: %s", static_cast<unsigned long long>(director.totalFrames()),
+                why);
+
+    // The last frame: the running scene exits and is cleaned up (the framebuffer keeps the last picture).
+    director.end();
+    director.mainLoop();
+    if (!options.screenshot.empty()) {
+        if (engine::ScreenRenderer::instance().saveScreenshot(options.screenshot)) {
+            engine::log("HOST: screenshot %s", options.screenshot.c_str());
+        } else {
+            std::fprintf(stderr, "qzdraw: could not write the screenshot '%s'%s\n",
+                         options.screenshot.c_str(),
+                         engine::ScreenRenderer::instance().framebuffer() ? "" : " (nothing was drawn)");
+            if (status == 0) status = 1;
+        }
+    }
+    if (display) display->onBackground = nullptr;  // it refers to `app`, which goes now
+    bridge.uninstall();
+    app.reset();
+    return status;
+}
+
+}  // namespace qzhost

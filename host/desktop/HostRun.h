@@ -1,0 +1,44 @@
+// One run of qzdraw, from start-up to the last frame, with or without a window. The window side
+// (SDL) stays behind the Display interface, so this file and everything it calls build and run
+// without a display.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "Options.h"
+#include "Script.h"
+
+namespace engine {
+class RenderTarget;
+}
+
+namespace qzhost {
+
+// The window the frames are shown in.
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Called with true when the window is hidden away (minimised), false when it is back.
+    std::function<void(bool background)> onBackground;
+
+    // Once before every frame: handles the window's events and dispatches its input to the engine.
+    // False once the window has been closed.
+    virtual bool pollEvents() = 0;
+    // Shows the frame just drawn, stretched to the window.
+    virtual void present(const engine::RenderTarget* frame) = 0;
+    // Sleeps until the next frame is due.
+    virtual void waitForNextFrame() = 0;
+};
+
+// Starts the game (or the preview), runs frames until the run ends (the window closes, the game
+// ends, --seconds elapse, the script finishes or quits or fails, or SIGINT / SIGTERM arrive), then
+// ends the game with one last frame and writes the screenshot. `display` null = headless.
+// The file search and writable path must already be set. Returns the exit status.
+int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script, Display* display);
+
+// Makes SIGINT and SIGTERM end the run cleanly instead of killing the process.
+void installInterruptHandlers();
+
+}  // namespace qzhost

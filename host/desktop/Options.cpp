@@ -1,0 +1,187 @@
+// Command-line parsing for qzdraw.
+#include "Options.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#ifndef QZ_BUILD_CONTENT_DIR
+#define QZ_BUILD_CONTENT_DIR "content/pack"
+#endif
+#ifndef QZ_INSTALLED_CONTENT_DIR
+#define QZ_INSTALLED_CONTENT_DIR "/usr/local/share/qzdraw/pack"
+#endif
+
+namespace qzhost {
+
+namespace {
+
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out) && out >= 0.0;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string withSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: qzdraw [options]\n"
+           "\n"
+           "Runs the game in a window (or headless) on the desktop.\n"
+           "\n"
+           "  --assets DIR      content pack to read (default: the pack the build wrote,\n"
+           "                    else the installed one)\n"
+           "  --data DIR        writable directory for saves and settings\n"
+           "                    (default: $XDG_DATA_HOME/qzdraw/ or ~/.local/share/qzdraw/)\n"
+           "  --headless        no window and no audio device; frames run as fast as they can\n"
+           "  --seconds S       stop after S seconds of game time (S * 60 frames)\n"
+           "  --script FILE     play an input script (docs/input-script.md); the run ends with it\n"
+           "                    unless --seconds is given\n"
+           "  --screenshot FILE write the last frame as a PNG when the run ends\n"
+           "  --events FILE     write every event the game sends to its host, one per line:\n"
+           "                    FRAME<tab>A<tab>B<tab>C\n"
+           "  --log FILE        also append the engine's log to FILE\n"
+           "  --ads MODE        answer the advertisements that unlock a picture about 1 s after\n"
+           "                    they are asked for: grant (watched, the default), deny (not\n"
+           "                    watched) or silent (never answered)\n"
+           "  --splash S        seconds until the host reports its splash screen over (default 0.3)\n"
+           "  --mute            no audio device\n"
+           "  --preview FILE    show one file of the pack centred on the screen instead of the\n"
+           "                    game: a layout (.csb), an image (.png) or a skeleton (.json with its\n"
+           "                    .atlas beside it; its animations play one after another)\n"
+           "  --help            this text\n"
+           "\n"
+           "A headless run without --script or --seconds lasts until the game ends.\n"
+           "Exit status: 0 done, 1 the run failed (a script check, a file that could not be\n"
+           "written, a preview that could not be loaded), 2 bad options or a bad script.\n"
+           "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace, Enter: back key.\n";
+}
+
+OptionsResult parseHostOptions(const std::vector<std::string>& args) {
+    OptionsResult result;
+    HostOptions& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (name.rfind("--", 0) == 0) {
+            std::size_t eq = name.find('=');
+            if (eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+                hasInlineValue = true;
+            }
+        }
+        auto flag = [&](bool& target) {
+            if (hasInlineValue) {
+                result.error = name + " takes no value";
+                return false;
+            }
+            target = true;
+            return true;
+        };
+        auto takeValue = [&]() {
+            if (hasInlineValue) return true;
+            if (i + 1 >= args.size()) {
+                result.error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto text = [&](std::string& target) {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                result.error = name + " needs a value";
+                return false;
+            }
+            target = value;
+            return true;
+        };
+        auto seconds = [&](double& target) {
+            if (!takeValue()) return false;
+            if (!parseSeconds(value, target)) {
+                result.error = name + ": '" + value + "' is not a number of seconds >= 0";
+                return false;
+            }
+            return true;
+        };
+
+        bool good = true;
+        if (name == "--help" || name == "-h")
+            good = flag(o.help);
+        else if (name == "--headless")
+            good = flag(o.headless);
+        else if (name == "--mute")
+            good = flag(o.mute);
+        else if (name == "--assets")
+            good = text(o.assets);
+        else if (name == "--data")
+            good = text(o.data);
+        else if (name == "--script")
+            good = text(o.script);
+        else if (name == "--screenshot")
+            good = text(o.screenshot);
+        else if (name == "--events")
+            good = text(o.events);
+        else if (name == "--log")
+            good = text(o.log);
+        else if (name == "--preview")
+            good = text(o.preview);
+        else if (name == "--seconds")
+            good = seconds(o.seconds);
+        else if (name == "--splash")
+            good = seconds(o.splashSeconds);
+        else if (name == "--ads") {
+            good = takeValue();
+            if (good) {
+                if (value == "grant")
+                    o.ads = AdAnswer::Grant;
+                else if (value == "deny")
+                    o.ads = AdAnswer::Deny;
+                else if (value == "silent")
+                    o.ads = AdAnswer::Silent;
+                else {
+                    result.error = "--ads: '" + value + "' is not one of grant, deny, silent";
+                    good = false;
+                }
+            }
+        } else {
+            result.error = "unknown option '" + args[i] + "'";
+            good = false;
+        }
+        if (!good) return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string defaultDataDir(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome && *xdgDataHome) return withSlash(xdgDataHome) + "qzdraw/";
+    if (home && *home) return withSlash(home) + ".local/share/qzdraw/";
+    return "./qzdraw-data/";
+}
+
+std::string defaultAssetsDir() {
+    const std::string built = QZ_BUILD_CONTENT_DIR;
+    if (isDirectory(built)) return withSlash(built);
+    const std::string installed = QZ_INSTALLED_CONTENT_DIR;
+    if (isDirectory(installed)) return withSlash(installed);
+    return withSlash(built);
+}
+
+}  // namespace qzhost

@@ -1,0 +1,43 @@
+// qzdraw's command line: the options, their defaults and the help text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DesktopBridge.h"
+
+namespace qzhost {
+
+struct HostOptions {
+    std::string assets;  // empty: defaultAssetsDir()
+    std::string data;    // empty: defaultDataDir()
+    bool headless = false;
+    double seconds = -1.0;  // < 0: no limit
+    std::string script;
+    std::string screenshot;  // the last frame, at the end of the run
+    std::string events;
+    std::string log;
+    AdAnswer ads = AdAnswer::Grant;
+    double splashSeconds = 0.3;
+    bool mute = false;
+    std::string preview;
+    bool help = false;
+};
+
+struct OptionsResult {
+    bool ok = false;
+    HostOptions options;
+    std::string error;
+};
+
+// The arguments after the program name; "--name value" and "--name=value" both work.
+OptionsResult parseHostOptions(const std::vector<std::string>& args);
+
+std::string usageText();
+
+// $XDG_DATA_HOME/qzdraw/, else $HOME/.local/share/qzdraw/, else ./qzdraw-data/ (nulls allowed).
+std::string defaultDataDir(const char* xdgDataHome, const char* home);
+// The pack the build writes, else the installed one; the build's path when neither exists.
+std::string defaultAssetsDir();
+
+}  // namespace qzhost

@@ -1,0 +1,280 @@
+// The SDL2 window and its input.
+#include "SdlDisplay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/RenderTarget.h"
+
+namespace qzhost {
+
+namespace {
+
+constexpr float kWheelZoomPerNotch = 1.15f;
+constexpr double kWheelPinchSeconds = 0.1;
+
+engine::EventDispatcher& dispatcher() { return engine::Director::instance().eventDispatcher(); }
+
+bool isBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER ||
+           key == SDLK_AC_BACK;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width, int height,
+                                             std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL settles for a driver that shows nothing; that is no window to play in,
+    // unless someone asked for it by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "no display (SDL found only its '" + driver + "' video driver)";
+        return nullptr;
+    }
+    // The mouse is our finger 0 and real fingers come as finger events: no synthetic copies.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+
+    // The design size when it fits the screen, else the largest size of the same shape that does.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        double fit = std::min({1.0, 0.9 * usable.w / width, 0.9 * usable.h / height});
+        width = std::max(1, static_cast<int>(width * fit));
+        height = std::max(1, static_cast<int>(height * fit));
+    }
+
+    std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+    display->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_RESIZABLE);
+    if (!display->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
+    if (!display->renderer_)
+        display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!display->renderer_) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(display->renderer_, &info) == 0)
+        engine::log("HOST: window %dx%d, SDL renderer '%s', video driver '%s'", width, height, info.name,
+                    SDL_GetCurrentVideoDriver());
+    display->updateFrameSize();
+    return display;
+}
+
+SdlDisplay::~SdlDisplay() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlDisplay::updateFrameSize() {
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    windowWidth_ = std::max(1, windowWidth_);
+    windowHeight_ = std::max(1, windowHeight_);
+    engine::Director::instance().setFrameSize(
+        {static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)});
+}
+
+int SdlDisplay::freeTouchId(int after) const {
+    for (int id = 0;; ++id) {
+        if (id == after) continue;
+        if (mouseDown_ && id == 0) continue;
+        if (!wheelPinch_.empty() && (id == wheelIds_[0] || id == wheelIds_[1])) continue;
+        bool used = false;
+        for (const auto& finger : fingers_) used = used || finger.second == id;
+        if (!used) return id;
+    }
+}
+
+void SdlDisplay::dispatchTouch(engine::TouchPhase phase, int id, float windowX, float windowY) {
+    engine::Vec2 at = engine::Director::instance().frameToDesign({windowX, windowY});
+    dispatcher().dispatchTouches(phase, {{id, at}});
+}
+
+void SdlDisplay::queueWheelPinch(float notches) {
+    pendingNotches_ += notches;
+    if (!wheelPinch_.empty() || pendingNotches_ == 0.0f) return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    engine::Vec2 centre =
+        engine::Director::instance().frameToDesign({static_cast<float>(x), static_cast<float>(y)});
+    wheelIds_[0] = freeTouchId();
+    wheelIds_[1] = freeTouchId(wheelIds_[0]);
+    double factor = std::pow(kWheelZoomPerNotch, pendingNotches_);
+    pendingNotches_ = 0.0f;
+    wheelPinch_ = planPinch(centre, factor, kWheelPinchSeconds, wheelIds_[0], wheelIds_[1]);
+}
+
+bool SdlDisplay::pollEvents() {
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        open = false;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        updateFrameSize();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!background_ && onBackground) onBackground(true);
+                        background_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (background_ && onBackground) onBackground(false);
+                        background_ = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown_ = true;
+                dispatchTouch(engine::TouchPhase::Began, 0, event.button.x, event.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                dispatchTouch(engine::TouchPhase::Moved, 0, event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                    !mouseDown_)
+                    break;
+                mouseDown_ = false;
+                dispatchTouch(engine::TouchPhase::Ended, 0, event.button.x, event.button.y);
+                break;
+            case SDL_MOUSEWHEEL: {
+                float notches = static_cast<float>(event.wheel.y);
+                if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                if (notches != 0.0f) queueWheelPinch(notches);
+                break;
+            }
+            case SDL_FINGERDOWN: {
+                int id = freeTouchId();
+                fingers_[event.tfinger.fingerId] = id;
+                dispatchTouch(engine::TouchPhase::Began, id, event.tfinger.x * windowWidth_,
+                              event.tfinger.y * windowHeight_);
+                break;
+            }
+            case SDL_FINGERMOTION: {
+                auto it = fingers_.find(event.tfinger.fingerId);
+                if (it == fingers_.end()) break;
+                dispatchTouch(engine::TouchPhase::Moved, it->second, event.tfinger.x * windowWidth_,
+                              event.tfinger.y * windowHeight_);
+                break;
+            }
+            case SDL_FINGERUP: {
+                auto it = fingers_.find(event.tfinger.fingerId);
+                if (it == fingers_.end()) break;
+                int id = it->second;
+                fingers_.erase(it);
+                dispatchTouch(engine::TouchPhase::Ended, id, event.tfinger.x * windowWidth_,
+                              event.tfinger.y * windowHeight_);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!event.key.repeat && isBackKey(event.key.keysym.sym))
+                    dispatcher().dispatchKey(engine::KeyCode::Back, true);
+                break;
+            case SDL_KEYUP:
+                if (isBackKey(event.key.keysym.sym)) dispatcher().dispatchKey(engine::KeyCode::Back, false);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (!background_ && onBackground) onBackground(true);
+                background_ = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (background_ && onBackground) onBackground(false);
+                background_ = false;
+                break;
+            default:
+                break;
+        }
+    }
+    if (!wheelPinch_.empty()) {
+        dispatchInputFrame(wheelPinch_.front(), dispatcher());
+        wheelPinch_.pop_front();
+        // Notches that came while this pinch played make the next one.
+        if (wheelPinch_.empty() && pendingNotches_ != 0.0f) queueWheelPinch(0.0f);
+    }
+    return open;
+}
+
+void SdlDisplay::present(const engine::RenderTarget* frame) {
+    if (!frame) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    const int w = frame->width();
+    const int h = frame->height();
+    if (!texture_ || textureWidth_ != w || textureHeight_ != h) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!texture_) {
+            engine::log("HOST: cannot make a %dx%d window texture: %s", w, h, SDL_GetError());
+            return;
+        }
+        // The screen is opaque; its alpha is not blended with anything.
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        textureWidth_ = w;
+        textureHeight_ = h;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+        // The framebuffer's row 0 is its bottom row; the window's is its top.
+        const std::uint32_t* source = frame->pixels();
+        for (int row = 0; row < h; ++row)
+            std::memcpy(static_cast<unsigned char*>(pixels) + static_cast<std::size_t>(row) * pitch,
+                        source + static_cast<std::size_t>(h - 1 - row) * w, static_cast<std::size_t>(w) * 4);
+        SDL_UnlockTexture(texture_);
+    }
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);  // the whole window: exact fit
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::waitForNextFrame() {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 interval = static_cast<Uint64>(engine::Director::instance().animationInterval() *
+                                                static_cast<double>(frequency));
+    Uint64 now = SDL_GetPerformanceCounter();
+    // After a stall (a slow frame, a dragged window) start afresh instead of rushing to catch up.
+    if (nextFrameDue_ == 0 || now > nextFrameDue_ + interval) nextFrameDue_ = now;
+    nextFrameDue_ += interval;
+    while ((now = SDL_GetPerformanceCounter()) < nextFrameDue_) {
+        Uint64 remainingMs = (nextFrameDue_ - now) * 1000 / frequency;
+        SDL_Delay(remainingMs > 1 ? static_cast<Uint32>(remainingMs - 1) : 0);
+    }
+}
+
+void shutdownSdl() { SDL_Quit(); }
+
+}  // namespace qzhost

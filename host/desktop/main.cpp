@@ -1,0 +1,91 @@
+// qzdraw: the desktop host. Reads the command line and the input script, points the engine at the
+// content pack and the writable directory, opens the window and the audio device (falling back to
+// headless and silent when there are none), and hands over to the run loop.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+#include "Options.h"
+#include "Script.h"
+#include "SdlDisplay.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/audio/Audio.h"
+
+int main(int argc, char** argv) {
+    using namespace qzhost;
+    OptionsResult parsed = parseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok) {
+        std::fprintf(stderr, "qzdraw: %s\n\n%s", parsed.error.c_str(), usageText().c_str());
+        return 2;
+    }
+    HostOptions options = parsed.options;
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+
+    // The script is checked whole before anything starts.
+    std::vector<ScriptCommand> script;
+    if (!options.script.empty()) {
+        std::string text;
+        if (!engine::FileUtils::instance().readFileAt(options.script, text)) {
+            std::fprintf(stderr, "qzdraw: cannot read the script '%s'\n", options.script.c_str());
+            return 2;
+        }
+        ScriptParseResult result = parseScript(text, options.script);
+        if (!result.ok) {
+            std::fprintf(stderr, "qzdraw: %s\n", result.error.c_str());
+            return 2;
+        }
+        script = std::move(result.commands);
+    }
+
+    if (!options.log.empty() && !engine::setLogFile(options.log)) {
+        std::fprintf(stderr, "qzdraw: cannot write the log file '%s'\n", options.log.c_str());
+        return 1;
+    }
+
+    engine::FileUtils& files = engine::FileUtils::instance();
+    std::string assets = options.assets.empty() ? defaultAssetsDir() : options.assets;
+    if (!files.isDirectoryExist(assets))
+        engine::log("HOST: no content pack at '%s'; the game will find none of its files", assets.c_str());
+    files.setAssetsRoot(assets);
+    files.setWritablePath(options.data.empty()
+                              ? defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                              : options.data);
+    engine::log("HOST: assets '%s', writable directory '%s'", files.assetsRoot().c_str(),
+                files.writablePath().c_str());
+
+    // Our handler first: SDL keeps a SIGINT handler that is already installed.
+    installInterruptHandlers();
+    std::unique_ptr<SdlDisplay> display;
+    if (!options.headless) {
+        const engine::Size design = engine::Director::instance().designResolution();
+        std::string error;
+        display = SdlDisplay::open("qzdraw", static_cast<int>(design.width), static_cast<int>(design.height),
+                                   error);
+        if (!display) {
+            engine::log("HOST: %s; running headless", error.c_str());
+            options.headless = true;
+        }
+    }
+    if (!options.headless && !options.mute) engine::Audio::setCurrent(engine::createBestAudioBackend());
+    engine::log("HOST: %s, audio '%s'", options.headless ? "headless" : "windowed",
+                engine::Audio::current().name());
+
+    int status = runHost(options, options.script.empty() ? nullptr : &script, display.get());
+
+    // Whatever the run left (scenes, autoreleased objects of a start that failed) goes now, while
+    // the audio backend and the window still exist; then the mixer goes before SDL does.
+    engine::Director::instance().reset();
+    engine::Audio::setCurrent(nullptr);
+    display.reset();
+    shutdownSdl();
+    engine::setLogFile("");
+    return status;
+}

@@ -1,0 +1,75 @@
+// qzdraw's command line: every option, both spellings, and the mistakes it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Options.h"
+
+namespace {
+
+using qzhost::AdAnswer;
+using qzhost::parseHostOptions;
+
+TEST(HostOptions, ReadsEveryOption) {
+    qzhost::OptionsResult r =
+        parseHostOptions({"--assets", "pack", "--data=d/", "--headless", "--seconds", "2.5", "--script",
+                          "s.qzs", "--screenshot", "shot.png", "--events=e.tsv", "--log", "run.log", "--ads",
+                          "deny", "--splash=0", "--mute", "--preview", "ui/home.csb"});
+    ASSERT_TRUE(r.ok) << r.error;
+    const qzhost::HostOptions& o = r.options;
+    EXPECT_EQ(o.assets, "pack");
+    EXPECT_EQ(o.data, "d/");
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.script, "s.qzs");
+    EXPECT_EQ(o.screenshot, "shot.png");
+    EXPECT_EQ(o.events, "e.tsv");
+    EXPECT_EQ(o.log, "run.log");
+    EXPECT_EQ(o.ads, AdAnswer::Deny);
+    EXPECT_DOUBLE_EQ(o.splashSeconds, 0.0);
+    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.preview, "ui/home.csb");
+    EXPECT_FALSE(o.help);
+}
+
+TEST(HostOptions, DefaultsWhenNothingIsGiven) {
+    qzhost::OptionsResult r = parseHostOptions({});
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_LT(r.options.seconds, 0.0);
+    EXPECT_EQ(r.options.ads, AdAnswer::Grant);
+    EXPECT_DOUBLE_EQ(r.options.splashSeconds, 0.3);
+    EXPECT_EQ(parseHostOptions({"--ads=silent"}).options.ads, AdAnswer::Silent);
+    EXPECT_TRUE(parseHostOptions({"--help"}).options.help);
+}
+
+TEST(HostOptions, RefusesMistakes) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"game.csb"}, "unknown option 'game.csb'"},
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--seconds", "-1"}, "'-1' is not a number of seconds"},
+        {{"--seconds", "soon"}, "'soon' is not a number of seconds"},
+        {{"--splash=inf"}, "'inf' is not a number of seconds"},
+        {{"--ads", "maybe"}, "'maybe' is not one of grant, deny, silent"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--script="}, "--script needs a value"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args[0]);
+        qzhost::OptionsResult r = parseHostOptions(args);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(message), std::string::npos) << r.error;
+    }
+}
+
+TEST(HostOptions, DataDirectoryFollowsTheXdgRules) {
+    EXPECT_EQ(qzhost::defaultDataDir("/x/data", "/home/k"), "/x/data/qzdraw/");
+    EXPECT_EQ(qzhost::defaultDataDir("/x/data/", "/home/k"), "/x/data/qzdraw/");
+    EXPECT_EQ(qzhost::defaultDataDir("", "/home/k"), "/home/k/.local/share/qzdraw/");
+    EXPECT_EQ(qzhost::defaultDataDir(nullptr, "/home/k"), "/home/k/.local/share/qzdraw/");
+    EXPECT_EQ(qzhost::defaultDataDir(nullptr, nullptr), "./qzdraw-data/");
+}
+
+}  // namespace

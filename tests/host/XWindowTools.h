@@ -1,0 +1,29 @@
+// What the tests do to a window on an X display: ask it to close, the way a window manager's close
+// button does (a WM_DELETE_WINDOW message), and read back what it shows. Kept apart so that the
+// X11 headers' macros stay out of the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qztest {
+
+// Waits up to `timeoutMs` for a top-level window titled `title` on `display`, then sends it the
+// close request. False when no such window showed up.
+bool closeXWindow(const std::string& display, const std::string& title, int timeoutMs);
+
+struct WindowPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // rows top first
+    std::vector<int> at(int x, int y) const {
+        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// The pixels the window titled `title` shows now; false when there is no such window.
+bool captureXWindow(const std::string& display, const std::string& title, WindowPicture& out);
+
+}  // namespace qztest
