@@ -117,6 +117,12 @@ struct Color4B {
     constexpr bool operator!=(Color4B o) const { return !(*this == o); }
 };
 
+// round(a · b / 255) for 8-bit operands, exactly: how colours and opacities multiply.
+constexpr std::uint8_t mulDiv255(unsigned a, unsigned b) {
+    unsigned t = a * b + 128;
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float degreesToRadians(float degrees) { return degrees * kPi / 180.0f; }
 constexpr float radiansToDegrees(float radians) { return radians * 180.0f / kPi; }

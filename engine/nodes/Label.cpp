@@ -8,12 +8,6 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
-namespace {
-
-std::uint8_t mul255(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
-
-}  // namespace
-
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    Size dimensions, TextHAlign horizontal, TextVAlign vertical) {
     return createAutoreleased<Label>(text, fontName, fontSize, dimensions, horizontal, vertical);
@@ -105,11 +99,11 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         {nodeToWorld.apply(Vec2{0.0f, top}), {0.0f, 0.0f}},
     };
     const Color3B tint = displayedColor();
-    const std::uint8_t alpha = mul255(textColor_.a, displayedOpacity());
+    const std::uint8_t alpha = mulDiv255(textColor_.a, displayedOpacity());
     // The texture is premultiplied, so the tint carries the alpha in its colour too.
-    const Color4B color{mul255(mul255(textColor_.r, tint.r), alpha),
-                        mul255(mul255(textColor_.g, tint.g), alpha),
-                        mul255(mul255(textColor_.b, tint.b), alpha), alpha};
+    const Color4B color{mulDiv255(mulDiv255(textColor_.r, tint.r), alpha),
+                        mulDiv255(mulDiv255(textColor_.g, tint.g), alpha),
+                        mulDiv255(mulDiv255(textColor_.b, tint.b), alpha), alpha};
     renderer.drawQuad(text, corners, color, blend_);
 }
 

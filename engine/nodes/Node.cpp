@@ -73,14 +73,13 @@ void Node::setRotation(float degreesClockwise) {
 
 std::uint8_t Node::displayedOpacity() const {
     if (!parent_ || !parent_->cascadeOpacity_) return opacity_;
-    return static_cast<std::uint8_t>((opacity_ * parent_->displayedOpacity() + 127) / 255);
+    return mulDiv255(opacity_, parent_->displayedOpacity());
 }
 
 Color3B Node::displayedColor() const {
     if (!parent_ || !parent_->cascadeColor_) return color_;
     Color3B p = parent_->displayedColor();
-    auto mul = [](int a, int b) { return static_cast<std::uint8_t>((a * b + 127) / 255); };
-    return {mul(color_.r, p.r), mul(color_.g, p.g), mul(color_.b, p.b)};
+    return {mulDiv255(color_.r, p.r), mulDiv255(color_.g, p.g), mulDiv255(color_.b, p.b)};
 }
 
 // ============================================================================================

@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-std::uint8_t mul255(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
-
 // One axis of the slicing: where the three slices start in the source and in the content.
 struct Axis {
     float source[4];  // texel offsets from the source rectangle's start
@@ -85,7 +83,7 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
     const std::uint8_t alpha = displayedOpacity();
     const bool premultiplied = texture_->hasPremultipliedAlpha();
     const Color4B color =
-        premultiplied ? Color4B{mul255(tint.r, alpha), mul255(tint.g, alpha), mul255(tint.b, alpha), alpha}
+        premultiplied ? Color4B{mulDiv255(tint.r, alpha), mulDiv255(tint.g, alpha), mulDiv255(tint.b, alpha), alpha}
                       : Color4B{tint, alpha};
     const float texW = static_cast<float>(texture_->width()), texH = static_cast<float>(texture_->height());
     // (px, py): texels of the upright picture from its top-left. A rotated frame's picture runs

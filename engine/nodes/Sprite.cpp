@@ -14,11 +14,6 @@ Rect wholeTexture(const Texture2D* texture) {
     return texture ? Rect(Vec2{}, texture->contentSize()) : Rect();
 }
 
-std::uint8_t mulDiv255(unsigned a, unsigned b) {
-    unsigned t = a * b + 128;
-    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
-}
-
 }  // namespace
 
 // ============================================================================================

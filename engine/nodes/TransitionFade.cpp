@@ -121,8 +121,8 @@ void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWo
                                    {toWorld.apply(Vec2{size.width, size.height}), {}},
                                    {toWorld.apply(Vec2{0.0f, size.height}), {}}};
     // Premultiplied "over", like everything drawn into a target: the screen stays opaque.
-    auto times = [opacity](std::uint8_t c) { return static_cast<std::uint8_t>((c * opacity + 127) / 255); };
-    const Color4B colour{times(color_.r), times(color_.g), times(color_.b), opacity};
+    const Color4B colour{mulDiv255(color_.r, opacity), mulDiv255(color_.g, opacity), mulDiv255(color_.b, opacity),
+                         opacity};
     renderer.drawQuad(nullptr, corners, colour, BlendFunc::premultiplied());
 }
 

@@ -13,12 +13,6 @@ namespace {
 
 std::atomic<bool> g_premultiplyPng{true};
 
-// round(c · a / 255), exact for 8-bit operands.
-inline std::uint8_t mulDiv255(unsigned c, unsigned a) {
-    unsigned t = c * a + 128;
-    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
-}
-
 }  // namespace
 
 void Image::setPNGPremultipliedAlphaEnabled(bool enabled) { g_premultiplyPng = enabled; }

@@ -6,8 +6,6 @@
 namespace engine {
 namespace {
 
-std::uint8_t mul255(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
-
 // The content rectangle's corners in world space, counter-clockwise from the bottom-left.
 void rectangleCorners(Size size, const AffineTransform& nodeToWorld, DrawVertex (&corners)[4]) {
     corners[0] = {nodeToWorld.apply(Vec2{0.0f, 0.0f}), {0.0f, 1.0f}};
@@ -57,8 +55,8 @@ void Panel::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (hasBackgroundColor_ && size.width > 0.0f && size.height > 0.0f) {
         DrawVertex corners[4];
         rectangleCorners(size, nodeToWorld, corners);
-        const Color4B color{mul255(backgroundColor_.r, look.r), mul255(backgroundColor_.g, look.g),
-                            mul255(backgroundColor_.b, look.b), mul255(backgroundOpacity_, opacity)};
+        const Color4B color{mulDiv255(backgroundColor_.r, look.r), mulDiv255(backgroundColor_.g, look.g),
+                            mulDiv255(backgroundColor_.b, look.b), mulDiv255(backgroundOpacity_, opacity)};
         renderer.drawQuad(nullptr, corners, color, BlendFunc::straight());
     }
     background_.draw(renderer, nodeToWorld, size, look, opacity);

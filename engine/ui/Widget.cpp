@@ -132,8 +132,7 @@ void Widget::setSizeFromContent(bool on) {
 Color3B Widget::lookColor() const {
     const Color3B color = displayedColor();
     if (bright_) return color;
-    auto dim = [](std::uint8_t c) { return static_cast<std::uint8_t>((c * kDimmedGrey + 127) / 255); };
-    return {dim(color.r), dim(color.g), dim(color.b)};
+    return {mulDiv255(color.r, kDimmedGrey), mulDiv255(color.g, kDimmedGrey), mulDiv255(color.b, kDimmedGrey)};
 }
 
 // ============================================================================================
