@@ -30,23 +30,29 @@ void Canvas::fillAndOutline(Rgb fill, double outline, Rgb outlineColour) {
     }
 }
 
-void Canvas::roundedRect(double x, double y, double w, double h, double radius) {
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
     const double r = std::fmin(radius, std::fmin(w, h) / 2.0);
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr_, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr_, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr_, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr_);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
 }
 
-void Canvas::ellipse(double cx, double cy, double rx, double ry) {
-    cairo_save(cr_);
-    cairo_translate(cr_, cx, cy);
-    cairo_scale(cr_, rx, ry);
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr_);
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
 }
+
+void Canvas::roundedRect(double x, double y, double w, double h, double radius) {
+    content::roundedRect(cr_, x, y, w, h, radius);
+}
+
+void Canvas::ellipse(double cx, double cy, double rx, double ry) { content::ellipse(cr_, cx, cy, rx, ry); }
 
 }  // namespace content

@@ -16,6 +16,10 @@ struct Rgb {
     }
 };
 
+// Path helpers on any cairo context (skeleton part painters get a bare one).
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+
 class Canvas {
 public:
     // Transparent ARGB surface of width x height pixels; cairo's y axis points down.

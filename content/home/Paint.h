@@ -16,8 +16,8 @@ inline Rgb lighter(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
 inline Rgb darker(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
 
 // Paths (each starts a new sub-path and leaves it for the caller to fill or stroke).
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+using content::ellipse;
+using content::roundedRect;
 void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turnDegrees = 0);
 void heart(cairo_t* cr, double cx, double cy, double size);
 
