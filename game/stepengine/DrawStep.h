@@ -1,0 +1,131 @@
+// DrawStep: the guided-drawing step engine. A picture is a character whose artwork lies on one
+// page image cut into rectangular pieces that a skeleton moves. The engine cuts the page into
+// pieces, shows the picture step by step, takes the child's strokes clipped to each piece's
+// shape, decides when a step is covered, composes the strokes back into the page and finally
+// plays the skeleton wearing the child's drawing.
+//
+// Per-picture files (name = "spine" + the picture id): the atlas description
+// "boss/" + name + "_atlas.json" (picCount; pics: name, x, y top-left with y down, width, height),
+// the skin step file "spine_skin/skin_" + name + ".json" (steps, percent, acts, noclear,
+// headleft, haseye), the page "boss/" + name + ".png", the skin layout and placement file (see
+// SkinHelper) and the working skeleton files name + ".json" / ".atlas" / ".png" in the writable
+// directory, which the hosting scene copies there first.
+//
+// The implementation is split by concern: DrawStep.cpp (construction, the per-picture files),
+// DrawStepPieces.cpp (setting up the pieces). Engine thread only.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/JsonConfig.h"
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "shared/IChangeColor.h"
+#include "stepengine/IDrawStepOwner.h"
+#include "stepengine/SkinHelper.h"
+
+namespace engine {
+class ClippingNode;
+class Image;
+class Node;
+class ParticleSystem;
+class RenderTexture;
+class SkeletonAnimation;
+class Sprite;
+}  // namespace engine
+
+class DrawStep : public IChangeColor {
+public:
+    // Reads the current picture's atlas description and skin step file (QzGlobal's followId).
+    DrawStep();
+    ~DrawStep() override;
+    DrawStep(const DrawStep&) = delete;
+    DrawStep& operator=(const DrawStep&) = delete;
+
+    // Takes the owner for its call-backs and adds the container of everything the engine shows.
+    void setRootNode(IDrawStepOwner* scene);
+    // Drawing mode: marks the picture unfinished, reads the skin and cuts the page into pieces.
+    void prepareNodes();
+    // Sets up piece i of the atlas description: its render textures, clipping node and page spot.
+    void initStepNode(int i);
+    // Draws the source's content into the target, centred and turned by the source's rotation.
+    void copyToSquare(engine::RenderTexture* source, engine::RenderTexture* target);
+
+    // --- the skin step file -------------------------------------------------------------------
+    // The piece names of step k (from 0) in the step's order; empty for a step that is not there.
+    std::vector<std::string> getStepPics(int k) const;
+    // The coverage in percent step k needs; 100 when the file does not give it.
+    int getStepPercent(int k) const;
+    // The skeleton animation that introduces step k; "" when the file does not name one.
+    std::string getStepAct(int k) const;
+    // False only when "haseye" is present with the integer 0.
+    bool hasEyeSkeleton() const;
+
+    void changePenColor(engine::Color3B color) override;
+    void setEraseState(E_ERASER state) override;
+
+    // --- the model ----------------------------------------------------------------------------
+    // The owner reads curStep, stepCount, maxStep, stepLevels and playStarted; the rest is the
+    // engine's own state, left reachable for its tests.
+    engine::RefPtr<engine::Sprite> eraserBrush;
+    // The page; never shown, its content size is the page size.
+    engine::RefPtr<engine::Sprite> referenceSprite;
+    engine::RefPtr<engine::RenderTexture> pageRT;
+    std::string pictureName;
+    std::string musicPath;
+    IDrawStepOwner* owner = nullptr;
+    engine::SkeletonAnimation* bodySkeleton = nullptr;
+    engine::SkeletonAnimation* eyeSkeleton = nullptr;
+    engine::SkeletonAnimation* guideSkeleton = nullptr;
+    // The page decoded with straight alpha: the reference artwork of every piece.
+    engine::RefPtr<engine::Image> pageImage;
+    SkinHelper skin;
+    bool erasing = false;
+    int curStep = -1;
+    int stepCount = 0;
+    int maxStep = -1;
+    // -1 when the character's artwork faces left ("headleft").
+    int facing = 1;
+    // Per step: 0 not measured, 1 measured, 2 covered enough to go on.
+    std::vector<int> stepLevels;
+    engine::Vec2 playTarget;
+    int act = 0;
+    bool playStarted = false;
+    engine::Color3B penColor{0, 0, 255};
+    float nibScale = 0.49f;
+    float viewScale = 1.0f;
+    bool stepReady = true;
+    int checkTag = 168;
+    int guideTag = 169;
+    int autoNextTag = 170;
+    int picCount = 0;
+    JsonConfig atlasDoc;
+    JsonConfig skinDoc;
+    engine::Size visibleSize;
+    engine::Size pageSize;
+    bool touching = false;
+    engine::Node* rootContainer = nullptr;
+    engine::RenderTexture* curPicRT = nullptr;
+    engine::RenderTexture* curStrokeRT = nullptr;
+    engine::RenderTexture* curGuideRT = nullptr;
+    std::vector<std::string> stepPieces;
+    // Per piece, by name: the w × h piece texture holding its artwork.
+    std::map<std::string, engine::RefPtr<engine::RenderTexture>> picRTs;
+    // The S × S stroke layer (S = the longer side), owned by the piece's clipping node.
+    std::map<std::string, engine::RenderTexture*> strokeRTs;
+    // Clips the stroke layer to where the piece's artwork has alpha above 0.5.
+    std::map<std::string, engine::RefPtr<engine::ClippingNode>> clips;
+    // The S × S guide layer shown under the strokes.
+    std::map<std::string, engine::RefPtr<engine::RenderTexture>> guideRTs;
+    std::map<std::string, engine::RefPtr<engine::Image>> guideImages;
+    // The piece's centre on the page, y up from the page's bottom edge.
+    std::map<std::string, engine::Vec2> picPagePos;
+    // Pieces whose artwork stays in the composed drawing.
+    std::map<std::string, bool> noClear;
+    std::map<std::string, std::vector<engine::Vec2>> strokePoints;
+    engine::ParticleSystem* particles = nullptr;
+    engine::RefPtr<engine::RenderTexture> snapshotRT;
+    std::vector<int> celebrateBag;
+};

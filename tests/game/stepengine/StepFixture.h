@@ -1,0 +1,155 @@
+// Shared set-up of the step-engine tests: the real director running a scene, an assets root and a
+// writable directory in a fresh temporary directory with a settings store in it, the silent audio
+// backend, the log captured, and an owner that records the step engine's call-backs.
+//
+// Two sources of pictures. Small fixtures are written by the tests (a page with labelled pixels,
+// an atlas description, a skin step file, a skin layout). The real content pack is used where its
+// pictures' particular content matters (a placement file, a slanted piece, a region stored turned):
+// it is the build tree's content/pack beside the tests folder (the content_pack target, part of
+// the default build), or $QZ_PACK_DIR when that is set.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/QzGlobal.h"
+#include "core/VkHelper.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/audio/silent/SilentAudio.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "stepengine/IDrawStepOwner.h"
+#include "support/TempDir.h"
+
+namespace stepengine {
+
+// Records every call-back, in order, as "name(argument)".
+class RecordingOwner : public IDrawStepOwner {
+public:
+    explicit RecordingOwner(engine::Node* scene) : scene_(scene) {}
+    engine::Node* hostNode() override { return scene_; }
+    void updateStepCtl(int mode) override { calls.push_back("updateStepCtl(" + std::to_string(mode) + ")"); }
+    void changePen() override { calls.push_back("changePen()"); }
+    void showConfirmBtn(int stage) override {
+        calls.push_back("showConfirmBtn(" + std::to_string(stage) + ")");
+    }
+    void preparePlayUI() override { calls.push_back("preparePlayUI()"); }
+    void showActPanel(bool show) override {
+        calls.push_back(std::string("showActPanel(") + (show ? "1" : "0") + ")");
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    engine::Node* scene_;
+};
+
+class StepEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        engine::setLogCapture(true);
+        engine::clearCapturedLog();
+        std::filesystem::create_directories(tmp.file("assets"));
+        useAssets(tmp.file("assets/"));
+        files.setWritablePath(tmp.file("writable"));
+        settings.open(tmp.file("writable/settings.json"));
+        engine::Audio::setCurrent(std::make_unique<engine::SilentAudio>());
+        scene = engine::Scene::create();
+        director.runWithScene(scene);
+        director.runFrames(1);
+        owner = std::make_unique<RecordingOwner>(scene);
+        savedFollowId = QzGlobal::getInstance()->followId;
+    }
+    void TearDown() override {
+        QzGlobal::getInstance()->followId = savedFollowId;
+        director.reset();
+        engine::TextureCache::instance().removeAllTextures();
+        engine::Audio::setCurrent(nullptr);
+        files.setSearchPaths({});
+        files.setAssetsRoot("./");
+        engine::setLogCapture(false);
+        engine::setLogToStderr(true);
+    }
+
+    void useAssets(const std::string& root) {
+        files.setAssetsRoot(root);
+        files.setSearchPaths({});
+    }
+    // Makes the real pack the assets and copies picture n's working files into the writable
+    // directory, as the guided-drawing scene does before it sets the step engine up.
+    void usePackPicture(int n) {
+        useAssets(packDir());
+        ASSERT_TRUE(files.isFileExist("boss/spine1_atlas.json"))
+            << "no content pack at " << packDir() << ": build the content_pack target or set QZ_PACK_DIR";
+        const std::string name = "spine" + std::to_string(n);
+        for (const char* suffix : {".json", ".atlas", ".png"}) {
+            ASSERT_TRUE(VkHelper::copyFile(name + suffix, "boss/" + name + suffix));
+        }
+        QzGlobal::getInstance()->followId = n;
+    }
+    static std::string packDir() {
+        if (const char* dir = std::getenv("QZ_PACK_DIR")) return std::string(dir) + "/";
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+        return (exe.parent_path().parent_path() / "content" / "pack").string() + "/";
+    }
+
+    // Writes an asset of the fixture pack, making its folders.
+    void putAsset(const std::string& relative, const std::string& bytes) const {
+        const std::filesystem::path path = tmp.file("assets/" + relative);
+        std::filesystem::create_directories(path.parent_path());
+        qztest::writeRaw(path.string(), bytes);
+    }
+    // A straight-alpha PNG asset whose every pixel tells where it is: R = x, G = y (top first),
+    // B = 9, A = 255.
+    engine::RefPtr<engine::Image> putLabelledPage(const std::string& relative, int w, int h) const {
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 9, 255});
+            }
+        }
+        engine::RefPtr<engine::Image> image = new engine::Image();
+        image->release();
+        image->initWithRawData(rgba.data(), w, h, false);
+        const std::filesystem::path path = tmp.file("assets/" + relative);
+        std::filesystem::create_directories(path.parent_path());
+        EXPECT_TRUE(image->saveToFile(path.string()));
+        return image;
+    }
+
+    bool logged(const std::string& line) const {
+        for (const std::string& captured : engine::capturedLogLines()) {
+            if (captured == line) return true;
+        }
+        return false;
+    }
+
+    qztest::TempDir tmp;
+    engine::FileUtils& files = engine::FileUtils::instance();
+    engine::SettingsStore& settings = engine::SettingsStore::instance();
+    engine::Director& director = engine::Director::instance();
+    engine::Scene* scene = nullptr;
+    std::unique_ptr<RecordingOwner> owner;
+    int savedFollowId = 1;
+};
+
+// A decoded image of `name` with straight alpha, as the step engine decodes the page.
+inline engine::RefPtr<engine::Image> straightImage(const std::string& name) {
+    engine::Image::setPNGPremultipliedAlphaEnabled(false);
+    engine::RefPtr<engine::Image> image = new engine::Image();
+    image->release();
+    image->initWithImageFile(name);
+    engine::Image::setPNGPremultipliedAlphaEnabled(true);
+    return image;
+}
+
+}  // namespace stepengine
