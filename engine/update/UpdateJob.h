@@ -1,0 +1,46 @@
+// The background half of the update manager: fetching the version file and the remote manifest,
+// deciding which assets are missing or wrong, downloading, verifying, unpacking and installing
+// them. It runs on the manager's worker thread, touches nothing of the engine but files and the
+// log, and hands every event to `emit` (which posts it to the engine thread).
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/update/HttpFetcher.h"
+#include "engine/update/StorageArea.h"
+#include "engine/update/UpdateEvent.h"
+#include "engine/update/UpdateManifest.h"
+#include "engine/update/ZipUnpacker.h"
+
+namespace engine {
+
+struct UpdateJobContext {
+    StorageArea storage;
+    FetchTimeouts timeouts;
+    UnpackLimits unpack;
+    const std::atomic<bool>* cancelled;
+    std::function<void(const UpdateEvent&)> emit;
+};
+
+// The end of an update attempt, applied by the manager on the engine thread.
+struct UpdateOutcome {
+    UpdateEvent last;         // the event that ends the attempt
+    bool haveRemote = false;  // `remote` / `remoteText` hold the version being installed
+    UpdateManifest remote;
+    std::string remoteText;
+    std::vector<std::string> failed;  // assets to retry
+    bool installed = false;           // `remote` is now the installed manifest
+};
+
+// Compares the local version with the server's; the returned event ends the check.
+UpdateEvent runCheck(const UpdateJobContext& context, const UpdateManifest& local);
+
+// A full attempt (fetches the remote manifest) when `retry` is null; otherwise retries the named
+// assets of the already fetched `retry->remote`.
+UpdateOutcome runUpdate(const UpdateJobContext& context, const UpdateManifest& local,
+                        const UpdateOutcome* retry);
+
+}  // namespace engine
