@@ -334,6 +334,8 @@ TEST_F(DrawSceneTest, FailedSaveKeepsTheEarlierFileAndTheDrawing) {
     engine::setLogCapture(true);
     const std::uint32_t idle = draw->canvas->referenceCount();
     takeEffects();
+    // The earlier save's tip may still be showing, depending on how many frames its write took.
+    if (engine::Node* earlierTip = draw->getChildByTag(VkHelper::kTipTag)) earlierTip->removeFromParent();
     draw->saveFile();
     finishSave(idle);
     EXPECT_EQ(draw->getChildByTag(VkHelper::kTipTag), nullptr) << "a failed save never says it saved";
