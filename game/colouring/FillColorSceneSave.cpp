@@ -1,0 +1,109 @@
+// FillColorScene: keeping a picture's progress between visits. The colour file "savecolor<n>"
+// holds every region's colour and is read back when the picture opens; the image
+// "savefill<n>.png" is what the picture list and the gallery show. Both are written by the save
+// button and on the way out through the back button.
+#include <string>
+
+#include "colouring/FillColorScene.h"
+#include "core/JavaApi.h"
+#include "core/QzGlobal.h"
+#include "core/VkHelper.h"
+#include "engine/actions/Actions.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+
+namespace {
+
+constexpr float kSaveResetSeconds = 1.0f;
+constexpr float kBackResetSeconds = 0.5f;
+
+std::string colourFilePath(int frameNo) {
+    return engine::FileUtils::instance().writablePath() + QzGlobal::getInstance()->colorPrefix +
+           std::to_string(frameNo);
+}
+
+std::uint8_t channel(const rapidjson::Value& rgb, rapidjson::SizeType k) {
+    return rgb.IsArray() && rgb.Size() > k && rgb[k].IsInt() ? static_cast<std::uint8_t>(rgb[k].GetInt())
+                                                             : 255;
+}
+
+}  // namespace
+
+void FillColorScene::loadSave() {
+    const std::string path = colourFilePath(cfg.frameNo);
+    if (engine::FileUtils::instance().isFileExist(path)) {
+        JsonConfig saved;
+        saved.loadFile(path, false);
+        const rapidjson::Value& pics = saved.get("pics");
+        if (pics.IsArray()) {
+            for (const rapidjson::Value& entry : pics.GetArray()) {
+                if (static_cast<int>(colors.size()) == regionCount) break;  // a save of a longer picture
+                const rapidjson::Value& rgb =
+                    entry.IsObject() && entry.HasMember("rgb") ? entry["rgb"] : entry;
+                colors.push_back({channel(rgb, 0), channel(rgb, 1), channel(rgb, 2)});
+            }
+        }
+    }
+    // A missing, short or unreadable file leaves the other regions unfilled: one colour per region.
+    while (static_cast<int>(colors.size()) < regionCount) colors.push_back(engine::Color3B::white());
+}
+
+void FillColorScene::saveColorJson() {
+    JsonConfig doc;
+    rapidjson::Document& d = doc.document();
+    d.SetObject();
+    rapidjson::Document::AllocatorType& alloc = d.GetAllocator();
+    rapidjson::Value pics(rapidjson::kArrayType);
+    for (int i = 0; i < regionCount && i < static_cast<int>(colors.size()); ++i) {
+        rapidjson::Value rgb(rapidjson::kArrayType);
+        rgb.PushBack(colors[i].r, alloc).PushBack(colors[i].g, alloc).PushBack(colors[i].b, alloc);
+        rapidjson::Value entry(rapidjson::kObjectType);
+        entry.AddMember("rgb", rgb, alloc);
+        pics.PushBack(entry, alloc);
+    }
+    d.AddMember("pics", pics, alloc);
+    doc.saveFile(colourFilePath(cfg.frameNo), false);
+}
+
+void FillColorScene::saveFile(std::function<void()> callback) {
+    const int width = static_cast<int>((pictureOffsetX + visibleSize.width * 0.5f) * 2);
+    const int height = static_cast<int>(visibleSize.height);
+    const int n = QzGlobal::getInstance()->fillId;
+    const std::string name = QzGlobal::getInstance()->fillPrefix + std::to_string(n) + ".png";
+    if (engine::RenderTexture* texture = engine::RenderTexture::create(width, height)) {
+        texture->begin();
+        texture->visitNode(picture);
+        texture->end();
+        texture->saveToFile(name, [callback](engine::RenderTexture*, const std::string&, bool) {
+            if (callback) callback();
+        });
+    }
+    saveColorJson();
+    // The list and the gallery must load the new image, not a cached older one.
+    engine::TextureCache::instance().removeTextureForKey(QzGlobal::getInstance()->getSaveName(n, 2));
+}
+
+void FillColorScene::resetPicture(float seconds, std::function<void()> then) {
+    zoom = 1.0f;
+    picture->runAction(
+        engine::Sequence::create({engine::Spawn::create({engine::ScaleTo::create(seconds, 1.0f),
+                                                         engine::MoveTo::create(seconds, homePos)}),
+                                  engine::CallFunc::create(std::move(then))}));
+}
+
+void FillColorScene::onSave() {
+    resetPicture(kSaveResetSeconds, [this] {
+        saveFile(nullptr);
+        VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
+        VkHelper::playEffect("music/save.mp3", false);
+    });
+}
+
+void FillColorScene::onBack() {
+    if (!completed) JavaApi::JavaInterface("level", levelName(), "3");
+    VkHelper::addTipLabel(QzGlobal::getInstance()->getString("autosave"), nullptr);
+    // Once written, the colouring picture list (FillSelectScene) is to take over through the 0.5 s
+    // fade; that scene does not exist yet, so the scene stays.
+    resetPicture(kBackResetSeconds, [this] { saveFile(nullptr); });
+}

@@ -1,0 +1,160 @@
+// The colouring scene keeps a picture's progress: the save and back buttons write the colour file
+// (compact JSON, one colour per region) and the picture image, the image shows the whole picture
+// at zoom 1 whatever the child had zoomed or dragged, and a picture opened again gets its colours
+// back, tolerating colour files that do not fit it.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/VkHelper.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/ui/Widget.h"
+#include "game/colouring/FillSceneFixture.h"
+
+namespace {
+
+using engine::Color3B;
+using fill::HostCall;
+using fill::Vec2;
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class FillColorSaveTest : public fill::FillSceneTest {
+protected:
+    std::string writable() const { return engine::FileUtils::instance().writablePath(); }
+    std::string colourFile() const { return writable() + "savecolor1"; }
+    std::string imageFile() const { return writable() + "savefill1.png"; }
+
+    void press(const char* button) { tap(engine::findWidgetByName(fillScene->rootPanel, button)); }
+    // Presses a save button and lets the picture fly home and the image be written.
+    void saveWith(const char* button) {
+        std::filesystem::remove(imageFile());
+        press(button);
+        director.runFor(1.1);
+        tipShown = fillScene->getChildByTag(VkHelper::kTipTag) != nullptr;
+        // The PNG is encoded off the engine thread and renamed into place when complete.
+        for (int wait = 0; wait < 5000 && !std::filesystem::exists(imageFile()); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            director.runFrames(1);
+        }
+        ASSERT_TRUE(std::filesystem::exists(imageFile()));
+    }
+    std::vector<std::uint8_t> imagePixels() const {
+        engine::Image image;
+        EXPECT_TRUE(image.initWithImageFile(imageFile()));
+        EXPECT_EQ(image.width(), 1214);
+        EXPECT_EQ(image.height(), 750);
+        return {image.data(), image.data() + image.dataLength()};
+    }
+    bool tipShown = false;
+
+    static std::string json(const std::vector<Color3B>& colours) {
+        std::string text = "{\"pics\":[";
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            if (i) text += ",";
+            text += "{\"rgb\":[" + std::to_string(colours[i].r) + "," + std::to_string(colours[i].g) + "," +
+                    std::to_string(colours[i].b) + "]}";
+        }
+        return text + "]}";
+    }
+    std::vector<Color3B> spriteColours() const {
+        std::vector<Color3B> colours;
+        for (int i = 1; i <= static_cast<int>(shapes.size()); ++i) colours.push_back(sprite(i)->color());
+        return colours;
+    }
+};
+
+TEST_F(FillColorSaveTest, SaveWritesTheColoursAndAPictureThatReopensTheSame) {
+    waitReady();
+    EXPECT_FALSE(std::filesystem::exists(colourFile())) << "nothing is written before the first save";
+    const int k = static_cast<int>(shapes.size());
+    std::vector<Color3B> colours(k, Color3B::white());
+    colours[0] = {255, 0, 0};
+    colours[2] = {0, 0, 255};
+    for (int i : {1, 3}) {
+        const Vec2 at = ownPoint(i, *render());
+        ASSERT_GE(at.x, 0);
+        fillScene->changePenColor(colours[i - 1]);
+        tap(at);
+    }
+    ASSERT_EQ(fillScene->colors, colours);
+
+    audio_->clearCalls();
+    saveWith("Image_save");
+    EXPECT_EQ(readText(colourFile()), json(colours));
+    EXPECT_TRUE(tipShown);
+    EXPECT_EQ(takeEffects(), (std::vector<std::string>{"music/button.mp3", "music/save.mp3"}));
+    const std::vector<std::uint8_t> atHome = imagePixels();
+    int red = 0;
+    for (std::size_t p = 0; p + 3 < atHome.size(); p += 4)
+        red += atHome[p] == 255 && atHome[p + 1] == 0 && atHome[p + 2] == 0 && atHome[p + 3] == 255;
+    EXPECT_GE(red, 150) << "the image shows the coloured regions";
+
+    // Zoomed to 3 and dragged aside, the saved image is the same: the picture flies home first.
+    fillScene->zoom = 3;
+    fillScene->picture->setScale(3);
+    fillScene->picture->setPosition(fillScene->homePos + Vec2(150, -80));
+    saveWith("Image_save");
+    EXPECT_FLOAT_EQ(fillScene->zoom, 1.0f);
+    EXPECT_EQ(fillScene->picture->position(), fillScene->homePos);
+    EXPECT_EQ(imagePixels(), atHome);
+    int saves = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(writable()))
+        saves += entry.path().filename().string().rfind("save", 0) == 0;
+    EXPECT_EQ(saves, 2) << "saving again overwrites the two files";
+
+    open();
+    waitReady();
+    EXPECT_EQ(fillScene->colors, colours);
+    EXPECT_EQ(spriteColours(), colours);
+}
+
+TEST_F(FillColorSaveTest, BackSavesAndReportsAnUnfinishedPicture) {
+    waitReady();
+    take();
+    saveWith("Image_back");
+    EXPECT_EQ(take(), (std::vector<HostCall>{{"level", level, "3"}}));
+    EXPECT_EQ(readText(colourFile()), json(std::vector<Color3B>(shapes.size(), Color3B::white())));
+
+    // A finished picture leaves without that event.
+    fillScene->completed = true;
+    saveWith("Image_back");
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(FillColorSaveTest, ColourFilesThatDoNotFitGiveOneColourPerRegion) {
+    const int k = static_cast<int>(shapes.size());
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Color3B> expected;
+    };
+    std::vector<Color3B> shortOne(k, Color3B::white());
+    shortOne[0] = {10, 20, 30};
+    std::vector<Color3B> longer(k + 3, Color3B{40, 50, 60});
+    const Case cases[] = {
+        {"fewer entries than regions", json({{10, 20, 30}}), shortOne},
+        {"more entries than regions", json(longer), std::vector<Color3B>(k, Color3B{40, 50, 60})},
+        {"not JSON", "{\"pics\":[{\"rgb\":[1,2", std::vector<Color3B>(k, Color3B::white())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(colourFile(), std::ios::binary) << c.text;
+        open();
+        waitReady();
+        EXPECT_EQ(fillScene->colors, c.expected);
+        EXPECT_EQ(spriteColours(), c.expected);
+    }
+}
+
+}  // namespace
