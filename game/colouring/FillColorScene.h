@@ -69,7 +69,7 @@ public:
     // Region colours from the colour file, white where it has none.
     void loadSave();
     // The picture at zoom 1, centred, to "savefill<n>.png"; then the colour file.
-    void saveFile(std::function<void()> callback);
+    void saveFile(std::function<void(bool saved)> callback);
     void saveColorJson();
 
     engine::Widget* rootPanel = nullptr;

@@ -9,6 +9,7 @@
 #include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -66,7 +67,7 @@ void FillColorScene::saveColorJson() {
     doc.saveFile(colourFilePath(cfg.frameNo), false);
 }
 
-void FillColorScene::saveFile(std::function<void()> callback) {
+void FillColorScene::saveFile(std::function<void(bool saved)> callback) {
     const int width = static_cast<int>((pictureOffsetX + visibleSize.width * 0.5f) * 2);
     const int height = static_cast<int>(visibleSize.height);
     const int n = QzGlobal::getInstance()->fillId;
@@ -75,8 +76,9 @@ void FillColorScene::saveFile(std::function<void()> callback) {
         texture->begin();
         texture->visitNode(picture);
         texture->end();
-        texture->saveToFile(name, [callback](engine::RenderTexture*, const std::string&, bool) {
-            if (callback) callback();
+        texture->saveToFile(name, [callback](engine::RenderTexture*, const std::string& path, bool saved) {
+            if (!saved) engine::log("save fill failed: %s", path.c_str());
+            if (callback) callback(saved);
         });
     }
     saveColorJson();
@@ -93,10 +95,13 @@ void FillColorScene::resetPicture(float seconds, std::function<void()> then) {
 }
 
 void FillColorScene::onSave() {
+    // "Saved!" only once the picture is really on disk; the tip goes to whatever scene runs then.
     resetPicture(kSaveResetSeconds, [this] {
-        saveFile(nullptr);
-        VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
-        VkHelper::playEffect("music/save.mp3", false);
+        saveFile([](bool saved) {
+            if (!saved) return;
+            VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
+            VkHelper::playEffect("music/save.mp3", false);
+        });
     });
 }
 

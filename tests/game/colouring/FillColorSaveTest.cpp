@@ -41,13 +41,18 @@ protected:
         std::filesystem::remove(imageFile());
         press(button);
         director.runFor(1.1);
-        tipShown = fillScene->getChildByTag(VkHelper::kTipTag) != nullptr;
-        // The PNG is encoded off the engine thread and renamed into place when complete.
+        // The PNG is encoded off the engine thread and renamed into place when complete; the
+        // save's call-back (and with it the "saved" tip) follows on a later frame.
         for (int wait = 0; wait < 5000 && !std::filesystem::exists(imageFile()); ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             director.runFrames(1);
         }
         ASSERT_TRUE(std::filesystem::exists(imageFile()));
+        for (int wait = 0; wait < 200 && !fillScene->getChildByTag(VkHelper::kTipTag); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            director.runFrames(1);
+        }
+        tipShown = fillScene->getChildByTag(VkHelper::kTipTag) != nullptr;
     }
     std::vector<std::uint8_t> imagePixels() const {
         engine::Image image;
