@@ -12,7 +12,9 @@
 // directory, which the hosting scene copies there first.
 //
 // The implementation is split by concern: DrawStep.cpp (construction, the per-picture files),
-// DrawStepPieces.cpp (setting up the pieces). Engine thread only.
+// DrawStepPieces.cpp (setting up the pieces), DrawStepShow.cpp (moving from step to step),
+// DrawStepGuide.cpp (the first step's demonstration and the blinking eyes), DrawStepStroke.cpp
+// (touches turned into strokes). Engine thread only.
 #pragma once
 
 #include <map>
@@ -62,6 +64,53 @@ public:
     std::string getStepAct(int k) const;
     // False only when "haseye" is present with the integer 0.
     bool hasEyeSkeleton() const;
+
+    // --- moving from step to step --------------------------------------------------------------
+    // Leaves the current step and shows the next; during a step change only disables the buttons.
+    void showNext();
+    // Shows the previous step again, with the strokes drawn in it.
+    void stepBack();
+    // Puts the current step's pieces on stage where the skeleton draws them, guides hidden.
+    void showStepPic();
+    // Takes the current step's pieces off stage; their strokes stay.
+    void hideStepPic();
+    // Snapshots the guides of pieces shown for the first time, then moves the view.
+    void showNext2();
+    // Pans and zooms the view to the current step, then introduces it.
+    void scaleToDraw2();
+    // The container position that centres the current step's view.
+    engine::Vec2 getStepCenterPos() const;
+    // Plays the step's introduction on the character, then opens the step.
+    void doSpineAct();
+    // Reveals the current step's guides and opens the step for drawing.
+    void showSquareBg();
+    // Restores the layout's stacking order of the pieces on stage.
+    void resetZOrder();
+    // Turns the guides of the step being left into their opaque-white pixels only.
+    void clearDrawBg();
+
+    // --- the first step's demonstration and the eyes -----------------------------------------
+    void loopCheckGuide();
+    void checkGuide();
+    void cancelGuide();
+    // The blinking-eye skeleton shown while drawing, unless the picture has none.
+    void createEyeSpine();
+    // Schedules the next blink, 4 to 9 whole seconds away.
+    void randomEye();
+
+    // --- strokes ------------------------------------------------------------------------------
+    // Points in scene coordinates.
+    void onTouchBegin(engine::Vec2 point);
+    void onTouchMove(engine::Vec2 point);
+    void onTouchEnd(engine::Vec2 point);
+    // Hands the point to every piece of the step whose square it lies in.
+    void onScaleTouchMove(engine::Vec2 point);
+    // `local` is in the piece's square pixel space (origin bottom-left).
+    void onRelaTouchMove(engine::Vec2 local, const std::string& name);
+    // Draws one smoothed curve once the piece has four stroke points.
+    void onSmoothDraw(const std::string& name);
+    // How many stamps a curve whose ends are `chord` apart gets: about one per 10 units, 4 to 100.
+    static int dabCount(float chord);
 
     void changePenColor(engine::Color3B color) override;
     void setEraseState(E_ERASER state) override;

@@ -63,6 +63,8 @@ void DrawStep::prepareNodes() {
         bodySkeleton->setPosition(w / 2, h / 2);
         bodySkeleton->setVisible(false);
     }
+    createEyeSpine();
+    showNext();
 }
 
 void DrawStep::initStepNode(int i) {

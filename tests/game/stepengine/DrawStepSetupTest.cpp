@@ -196,15 +196,16 @@ TEST_F(DrawStepSetupTest, CutsThePageIntoPiecesWithTheirLayers) {
         ASSERT_NE(stencil, nullptr);
         EXPECT_EQ(stencil->texture(), piece->sprite()->texture());
         EXPECT_TRUE(stencil->isFlippedY());
-        EXPECT_EQ(clip->parent(), nullptr) << "pieces go on stage step by step";
-        EXPECT_EQ(guide->parent(), nullptr);
+        // The first step (pic_a, pic_odd) is shown at once; the others come on stage step by step.
+        engine::Node* stage = p.name == std::string("pic_keep") ? nullptr : step.rootContainer;
+        EXPECT_EQ(clip->parent(), stage);
+        EXPECT_EQ(guide->parent(), stage);
     }
     // Only the kept piece has its artwork in the guide, centred in its square.
     const int keepSide = 10;
     const RefPtr<Image> keptGuide = pixelsOf(step.guideRTs.at("pic_keep").get());
     EXPECT_EQ(mismatches(page.get(), 20, 10, 6, 10, keptGuide.get(), (keepSide - 6) / 2, 0), 0);
-    EXPECT_TRUE(fullyTransparent(step.guideRTs.at("pic_a").get()));
-    EXPECT_TRUE(fullyTransparent(step.guideRTs.at("pic_odd").get()));
+    EXPECT_FALSE(fullyTransparent(step.guideRTs.at("pic_a").get())) << "its step is shown";
 
     // A piece without a size and a missing entry are left out; a piece off the page stays empty.
     EXPECT_EQ(step.picRTs.count("pic_zero"), 0u);
@@ -248,6 +249,8 @@ TEST_F(DrawStepSetupTest, GivesEveryHeldObjectBack) {
         kept.push_back(step.referenceSprite.get());
         kept.push_back(step.pageImage.get());
         for (engine::Ref* object : kept) object->retain();
+        // The first step's layers are on stage; the scene gives them back with the container.
+        step.rootContainer->removeFromParent();
     }
     for (engine::Ref* object : kept) {
         EXPECT_EQ(object->referenceCount(), 1u);
@@ -363,7 +366,9 @@ TEST_F(DrawStepSetupTest, CutsThePacksPicturesAlongTheirAtlasRectangles) {
                                (side - w) / 2, (side - h) / 2),
                     0);
             } else {
-                EXPECT_TRUE(fullyTransparent(step.guideRTs.at(piece).get()));
+                const std::vector<std::string> first = step.getStepPics(0);
+                const bool shown = std::find(first.begin(), first.end(), piece) != first.end();
+                EXPECT_EQ(fullyTransparent(step.guideRTs.at(piece).get()), !shown) << "only the first step is shown";
             }
         }
         EXPECT_EQ(turned > 0, n == 5) << "picture 5 stores a region turned";

@@ -26,6 +26,7 @@
 #include "engine/platform/audio/silent/SilentAudio.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "stepengine/DrawStep.h"
 #include "stepengine/IDrawStepOwner.h"
 #include "support/TempDir.h"
 
@@ -100,6 +101,19 @@ protected:
         if (const char* dir = std::getenv("QZ_PACK_DIR")) return std::string(dir) + "/";
         const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
         return (exe.parent_path().parent_path() / "content" / "pack").string() + "/";
+    }
+
+    // Seconds from showNext until the step is open for drawing.
+    static constexpr double kStepChange = 2.7;
+    // Sets pack picture n up for drawing, as the guided-drawing scene does, and runs until its
+    // first step is open.
+    std::unique_ptr<DrawStep> openPackPicture(int n) {
+        usePackPicture(n);
+        auto step = std::make_unique<DrawStep>();
+        step->setRootNode(owner.get());
+        step->prepareNodes();
+        director.runFor(kStepChange);
+        return step;
     }
 
     // Writes an asset of the fixture pack, making its folders.

@@ -1,0 +1,74 @@
+// DrawStep: the skeletons that keep the picture alive while the child draws. On the first step a
+// third instance of the picture's skeleton demonstrates the drawing ("add1_1") until the child
+// touches the screen, and comes back 5 s after a touch when no finger is down. A second instance
+// blinks the character's eyes at random whole-second intervals.
+#include "core/Random.h"
+#include "core/VkHelper.h"
+#include "engine/actions/Actions.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "stepengine/DrawStep.h"
+
+namespace {
+
+const char* const kDemoAnimation = "add1_1";
+
+engine::SkeletonAnimation* workingSkeleton(const std::string& pictureName) {
+    const std::string working = engine::FileUtils::instance().writablePath() + pictureName;
+    return engine::SkeletonAnimation::create(working + ".json", working + ".atlas", 1.0f);
+}
+
+}  // namespace
+
+void DrawStep::loopCheckGuide() {
+    if (!bodySkeleton || !bodySkeleton->hasAnimation(kDemoAnimation) || curStep != 0) return;
+    if (!touching) {
+        if (!guideSkeleton) {
+            guideSkeleton = workingSkeleton(pictureName);
+            if (!guideSkeleton) return;
+            rootContainer->addChild(guideSkeleton, 0);
+            guideSkeleton->setPosition(bodySkeleton->position());
+            guideSkeleton->setScale(bodySkeleton->scale());
+            guideSkeleton->setVisible(false);
+        }
+        checkGuide();
+        if (curStep != 0) return;
+    }
+    VkHelper::delayCall(rootContainer, 5.0f, [this] { loopCheckGuide(); }, guideTag);
+}
+
+void DrawStep::checkGuide() {
+    if (curStep != 0 || !guideSkeleton || guideSkeleton->isVisible()) return;
+    guideSkeleton->setAnimation(0, kDemoAnimation, true);
+    guideSkeleton->setVisible(true);
+    guideSkeleton->setLocalZOrder(400);
+}
+
+void DrawStep::cancelGuide() {
+    if (curStep == 0 && bodySkeleton && bodySkeleton->hasAnimation(kDemoAnimation) && guideSkeleton) {
+        guideSkeleton->setVisible(false);
+        VkHelper::delayCall(rootContainer, 5.0f, [this] { loopCheckGuide(); }, guideTag);
+    }
+    if (curStep >= 1 && guideSkeleton) {
+        guideSkeleton->removeFromParent();
+        guideSkeleton = nullptr;
+    }
+}
+
+void DrawStep::createEyeSpine() {
+    if (!hasEyeSkeleton()) return;
+    eyeSkeleton = workingSkeleton(pictureName);
+    if (!eyeSkeleton) return;
+    rootContainer->addChild(eyeSkeleton, 200);
+    eyeSkeleton->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    eyeSkeleton->setAnimation(0, "act0", false);
+    randomEye();
+}
+
+void DrawStep::randomEye() {
+    eyeSkeleton->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(static_cast<float>(Random::get(4, 9))), engine::CallFunc::create([this] {
+             eyeSkeleton->setAnimation(0, "act0", false);
+             randomEye();
+         })}));
+}

@@ -1,0 +1,101 @@
+// DrawStep: the child's finger turned into strokes on the current step's pieces. A move is
+// converted into the square pixel space of every piece whose square it lies in; pen points are
+// smoothed by one cubic Bézier curve per three new points and the nib is stamped along it into the
+// piece's stroke layer, only over the artwork's opaque pixels (the clipping node trims the rest to
+// the piece's shape). The eraser stamps once per move.
+#include <algorithm>
+#include <cmath>
+
+#include "core/QzMath.h"
+#include "core/QzUIHelper.h"
+#include "core/VkHelper.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
+#include "stepengine/DrawStep.h"
+
+namespace {
+
+const char* const kNibImage = "ui/spr_nib.png";
+
+}  // namespace
+
+void DrawStep::onTouchBegin(engine::Vec2 /*point*/) {
+    VkHelper::cancelDelayCall(rootContainer, checkTag);
+    cancelGuide();
+    if (playStarted) return;
+    touching = true;
+}
+
+void DrawStep::onTouchMove(engine::Vec2 point) {
+    if (playStarted) {
+        touching = false;
+    } else if (stepReady) {
+        touching = true;
+        onScaleTouchMove(point);
+    } else {
+        // Moves between steps draw nothing.
+        touching = false;
+    }
+}
+
+void DrawStep::onTouchEnd(engine::Vec2 /*point*/) {
+    touching = false;
+    if (playStarted) return;
+    // A new touch starts new curves: points that did not make a curve are dropped.
+    for (auto& [name, points] : strokePoints) points.clear();
+}
+
+void DrawStep::onScaleTouchMove(engine::Vec2 point) {
+    for (const std::string& name : stepPieces) {
+        curGuideRT = guideRTs[name].get();
+        curStrokeRT = strokeRTs[name];
+        // Every piece whose square holds the point gets it; its clipping keeps only its own shape.
+        if (QzUIHelper::renderContainsPoint(curGuideRT, point, viewScale)) {
+            onRelaTouchMove(QzUIHelper::scaleToRealPos(curGuideRT, point, viewScale), name);
+        }
+    }
+}
+
+void DrawStep::onRelaTouchMove(engine::Vec2 local, const std::string& name) {
+    if (erasing) {
+        eraserBrush->setPosition(local);
+        curStrokeRT->begin();
+        curStrokeRT->visitNode(eraserBrush.get());
+        curStrokeRT->end();
+        return;
+    }
+    strokePoints[name].push_back(local);
+    onSmoothDraw(name);
+}
+
+int DrawStep::dabCount(float chord) {
+    const int count = static_cast<int>(std::floor(chord)) / 10;
+    return count <= 4 ? 4 : std::min(count, 100);
+}
+
+void DrawStep::onSmoothDraw(const std::string& name) {
+    std::vector<engine::Vec2>& points = strokePoints[name];
+    if (points.size() < 4) return;
+    const int count = dabCount(points[0].distance(points[3]));
+    std::vector<engine::Vec2> dabs(static_cast<std::size_t>(count));
+    QzMath::ComputeBezier(points.data(), count, dabs.data());
+    // The fourth point stays as the first control point of the next curve, so curves join.
+    points.erase(points.begin(), points.begin() + 3);
+
+    engine::Image* reference = guideImages[name].get();
+    engine::RenderTexture* strokes = strokeRTs[name];
+    if (!reference || !strokes) return;
+    // One stamp reused for the whole curve: same image, scale and colour at every point.
+    engine::Sprite* nib = engine::Sprite::create(kNibImage);
+    if (!nib) return;
+    nib->setScale(nibScale);
+    nib->setColor(penColor);
+    strokes->begin();
+    for (const engine::Vec2& dab : dabs) {
+        if (!VkHelper::isPixelOpacity(reference, static_cast<int>(dab.x), static_cast<int>(dab.y))) continue;
+        nib->setPosition(dab);
+        strokes->visitNode(nib);
+    }
+    strokes->end();
+}

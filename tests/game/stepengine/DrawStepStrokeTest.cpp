@@ -1,0 +1,265 @@
+// DrawStep turning touches into strokes on pack picture 1's first step (the head), with the
+// touches dispatched through the real event dispatcher to a listener that forwards them as the
+// guided-drawing scene does: pen-coloured stamps along the path, nothing shown outside the piece's
+// clip, the eraser, touches that draw nothing, overlapping pieces, and the stamp count per curve.
+#include <algorithm>
+
+#include "StepFixture.h"
+#include "core/QzUIHelper.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/TouchListeners.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/render/CpuBackend.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Image;
+using engine::RefPtr;
+using engine::TouchPhase;
+using engine::Vec2;
+using stepengine::StepEngineTest;
+
+RefPtr<Image> pixelsOf(engine::RenderTexture* render) {
+    RefPtr<Image> image = render->newImage(true);
+    image->release();
+    return image;
+}
+
+// (x, y) with y counted from the bottom, as the stroke points are.
+Color4B at(const Image* image, int x, int y) { return image->pixelAt(x, image->height() - 1 - y); }
+
+bool penRed(Color4B c) { return c.a > 128 && c.r > 128 && c.g < 40 && c.b < 40; }
+
+class DrawStepStrokeTest : public StepEngineTest {
+protected:
+    void SetUp() override {
+        StepEngineTest::SetUp();
+        step = openPackPicture(1);
+        ASSERT_TRUE(step->stepReady);
+        auto* listener = engine::TouchOneByOneListener::create();
+        listener->onBegan = [this](const engine::Touch& t) {
+            step->onTouchBegin(t.location);
+            return true;
+        };
+        listener->onMoved = [this](const engine::Touch& t) { step->onTouchMove(t.location); };
+        listener->onEnded = [this](const engine::Touch& t) { step->onTouchEnd(t.location); };
+        director.eventDispatcher().addEventListenerWithFixedPriority(listener, 1);
+        guide = step->guideRTs.at("pic_head").get();
+        strokes = step->strokeRTs.at("pic_head");
+        reference = step->guideImages.at("pic_head").get();
+        side = guide->width();
+    }
+
+    // The scene point over pixel `local` of the head's square, at the step's zoom.
+    Vec2 sceneOf(Vec2 local) const {
+        const Vec2 centre = step->rootContainer->convertToWorldSpace(guide->position());
+        const float s = step->viewScale;
+        return Vec2(centre.x - side * s / 2 + local.x * s, centre.y - side * s / 2 + local.y * s);
+    }
+    // One touch: down at the first point, a move to every point, up at the last.
+    void drag(const std::vector<Vec2>& locals) {
+        auto& events = director.eventDispatcher();
+        events.dispatchTouches(TouchPhase::Began, {{1, sceneOf(locals.front())}});
+        for (const Vec2& p : locals) events.dispatchTouches(TouchPhase::Moved, {{1, sceneOf(p)}});
+        events.dispatchTouches(TouchPhase::Ended, {{1, sceneOf(locals.back())}});
+    }
+    // A horizontal line across the whole square at height y, a point every `spacing` pixels from x = 2.
+    std::vector<Vec2> lineAcross(float y, float spacing = 6) const {
+        std::vector<Vec2> points;
+        for (float x = 2; x < side - 2; x += spacing) points.emplace_back(x, y);
+        return points;
+    }
+    // The clipping node drawn alone into a square, shifted so that the head's square fills it.
+    RefPtr<Image> shownStrokes() {
+        engine::ClippingNode* clip = step->clips.at("pic_head").get();
+        const Vec2 home = clip->position();
+        clip->setPosition(side / 2.0f - guide->position().x, side / 2.0f - guide->position().y);
+        engine::RenderTarget target(side, side, true);
+        target.clear(Color4B(0, 0, 0, 0));
+        engine::Renderer renderer;
+        clip->visit(renderer, engine::AffineTransform::identity());
+        engine::CpuBackend::shared().execute(renderer.commands(), target);
+        clip->setPosition(home);
+        // Image rows top first.
+        std::vector<std::uint8_t> rgba;
+        for (int y = side - 1; y >= 0; --y) {
+            for (int x = 0; x < side; ++x) {
+                const Color4B c = target.pixelAt(x, y);
+                rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+            }
+        }
+        RefPtr<Image> image = new Image();
+        image->release();
+        image->initWithRawData(rgba.data(), side, side, true);
+        return image;
+    }
+    // Of the pixels on row y between x0 and x1 whose reference pixel is opaque, how many are red.
+    std::pair<int, int> redOverArtwork(const Image* layer, int y, int x0, int x1) const {
+        int opaque = 0, red = 0;
+        for (int x = x0; x < x1; ++x) {
+            if (!VkHelper::isPixelOpacity(reference, x, y)) continue;
+            ++opaque;
+            red += penRed(at(layer, x, y));
+        }
+        return {opaque, red};
+    }
+
+    std::unique_ptr<DrawStep> step;
+    engine::RenderTexture* guide = nullptr;
+    engine::RenderTexture* strokes = nullptr;
+    Image* reference = nullptr;
+    int side = 0;
+};
+
+TEST_F(DrawStepStrokeTest, ADragLeavesPenStampsOnlyInsideThePiece) {
+    step->changePenColor(engine::Color3B(255, 0, 0));
+    const int row = side / 2;
+    // Moves 40 pixels apart, wider than a stamp: the line is whole only if consecutive curves
+    // join. Points at x = 2, 42, … 282 make two curves, 2 → 122 → 242; the last point is dropped.
+    ASSERT_EQ(side, 290);
+    drag(lineAcross(static_cast<float>(row), 40));
+    EXPECT_FALSE(step->touching);
+
+    const RefPtr<Image> drawn = pixelsOf(strokes);
+    const auto [opaque, red] = redOverArtwork(drawn.get(), row, 10, 240);
+    ASSERT_GT(opaque, 50) << "the line crosses the head's artwork";
+    EXPECT_EQ(red, opaque) << "a continuous red line over the artwork";
+    // Far from the line nothing is drawn.
+    for (int x = 0; x < side; x += 7) EXPECT_EQ(at(drawn.get(), x, row + 40).a, 0) << x;
+
+    // Stamps near the outline spill over it in the layer; the clip shows none of that.
+    const RefPtr<Image> shown = shownStrokes();
+    int spilled = 0, shownOutside = 0, shownRed = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const bool inside = at(step->guideImages.at("pic_head").get(), x, y).a > 0;
+            spilled += !inside && at(drawn.get(), x, y).a > 0;
+            shownOutside += !inside && at(shown.get(), x, y).a > 0;
+            shownRed += inside && penRed(at(shown.get(), x, y));
+        }
+    }
+    EXPECT_GT(spilled, 0);
+    EXPECT_EQ(shownOutside, 0);
+    EXPECT_GT(shownRed, opaque);
+}
+
+TEST_F(DrawStepStrokeTest, TheEraserRemovesTheStrokes) {
+    const int row = side / 2;
+    drag(lineAcross(static_cast<float>(row)));
+    step->changePenColor(engine::Color3B(0, 255, 0));
+    step->setEraseState(ERASER_ON);
+    EXPECT_TRUE(step->erasing) << "choosing a colour does not switch the eraser off";
+    drag(lineAcross(static_cast<float>(row)));
+
+    const RefPtr<Image> drawn = pixelsOf(strokes);
+    int left = 0;
+    for (int x = 10; x < side - 10; ++x) left += at(drawn.get(), x, row).a != 0;
+    EXPECT_EQ(left, 0);
+
+    step->setEraseState(ERASER_OFF);
+    drag(lineAcross(static_cast<float>(row)));
+    EXPECT_GT(redOverArtwork(pixelsOf(strokes).get(), row, 10, side - 30).first, 0);
+    const RefPtr<Image> again = pixelsOf(strokes);
+    const Color4B middle = at(again.get(), side / 2, row);
+    EXPECT_TRUE(middle.g > 128 && middle.r < 40 && middle.b < 40) << "the pen draws green again";
+}
+
+TEST_F(DrawStepStrokeTest, TouchesThatDrawNothing) {
+    const int row = side / 2;
+    const auto blank = [this] {
+        const RefPtr<Image> drawn = pixelsOf(strokes);
+        for (std::size_t i = 3; i < drawn->dataLength(); i += 4) {
+            if (drawn->data()[i] != 0) return false;
+        }
+        return true;
+    };
+
+    // Three moves never make a curve; their points are dropped at the touch's end.
+    drag({Vec2(side / 2 - 9, row), Vec2(side / 2, row), Vec2(side / 2 + 9, row)});
+    EXPECT_TRUE(blank());
+    EXPECT_TRUE(step->strokePoints.at("pic_head").empty());
+    drag({Vec2(side / 2 + 18, row)});
+    EXPECT_TRUE(blank()) << "a new touch starts a new curve";
+
+    // Outside every square of the step.
+    auto& events = director.eventDispatcher();
+    events.dispatchTouches(TouchPhase::Began, {{1, Vec2(2, 2)}});
+    for (int i = 0; i < 6; ++i) events.dispatchTouches(TouchPhase::Moved, {{1, Vec2(2.0f + 12 * i, 2)}});
+    EXPECT_TRUE(step->touching);
+    events.dispatchTouches(TouchPhase::Ended, {{1, Vec2(70, 2)}});
+    EXPECT_TRUE(blank());
+
+    // During a step change: the moves are ignored and the finger counts as lifted.
+    step->showNext();
+    ASSERT_FALSE(step->stepReady);
+    events.dispatchTouches(TouchPhase::Began, {{1, sceneOf(Vec2(20, row))}});
+    for (const Vec2& p : lineAcross(static_cast<float>(row))) {
+        events.dispatchTouches(TouchPhase::Moved, {{1, sceneOf(p)}});
+    }
+    EXPECT_FALSE(step->touching);
+    events.dispatchTouches(TouchPhase::Ended, {{1, sceneOf(Vec2(20, row))}});
+    EXPECT_TRUE(blank());
+}
+
+// The legs' squares overlap: a stroke over a spot where two legs' artwork is opaque marks both.
+TEST_F(DrawStepStrokeTest, OverlappingPiecesBothTakeTheStroke) {
+    for (int k = 0; k < 2; ++k) {
+        step->showNext();
+        director.runFor(kStepChange);
+    }
+    ASSERT_EQ(step->curStep, 2);
+    ASSERT_TRUE(step->stepReady);
+    step->changePenColor(engine::Color3B(255, 0, 0));
+    const float s = step->viewScale;
+    const auto opaqueAt = [&](const std::string& piece, Vec2 scene) {
+        engine::RenderTexture* square = step->guideRTs.at(piece).get();
+        if (!QzUIHelper::renderContainsPoint(square, scene, s)) return false;
+        const Vec2 local = QzUIHelper::scaleToRealPos(square, scene, s);
+        return VkHelper::isPixelOpacity(step->guideImages.at(piece).get(), static_cast<int>(local.x),
+                                        static_cast<int>(local.y)) != 0;
+    };
+    // A spot on the artwork of two legs, with room for the stroke around it.
+    std::string first, second;
+    Vec2 spot;
+    const std::vector<std::string>& legs = step->stepPieces;
+    for (float y = 0; y < 750 && first.empty(); y += 3) {
+        for (float x = 20; x < 1314 && first.empty(); x += 3) {
+            for (std::size_t i = 0; i < legs.size() && first.empty(); ++i) {
+                for (std::size_t j = i + 1; j < legs.size() && first.empty(); ++j) {
+                    bool both = true;
+                    for (float dx : {-15.0f, 0.0f, 15.0f}) {
+                        both = both && opaqueAt(legs[i], Vec2(x + dx, y)) && opaqueAt(legs[j], Vec2(x + dx, y));
+                    }
+                    if (both) first = legs[i], second = legs[j], spot = Vec2(x, y);
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(first.empty()) << "no two legs overlap on screen";
+
+    auto& events = director.eventDispatcher();
+    events.dispatchTouches(TouchPhase::Began, {{1, spot}});
+    for (float dx = -15; dx <= 15; dx += 5) events.dispatchTouches(TouchPhase::Moved, {{1, spot + Vec2(dx, 0)}});
+    events.dispatchTouches(TouchPhase::Ended, {{1, spot}});
+    for (const std::string& piece : {first, second}) {
+        SCOPED_TRACE(piece);
+        engine::RenderTexture* square = step->guideRTs.at(piece).get();
+        const Vec2 local = QzUIHelper::scaleToRealPos(square, spot, s);
+        EXPECT_TRUE(penRed(at(pixelsOf(step->strokeRTs.at(piece)).get(), static_cast<int>(local.x),
+                              static_cast<int>(local.y))));
+    }
+}
+
+TEST(DrawStepDabCount, AboutOneStampPerTenUnitsOfChord) {
+    const struct {
+        float chord;
+        int stamps;
+    } cases[] = {{0, 4}, {3, 4}, {49.9f, 4}, {50, 5}, {59.9f, 5}, {60, 6}, {999, 99}, {1000, 100}, {2000, 100}};
+    for (const auto& c : cases) EXPECT_EQ(DrawStep::dabCount(c.chord), c.stamps) << c.chord;
+}
+
+}  // namespace
