@@ -14,7 +14,8 @@
 // The implementation is split by concern: DrawStep.cpp (construction, the per-picture files),
 // DrawStepPieces.cpp (setting up the pieces), DrawStepShow.cpp (moving from step to step),
 // DrawStepGuide.cpp (the first step's demonstration and the blinking eyes), DrawStepStroke.cpp
-// (touches turned into strokes). Engine thread only.
+// (touches turned into strokes), DrawStepFinish.cpp (deciding when a step is done). Engine
+// thread only.
 #pragma once
 
 #include <map>
@@ -111,6 +112,29 @@ public:
     void onSmoothDraw(const std::string& name);
     // How many stamps a curve whose ends are `chord` apart gets: about one per 10 units, 4 to 100.
     static int dabCount(float chord);
+
+private:
+    // 0 <= curStep < stepCount.
+    bool isStepShown() const;
+    // After a lift: the coverage check 1.5 s away and the automatic-advance timer.
+    void scheduleStepCheck();
+
+public:
+
+    // --- step completion ----------------------------------------------------------------------
+    // Measures the current step 1.5 s after the last lift, grades it and moves on when covered.
+    void checkStepFinish();
+    // The share of the piece's opaque, non-white artwork under painted stroke pixels; NaN when
+    // the artwork has no such pixel.
+    float checkPicFinish(const std::string& name);
+    // Raises the current step's level (never lowers it) and refreshes the owner's buttons.
+    void updateStepState(float coverage);
+    // Plays an encouraging sound on leaving a covered step.
+    void randomEncourage();
+    // Arms (or re-arms) the automatic advance 5 s away; it repeats until the step changes.
+    void loopCheckNext();
+    // Moves on without measuring when the child has stopped drawing.
+    void checkAutoNext();
 
     void changePenColor(engine::Color3B color) override;
     void setEraseState(E_ERASER state) override;

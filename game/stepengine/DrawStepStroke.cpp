@@ -44,6 +44,7 @@ void DrawStep::onTouchEnd(engine::Vec2 /*point*/) {
     if (playStarted) return;
     // A new touch starts new curves: points that did not make a curve are dropped.
     for (auto& [name, points] : strokePoints) points.clear();
+    if (stepReady && isStepShown()) scheduleStepCheck();
 }
 
 void DrawStep::onScaleTouchMove(engine::Vec2 point) {
