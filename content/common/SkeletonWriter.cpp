@@ -72,7 +72,7 @@ std::string skeletonColourText(std::uint32_t rgba) {
 
 // ---- animations ----
 
-SkeletonAnimationSpec::BoneTimelines& SkeletonAnimationSpec::bone(const std::string& name) {
+AnimationBuilder::BoneTimelines& AnimationBuilder::bone(const std::string& name) {
     if (!owner_->hasBone(name)) fail("animation names unknown bone '" + name + "'");
     for (auto& entry : bones_) {
         if (entry.first == name) return entry.second;
@@ -81,7 +81,7 @@ SkeletonAnimationSpec::BoneTimelines& SkeletonAnimationSpec::bone(const std::str
     return bones_.back().second;
 }
 
-SkeletonAnimationSpec::SlotTimelines& SkeletonAnimationSpec::slot(const std::string& name) {
+AnimationBuilder::SlotTimelines& AnimationBuilder::slot(const std::string& name) {
     if (!owner_->hasSlot(name)) fail("animation names unknown slot '" + name + "'");
     for (auto& entry : slots_) {
         if (entry.first == name) return entry.second;
@@ -90,7 +90,7 @@ SkeletonAnimationSpec::SlotTimelines& SkeletonAnimationSpec::slot(const std::str
     return slots_.back().second;
 }
 
-void SkeletonAnimationSpec::noteTimes(const std::vector<double>& times, const std::string& where) {
+void AnimationBuilder::noteTimes(const std::vector<double>& times, const std::string& where) {
     if (times.empty()) fail(where + ": a timeline needs at least one key");
     double previous = 0;
     for (double t : times) {
@@ -109,44 +109,44 @@ std::vector<double> timesOf(const std::vector<Key>& keys) {
 }
 }  // namespace
 
-SkeletonAnimationSpec& SkeletonAnimationSpec::rotate(const std::string& b, std::vector<RotateKey> keys) {
+AnimationBuilder& AnimationBuilder::rotate(const std::string& b, std::vector<RotateKey> keys) {
     BoneTimelines& t = bone(b);
     noteTimes(timesOf(keys), "rotate of " + b);
     t.rotate = std::move(keys);
     return *this;
 }
 
-SkeletonAnimationSpec& SkeletonAnimationSpec::translate(const std::string& b, std::vector<VectorKey> keys) {
+AnimationBuilder& AnimationBuilder::translate(const std::string& b, std::vector<VectorKey> keys) {
     BoneTimelines& t = bone(b);
     noteTimes(timesOf(keys), "translate of " + b);
     t.translate = std::move(keys);
     return *this;
 }
 
-SkeletonAnimationSpec& SkeletonAnimationSpec::scale(const std::string& b, std::vector<VectorKey> keys) {
+AnimationBuilder& AnimationBuilder::scale(const std::string& b, std::vector<VectorKey> keys) {
     BoneTimelines& t = bone(b);
     noteTimes(timesOf(keys), "scale of " + b);
     t.scale = std::move(keys);
     return *this;
 }
 
-SkeletonAnimationSpec& SkeletonAnimationSpec::attachment(const std::string& s, std::vector<AttachmentKey> keys) {
+AnimationBuilder& AnimationBuilder::attachment(const std::string& s, std::vector<AttachmentKey> keys) {
     SlotTimelines& t = slot(s);
     noteTimes(timesOf(keys), "attachment of " + s);
     t.attachment = std::move(keys);
     return *this;
 }
 
-SkeletonAnimationSpec& SkeletonAnimationSpec::colour(const std::string& s, std::vector<ColourKey> keys) {
+AnimationBuilder& AnimationBuilder::colour(const std::string& s, std::vector<ColourKey> keys) {
     SlotTimelines& t = slot(s);
     noteTimes(timesOf(keys), "colour of " + s);
     t.colour = std::move(keys);
     return *this;
 }
 
-double SkeletonAnimationSpec::duration() const { return duration_; }
+double AnimationBuilder::duration() const { return duration_; }
 
-JsonObject SkeletonAnimationSpec::json() const {
+JsonObject AnimationBuilder::json() const {
     JsonObject animation;
     if (!bones_.empty()) {
         JsonObject bones;
@@ -278,22 +278,22 @@ void SkeletonWriter::addSlot(const SkeletonSlot& slot) {
     slots_.push_back(slot);
 }
 
-void SkeletonWriter::addAttachment(const RegionAttachmentSpec& a) {
+void SkeletonWriter::addAttachment(const RegionAttachmentDesc& a) {
     if (!hasSlot(a.slot)) fail("attachment '" + a.key + "' names unknown slot '" + a.slot + "'");
     if (!hasRegion(a.region)) fail("attachment '" + a.key + "' names unknown region '" + a.region + "'");
-    for (const RegionAttachmentSpec& other : attachments_) {
+    for (const RegionAttachmentDesc& other : attachments_) {
         if (other.slot == a.slot && other.key == a.key) fail("attachment '" + a.key + "' added twice");
     }
-    RegionAttachmentSpec spec = a;
+    RegionAttachmentDesc desc = a;
     const Region& r = region(a.region);
-    if (spec.width <= 0) spec.width = r.widthUnits;
-    if (spec.height <= 0) spec.height = r.heightUnits;
-    attachments_.push_back(spec);
+    if (desc.width <= 0) desc.width = r.widthUnits;
+    if (desc.height <= 0) desc.height = r.heightUnits;
+    attachments_.push_back(desc);
 }
 
 void SkeletonWriter::attach(const std::string& slot, const std::string& regionName, double x, double y,
                             double rotation) {
-    RegionAttachmentSpec a;
+    RegionAttachmentDesc a;
     a.slot = slot;
     a.key = regionName;
     a.region = regionName;
@@ -303,18 +303,18 @@ void SkeletonWriter::attach(const std::string& slot, const std::string& regionNa
     addAttachment(a);
 }
 
-SkeletonAnimationSpec& SkeletonWriter::animation(const std::string& name) {
+AnimationBuilder& SkeletonWriter::animation(const std::string& name) {
     for (auto& entry : animations_) {
         if (entry.first == name) return *entry.second;
     }
-    animations_.emplace_back(name, std::unique_ptr<SkeletonAnimationSpec>(new SkeletonAnimationSpec(this)));
+    animations_.emplace_back(name, std::unique_ptr<AnimationBuilder>(new AnimationBuilder(this)));
     return *animations_.back().second;
 }
 
 std::string SkeletonWriter::skeletonJson() const {
     for (const SkeletonSlot& s : slots_) {
         if (s.attachment.empty()) continue;
-        bool found = std::any_of(attachments_.begin(), attachments_.end(), [&](const RegionAttachmentSpec& a) {
+        bool found = std::any_of(attachments_.begin(), attachments_.end(), [&](const RegionAttachmentDesc& a) {
             return a.slot == s.name && a.key == s.attachment;
         });
         if (!found) fail("slot '" + s.name + "' starts with attachment '" + s.attachment + "' it does not have");
@@ -324,7 +324,7 @@ std::string SkeletonWriter::skeletonJson() const {
             for (const AttachmentKey& k : t.attachment) {
                 if (!k.name) continue;
                 bool found = std::any_of(attachments_.begin(), attachments_.end(),
-                                         [&](const RegionAttachmentSpec& a) {
+                                         [&](const RegionAttachmentDesc& a) {
                                              return a.slot == slotName && a.key == *k.name;
                                          });
                 if (!found) fail("animation '" + entry.first + "' shows unknown attachment '" + *k.name + "'");
@@ -356,7 +356,7 @@ std::string SkeletonWriter::skeletonJson() const {
 
         JsonObject slotAttachments;
         bool any = false;
-        for (const RegionAttachmentSpec& a : attachments_) {
+        for (const RegionAttachmentDesc& a : attachments_) {
             if (a.slot != s.name) continue;
             JsonObject att;
             if (a.region != a.key) att.set("path", a.region);

@@ -70,7 +70,7 @@ struct SkeletonSlot {
     std::uint32_t colour = 0xffffffffu;  // 0xRRGGBBAA
 };
 
-struct RegionAttachmentSpec {
+struct RegionAttachmentDesc {
     std::string slot;
     std::string key = {};     // the attachment's name in the slot
     std::string region = {};  // the region it shows
@@ -108,20 +108,20 @@ struct ColourKey {
 class SkeletonWriter;
 
 // One named animation. Timelines are checked against the writer's bones and slots.
-class SkeletonAnimationSpec {
+class AnimationBuilder {
 public:
-    SkeletonAnimationSpec& rotate(const std::string& bone, std::vector<RotateKey> keys);
-    SkeletonAnimationSpec& translate(const std::string& bone, std::vector<VectorKey> keys);
-    SkeletonAnimationSpec& scale(const std::string& bone, std::vector<VectorKey> keys);
-    SkeletonAnimationSpec& attachment(const std::string& slot, std::vector<AttachmentKey> keys);
-    SkeletonAnimationSpec& colour(const std::string& slot, std::vector<ColourKey> keys);
+    AnimationBuilder& rotate(const std::string& bone, std::vector<RotateKey> keys);
+    AnimationBuilder& translate(const std::string& bone, std::vector<VectorKey> keys);
+    AnimationBuilder& scale(const std::string& bone, std::vector<VectorKey> keys);
+    AnimationBuilder& attachment(const std::string& slot, std::vector<AttachmentKey> keys);
+    AnimationBuilder& colour(const std::string& slot, std::vector<ColourKey> keys);
 
     // The time of the last key over all timelines (the duration the runtime will see).
     double duration() const;
 
 private:
     friend class SkeletonWriter;
-    explicit SkeletonAnimationSpec(const SkeletonWriter* owner) : owner_(owner) {}
+    explicit AnimationBuilder(const SkeletonWriter* owner) : owner_(owner) {}
     JsonObject json() const;
 
     const SkeletonWriter* owner_;
@@ -157,12 +157,12 @@ public:
     void addRegion(const std::string& name, double widthUnits, double heightUnits, const Painter& paint);
     void addBone(const SkeletonBone& bone);
     void addSlot(const SkeletonSlot& slot);
-    void addAttachment(const RegionAttachmentSpec& attachment);
+    void addAttachment(const RegionAttachmentDesc& attachment);
     // Shorthand: attachment `region` (key = region name) on `slot`, centred at (x, y), turned by
     // `rotation` degrees counter-clockwise, at the region's own size.
     void attach(const std::string& slot, const std::string& region, double x, double y, double rotation = 0);
     // The animation of that name, created empty on first use.
-    SkeletonAnimationSpec& animation(const std::string& name);
+    AnimationBuilder& animation(const std::string& name);
 
     // Writes basePath + ".json", ".atlas" and ".png" (the page is named after basePath's last part).
     void write(Pack& pack, const std::string& basePath) const;
@@ -198,8 +198,8 @@ private:
     std::vector<Region> regions_;
     std::vector<SkeletonBone> bones_;
     std::vector<SkeletonSlot> slots_;
-    std::vector<RegionAttachmentSpec> attachments_;
-    std::vector<std::pair<std::string, std::unique_ptr<SkeletonAnimationSpec>>> animations_;
+    std::vector<RegionAttachmentDesc> attachments_;
+    std::vector<std::pair<std::string, std::unique_ptr<AnimationBuilder>>> animations_;
 };
 
 // "RRGGBBAA" in lower case, as the skeleton files store colours.

@@ -49,12 +49,12 @@ std::vector<VectorKey> blink(double at) {
     return pairKeys({{at, 1, 1}, {at + 0.08, 1, 0.1}, {at + 0.14, 1, 0.1}, {at + 0.26, 1, 1}});
 }
 
-const std::string& rootBone(const PictureSpec& p) { return p.bones.front().name; }
+const std::string& rootBone(const PictureDesc& p) { return p.bones.front().name; }
 
-void addWalk(SkeletonWriter& w, const PictureSpec& p) {
-    SkeletonAnimationSpec& a = w.animation("anim1");
+void addWalk(SkeletonWriter& w, const PictureDesc& p) {
+    AnimationBuilder& a = w.animation("anim1");
     const double q = 0.2;  // a quarter of the 0.8 s stride
-    for (const BoneSpec& b : p.bones) {
+    for (const BoneDesc& b : p.bones) {
         switch (b.motion) {
             case Motion::Body:
                 a.translate(b.name,
@@ -99,8 +99,8 @@ void addWalk(SkeletonWriter& w, const PictureSpec& p) {
     }
 }
 
-void addJump(SkeletonWriter& w, const PictureSpec& p) {
-    SkeletonAnimationSpec& a = w.animation("anim2");
+void addJump(SkeletonWriter& w, const PictureDesc& p) {
+    AnimationBuilder& a = w.animation("anim2");
     // Crouch, fly up slowing down, fall speeding up, land with a squash.
     a.translate(rootBone(p), {{0, 0, 0, Curve::linear()},
                               {0.15, 0, 0, Curve::bezier(0.2, 0.8, 0.4, 1)},
@@ -114,7 +114,7 @@ void addJump(SkeletonWriter& w, const PictureSpec& p) {
         return keys;
     };
     const double f = 1.0 / 6;  // flaps per jump: three
-    for (const BoneSpec& b : p.bones) {
+    for (const BoneDesc& b : p.bones) {
         switch (b.motion) {
             case Motion::Body:
                 a.scale(b.name, pairKeys({{0, 1, 1},
@@ -168,16 +168,16 @@ void addJump(SkeletonWriter& w, const PictureSpec& p) {
     }
 }
 
-void addWave(SkeletonWriter& w, const PictureSpec& p) {
-    SkeletonAnimationSpec& a = w.animation("anim3");
+void addWave(SkeletonWriter& w, const PictureDesc& p) {
+    AnimationBuilder& a = w.animation("anim3");
     const double s = 0.3;  // the 1.2 s dance in four beats
     const double t = 0.24;
     // The whole character sways about its feet; one on wheels would sink a wheel into the ground,
     // so it only bounces.
     const bool onWheels = std::any_of(p.bones.begin(), p.bones.end(),
-                                      [](const BoneSpec& b) { return b.motion == Motion::Wheel; });
+                                      [](const BoneDesc& b) { return b.motion == Motion::Wheel; });
     if (!onWheels) a.rotate(rootBone(p), swing(s, {0, 5, 0, -5, 0}));
-    for (const BoneSpec& b : p.bones) {
+    for (const BoneDesc& b : p.bones) {
         switch (b.motion) {
             case Motion::Body:
                 a.translate(b.name,
@@ -228,9 +228,9 @@ void addWave(SkeletonWriter& w, const PictureSpec& p) {
     }
 }
 
-void addIdle(SkeletonWriter& w, const PictureSpec& p) {
-    SkeletonAnimationSpec& a = w.animation("stop");
-    for (const BoneSpec& b : p.bones) {
+void addIdle(SkeletonWriter& w, const PictureDesc& p) {
+    AnimationBuilder& a = w.animation("stop");
+    for (const BoneDesc& b : p.bones) {
         switch (b.motion) {
             case Motion::Body:
                 a.scale(b.name, pairKeys({{0, 1, 1}, {0.8, 1.015, 1.035}, {1.6, 1, 1}}));
@@ -252,19 +252,19 @@ void addIdle(SkeletonWriter& w, const PictureSpec& p) {
 
 // The bones to animate so that each shown piece moves once: the pieces' bones without those whose
 // ancestor is animated too.
-std::vector<std::string> topBones(const PictureSpec& p, const std::set<std::string>& pieces) {
+std::vector<std::string> topBones(const PictureDesc& p, const std::set<std::string>& pieces) {
     std::set<std::string> bones;
-    for (const PieceSpec& piece : p.pieces) {
+    for (const PieceDesc& piece : p.pieces) {
         if (pieces.count(piece.name)) bones.insert(piece.bone);
     }
     auto parentOf = [&](const std::string& bone) -> std::string {
-        for (const BoneSpec& b : p.bones) {
+        for (const BoneDesc& b : p.bones) {
             if (b.name == bone) return b.parent;
         }
         return {};
     };
     std::vector<std::string> out;
-    for (const BoneSpec& b : p.bones) {  // in bone order, so the file is stable
+    for (const BoneDesc& b : p.bones) {  // in bone order, so the file is stable
         if (!bones.count(b.name)) continue;
         bool covered = false;
         for (std::string up = parentOf(b.name); !up.empty(); up = parentOf(up))
@@ -275,14 +275,14 @@ std::vector<std::string> topBones(const PictureSpec& p, const std::set<std::stri
 }
 
 // The slots a step's animations show: its pieces, and the eyes with the piece they sit on.
-std::set<std::string> shownWith(const PictureSpec& p, const std::vector<std::string>& step) {
+std::set<std::string> shownWith(const PictureDesc& p, const std::vector<std::string>& step) {
     std::set<std::string> shown(step.begin(), step.end());
     if (!p.eyes.empty() && shown.count(p.eyesHost)) shown.insert(p.eyes);
     return shown;
 }
 
-void hideOthers(SkeletonAnimationSpec& a, const PictureSpec& p, const std::set<std::string>& shown) {
-    for (const PieceSpec& piece : p.pieces) {
+void hideOthers(AnimationBuilder& a, const PictureDesc& p, const std::set<std::string>& shown) {
+    for (const PieceDesc& piece : p.pieces) {
         if (!shown.count(piece.name)) a.attachment(piece.name, {{0, std::nullopt}});
     }
 }
@@ -291,25 +291,25 @@ void hideOthers(SkeletonAnimationSpec& a, const PictureSpec& p, const std::set<s
 
 std::string stepAnimationName(int k) { return "step" + std::to_string(k); }
 
-void addActionAnimations(SkeletonWriter& writer, const PictureSpec& picture) {
+void addActionAnimations(SkeletonWriter& writer, const PictureDesc& picture) {
     addIdle(writer, picture);
     addWalk(writer, picture);
     addJump(writer, picture);
     addWave(writer, picture);
 }
 
-void addBlinkAnimation(SkeletonWriter& writer, const PictureSpec& picture) {
-    SkeletonAnimationSpec& a = writer.animation("act0");
+void addBlinkAnimation(SkeletonWriter& writer, const PictureDesc& picture) {
+    AnimationBuilder& a = writer.animation("act0");
     hideOthers(a, picture, {picture.eyes});
     a.attachment(picture.eyes, {{0, picture.eyes}});
-    for (const PieceSpec& piece : picture.pieces) {
+    for (const PieceDesc& piece : picture.pieces) {
         if (piece.name == picture.eyes) a.scale(piece.bone, blink(0.04));
     }
 }
 
-void addStepAnimations(SkeletonWriter& writer, const PictureSpec& picture) {
+void addStepAnimations(SkeletonWriter& writer, const PictureDesc& picture) {
     for (std::size_t k = 0; k < picture.steps.size(); ++k) {
-        SkeletonAnimationSpec& a = writer.animation(stepAnimationName(static_cast<int>(k) + 1));
+        AnimationBuilder& a = writer.animation(stepAnimationName(static_cast<int>(k) + 1));
         const std::set<std::string> shown = shownWith(picture, picture.steps[k]);
         hideOthers(a, picture, shown);
         for (const std::string& slot : shown) {
@@ -323,7 +323,7 @@ void addStepAnimations(SkeletonWriter& writer, const PictureSpec& picture) {
         a.attachment(picture.steps[k].front(), {{0.8, picture.steps[k].front()}});
     }
     if (!picture.demonstration) return;
-    SkeletonAnimationSpec& demo = writer.animation("add1_1");
+    AnimationBuilder& demo = writer.animation("add1_1");
     const std::set<std::string> shown = shownWith(picture, picture.steps.front());
     hideOthers(demo, picture, shown);
     for (const std::string& slot : shown) {

@@ -18,8 +18,8 @@ namespace content::follow {
 // "step" + k, k counted from 1: the name listed in the skin step file's "acts".
 std::string stepAnimationName(int k);
 
-void addActionAnimations(SkeletonWriter& writer, const PictureSpec& picture);
-void addBlinkAnimation(SkeletonWriter& writer, const PictureSpec& picture);
-void addStepAnimations(SkeletonWriter& writer, const PictureSpec& picture);
+void addActionAnimations(SkeletonWriter& writer, const PictureDesc& picture);
+void addBlinkAnimation(SkeletonWriter& writer, const PictureDesc& picture);
+void addStepAnimations(SkeletonWriter& writer, const PictureDesc& picture);
 
 }  // namespace content::follow

@@ -8,12 +8,12 @@ namespace content::follow {
 
 const char* const kPromotionImage = "ui/ad_game1.png";
 
-std::string catalogueJson(const std::vector<PictureSpec>& pictures) {
+std::string catalogueJson(const std::vector<PictureDesc>& pictures) {
     JsonArray sort;
     for (int group = 1; group <= 5; ++group) sort.add(JsonObject().set("index", group));
     JsonArray anims;
     int firstGroupSize = 0;
-    for (const PictureSpec& p : pictures) {
+    for (const PictureDesc& p : pictures) {
         anims.add(JsonObject().set("fee", p.fee).set("type", p.type).set("order", p.order).set("tip", p.tip));
         firstGroupSize += p.type == 1;
     }
@@ -29,7 +29,7 @@ std::string catalogueJson(const std::vector<PictureSpec>& pictures) {
     return root.text();
 }
 
-void writeCatalogue(Pack& pack, const std::vector<PictureSpec>& pictures) {
+void writeCatalogue(Pack& pack, const std::vector<PictureDesc>& pictures) {
     pack.writeScrambledJson("data/follow.json", catalogueJson(pictures));
 }
 

@@ -17,7 +17,7 @@ namespace content::follow {
 // The promotion picture every "newgames" entry shows; written by writePromotionImage.
 extern const char* const kPromotionImage;
 
-std::string catalogueJson(const std::vector<PictureSpec>& pictures);
-void writeCatalogue(Pack& pack, const std::vector<PictureSpec>& pictures);
+std::string catalogueJson(const std::vector<PictureDesc>& pictures);
+void writeCatalogue(Pack& pack, const std::vector<PictureDesc>& pictures);
 
 }  // namespace content::follow

@@ -9,7 +9,7 @@
 namespace content {
 namespace follow {
 
-std::vector<PictureSpec> allPictures() {
+std::vector<PictureDesc> allPictures() {
     return {makeCat(1),       makeDog(2),  makeFish(3), makeDuck(4), makeSnail(5),
             makeButterfly(6), makeBear(7), makeBird(8), makeCar(9),  makeBunny(10)};
 }
@@ -17,8 +17,8 @@ std::vector<PictureSpec> allPictures() {
 }  // namespace follow
 
 void generateFollowPictures(Pack& pack) {
-    const std::vector<follow::PictureSpec> pictures = follow::allPictures();
-    for (const follow::PictureSpec& p : pictures) {
+    const std::vector<follow::PictureDesc> pictures = follow::allPictures();
+    for (const follow::PictureDesc& p : pictures) {
         follow::writePicture(pack, p);
         if (p.free) pack.setUnlockFlag("sp" + std::to_string(p.id), 1);
     }

@@ -99,8 +99,8 @@ void carrot(Art& a) {
 
 }  // namespace
 
-PictureSpec makeBear(int id) {
-    PictureSpec p;
+PictureDesc makeBear(int id) {
+    PictureDesc p;
     p.id = id;
     p.type = 4;
     p.order = 1;
@@ -137,8 +137,8 @@ PictureSpec makeBear(int id) {
     return p;
 }
 
-PictureSpec makeBird(int id) {
-    PictureSpec p;
+PictureDesc makeBird(int id) {
+    PictureDesc p;
     p.id = id;
     p.type = 4;
     p.order = 2;
@@ -181,8 +181,8 @@ PictureSpec makeBird(int id) {
     return p;
 }
 
-PictureSpec makeBunny(int id) {
-    PictureSpec p;
+PictureDesc makeBunny(int id) {
+    PictureDesc p;
     p.id = id;
     p.type = 4;
     p.order = 3;

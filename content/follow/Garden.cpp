@@ -90,8 +90,8 @@ void butterflyHead(Art& a) {
 
 }  // namespace
 
-PictureSpec makeSnail(int id) {
-    PictureSpec p;
+PictureDesc makeSnail(int id) {
+    PictureDesc p;
     p.id = id;
     p.type = 3;
     p.order = 1;
@@ -122,8 +122,8 @@ PictureSpec makeSnail(int id) {
     return p;
 }
 
-PictureSpec makeButterfly(int id) {
-    PictureSpec p;
+PictureDesc makeButterfly(int id) {
+    PictureDesc p;
     p.id = id;
     p.type = 3;
     p.order = 2;

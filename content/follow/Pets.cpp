@@ -74,8 +74,8 @@ void dogHead(Art& a) {
 
 }  // namespace
 
-PictureSpec makeCat(int id) {
-    PictureSpec p;
+PictureDesc makeCat(int id) {
+    PictureDesc p;
     p.id = id;
     p.type = 1;
     p.order = 1;
@@ -120,8 +120,8 @@ PictureSpec makeCat(int id) {
     return p;
 }
 
-PictureSpec makeDog(int id) {
-    PictureSpec p;
+PictureDesc makeDog(int id) {
+    PictureDesc p;
     p.id = id;
     p.type = 1;
     p.order = 2;

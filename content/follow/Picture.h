@@ -33,7 +33,7 @@ enum class Motion {
     Feeler,    // antennae, stalks, fins: wobble
 };
 
-struct BoneSpec {
+struct BoneDesc {
     std::string name;
     std::string parent;  // empty for the root
     Pt joint;            // where the bone turns, in character coordinates
@@ -41,7 +41,7 @@ struct BoneSpec {
     double sign = 1;  // mirrors the motion (e.g. the left wing of a pair, or an arm on the left)
 };
 
-struct PieceSpec {
+struct PieceDesc {
     std::string name;  // contains "pic": the step engine stacks only such layout nodes
     std::string bone;
     std::function<void(Art&)> paint;  // in character coordinates, as the piece sits in the setup pose
@@ -52,7 +52,7 @@ struct PieceSpec {
     bool storedTurned = false;
 };
 
-struct PictureSpec {
+struct PictureDesc {
     int id = 0;     // the picture's number n: files "spine" + n
     int type = 1;   // its group, 1 ... 5
     int order = 1;  // place inside its group
@@ -60,8 +60,8 @@ struct PictureSpec {
     std::string tip;   // short tag for the host's events
     bool free = true;  // in the shipped unlock list
 
-    std::vector<BoneSpec> bones;    // parents first; the first is the root
-    std::vector<PieceSpec> pieces;  // back to front
+    std::vector<BoneDesc> bones;    // parents first; the first is the root
+    std::vector<PieceDesc> pieces;  // back to front
     std::vector<std::vector<std::string>> steps;
     std::vector<int> percent;  // per step
 
@@ -79,18 +79,18 @@ struct PictureSpec {
 };
 
 // The pictures, in catalogue order (id 1 first).
-std::vector<PictureSpec> allPictures();
+std::vector<PictureDesc> allPictures();
 
 // One builder per character (Pets.cpp, Water.cpp, Garden.cpp, Forest.cpp, Vehicles.cpp).
-PictureSpec makeCat(int id);
-PictureSpec makeDog(int id);
-PictureSpec makeFish(int id);
-PictureSpec makeDuck(int id);
-PictureSpec makeSnail(int id);
-PictureSpec makeButterfly(int id);
-PictureSpec makeBear(int id);
-PictureSpec makeBird(int id);
-PictureSpec makeBunny(int id);
-PictureSpec makeCar(int id);
+PictureDesc makeCat(int id);
+PictureDesc makeDog(int id);
+PictureDesc makeFish(int id);
+PictureDesc makeDuck(int id);
+PictureDesc makeSnail(int id);
+PictureDesc makeButterfly(int id);
+PictureDesc makeBear(int id);
+PictureDesc makeBird(int id);
+PictureDesc makeBunny(int id);
+PictureDesc makeCar(int id);
 
 }  // namespace content::follow

@@ -14,11 +14,11 @@
 namespace content::follow {
 namespace {
 
-void require(bool ok, const PictureSpec& p, const std::string& what) {
+void require(bool ok, const PictureDesc& p, const std::string& what) {
     if (!ok) throw std::runtime_error("guided-drawing picture " + std::to_string(p.id) + ": " + what);
 }
 
-void writeJingle(Pack& pack, const PictureSpec& p) {
+void writeJingle(Pack& pack, const PictureDesc& p) {
     Synth tune = arpeggio(p.jingle, p.jingleStep, 0.45, 0.5, Wave::Warm, 3.0);
     // The first note sounds again, softly, under the last one: the tune comes home.
     tune.mix(arpeggio({p.jingle.front(), p.jingle.back()}, 0.02, 0.7, 0.25, Wave::Sine, 2.5),
@@ -28,11 +28,11 @@ void writeJingle(Pack& pack, const PictureSpec& p) {
 
 }  // namespace
 
-void checkPicture(const PictureSpec& p) {
+void checkPicture(const PictureDesc& p) {
     require(p.id > 0 && p.type >= 1 && p.type <= 5, p, "id and type 1 ... 5");
     require(!p.bones.empty() && p.bones.front().parent.empty(), p, "the first bone is the root");
     std::set<std::string> names;
-    for (const PieceSpec& piece : p.pieces) {
+    for (const PieceDesc& piece : p.pieces) {
         require(piece.name.find("pic") != std::string::npos, p, piece.name + " must contain \"pic\"");
         require(names.insert(piece.name).second, p, piece.name + " twice");
         boneJoint(p, piece.bone);
@@ -46,14 +46,14 @@ void checkPicture(const PictureSpec& p) {
     }
     require(names.count(p.eyes) > 0, p, "the blinking piece");
     require(p.eyesHost.empty() || names.count(p.eyesHost) > 0, p, "the piece the eyes sit on");
-    for (const PieceSpec& piece : p.pieces) {
+    for (const PieceDesc& piece : p.pieces) {
         if (piece.name != p.eyes) continue;
         bool blinks = false;
-        for (const BoneSpec& b : p.bones) blinks |= b.name == piece.bone && b.motion == Motion::Eyes;
+        for (const BoneDesc& b : p.bones) blinks |= b.name == piece.bone && b.motion == Motion::Eyes;
         require(blinks, p, "the blinking piece needs a bone that blinks");
     }
     for (const std::string& name : untouchedPieces(p)) {
-        for (const PieceSpec& piece : p.pieces) {
+        for (const PieceDesc& piece : p.pieces) {
             // A piece no step draws is never shown turned, so composing it must not turn it back.
             if (piece.name == name) require(piece.rotation == 0 && !piece.storedTurned, p, name + " turned");
         }
@@ -61,10 +61,10 @@ void checkPicture(const PictureSpec& p) {
     require(!p.jingle.empty(), p, "a jingle");
 }
 
-void writePicture(Pack& pack, const PictureSpec& p) {
+void writePicture(Pack& pack, const PictureDesc& p) {
     checkPicture(p);
     std::vector<CutPiece> pieces;
-    for (const PieceSpec& spec : p.pieces) pieces.push_back(cutPiece(spec, boneJoint(p, spec.bone)));
+    for (const PieceDesc& desc : p.pieces) pieces.push_back(cutPiece(desc, boneJoint(p, desc.bone)));
     const PageAtlas atlas(pieces);
     const std::string name = "spine" + std::to_string(p.id);
     const std::string skeleton = skeletonJson(p, pieces);

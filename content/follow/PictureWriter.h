@@ -1,4 +1,4 @@
-// PictureWriter: every file of one guided-drawing picture n, from its PictureSpec:
+// PictureWriter: every file of one guided-drawing picture n, from its PictureDesc:
 //   boss/spine<n>.png, .atlas, .json          page, skeleton atlas, skeleton
 //   boss/spine<n>_atlas.json                  the step engine's atlas description
 //   boss/spine<n>_small.png, .atlas, .json    the picture list's preview (half-size page)
@@ -17,8 +17,8 @@ namespace content::follow {
 
 // Throws std::runtime_error when the description breaks the step engine's rules (a step naming an
 // unknown piece, a piece name without "pic", percent missing for a step, ...).
-void checkPicture(const PictureSpec& picture);
+void checkPicture(const PictureDesc& picture);
 
-void writePicture(Pack& pack, const PictureSpec& picture);
+void writePicture(Pack& pack, const PictureDesc& picture);
 
 }  // namespace content::follow

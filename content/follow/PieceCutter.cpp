@@ -33,19 +33,19 @@ std::vector<Pt> CutPiece::corners() const {
     return out;
 }
 
-CutPiece cutPiece(const PieceSpec& spec, Pt pivot) {
+CutPiece cutPiece(const PieceDesc& desc, Pt pivot) {
     SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScratchW, kScratchH));
     cairo_t* cr = cairo_create(scratch.get());
     cairo_translate(cr, kOriginX, kOriginY);
     cairo_scale(cr, 1, -1);
     // Paint the piece turned back by its rotation about the pivot: the region holds it upright.
-    if (spec.rotation != 0) {
+    if (desc.rotation != 0) {
         cairo_translate(cr, pivot.x, pivot.y);
-        cairo_rotate(cr, -spec.rotation * M_PI / 180.0);
+        cairo_rotate(cr, -desc.rotation * M_PI / 180.0);
         cairo_translate(cr, -pivot.x, -pivot.y);
     }
     Art art(cr);
-    spec.paint(art);
+    desc.paint(art);
     cairo_destroy(cr);
     cairo_surface_flush(scratch.get());
 
@@ -62,15 +62,15 @@ CutPiece cutPiece(const PieceSpec& spec, Pt pivot) {
             minY = std::min(minY, y), maxY = std::max(maxY, y);
         }
     }
-    if (maxX < 0) throw std::runtime_error("piece " + spec.name + " paints nothing");
+    if (maxX < 0) throw std::runtime_error("piece " + desc.name + " paints nothing");
     if (minX == 0 || minY == 0 || maxX == kScratchW - 1 || maxY == kScratchH - 1) {
-        throw std::runtime_error("piece " + spec.name + " reaches past the drawing area");
+        throw std::runtime_error("piece " + desc.name + " reaches past the drawing area");
     }
 
     int x0 = minX - kMargin, y0 = minY - kMargin;
     int w = evenUp(maxX + 1 + kMargin - x0), h = evenUp(maxY + 1 + kMargin - y0);
-    const bool slanted = std::fmod(spec.rotation, 90.0) != 0.0;
-    if (spec.storedTurned || slanted) {
+    const bool slanted = std::fmod(desc.rotation, 90.0) != 0.0;
+    if (desc.storedTurned || slanted) {
         int side = std::max(w, h);
         if (slanted) {
             // Turned by any angle about its centre, every opaque pixel must stay inside the square.
@@ -89,15 +89,15 @@ CutPiece cutPiece(const PieceSpec& spec, Pt pivot) {
     }
 
     CutPiece piece;
-    piece.name = spec.name;
-    piece.bone = spec.bone;
+    piece.name = desc.name;
+    piece.bone = desc.bone;
     piece.width = w;
     piece.height = h;
-    piece.rotation = spec.rotation;
-    piece.storedTurned = spec.storedTurned;
+    piece.rotation = desc.rotation;
+    piece.storedTurned = desc.storedTurned;
     const Pt inFrame = {x0 + w / 2 - kOriginX, kOriginY - (y0 + h / 2)};
-    const Pt fromPivot = turn({inFrame.x - pivot.x, inFrame.y - pivot.y}, spec.rotation);
-    piece.centre = spec.rotation != 0 ? Pt{pivot.x + fromPivot.x, pivot.y + fromPivot.y} : inFrame;
+    const Pt fromPivot = turn({inFrame.x - pivot.x, inFrame.y - pivot.y}, desc.rotation);
+    piece.centre = desc.rotation != 0 ? Pt{pivot.x + fromPivot.x, pivot.y + fromPivot.y} : inFrame;
 
     piece.pixels.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     cairo_t* copy = cairo_create(piece.pixels.get());

@@ -34,6 +34,6 @@ struct CutPiece {
 };
 
 // `pivot`: the point the piece turns about when it has a rotation (its bone's joint).
-CutPiece cutPiece(const PieceSpec& spec, Pt pivot);
+CutPiece cutPiece(const PieceDesc& desc, Pt pivot);
 
 }  // namespace content::follow

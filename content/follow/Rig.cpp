@@ -8,14 +8,14 @@
 
 namespace content::follow {
 
-Pt boneJoint(const PictureSpec& picture, const std::string& bone) {
-    for (const BoneSpec& b : picture.bones) {
+Pt boneJoint(const PictureDesc& picture, const std::string& bone) {
+    for (const BoneDesc& b : picture.bones) {
         if (b.name == bone) return b.joint;
     }
     throw std::runtime_error("picture " + std::to_string(picture.id) + " has no bone " + bone);
 }
 
-std::string skeletonJson(const PictureSpec& picture, const std::vector<CutPiece>& pieces) {
+std::string skeletonJson(const PictureDesc& picture, const std::vector<CutPiece>& pieces) {
     SkeletonWriter writer(1.0);
     for (const CutPiece& piece : pieces) {
         cairo_surface_t* pixels = piece.pixels.get();
@@ -24,7 +24,7 @@ std::string skeletonJson(const PictureSpec& picture, const std::vector<CutPiece>
             cairo_paint(cr);
         });
     }
-    for (const BoneSpec& b : picture.bones) {
+    for (const BoneDesc& b : picture.bones) {
         SkeletonBone bone;
         bone.name = b.name;
         bone.parent = b.parent;
@@ -36,7 +36,7 @@ std::string skeletonJson(const PictureSpec& picture, const std::vector<CutPiece>
     for (const CutPiece& piece : pieces) writer.addSlot({piece.name, piece.bone, piece.name});
     for (const CutPiece& piece : pieces) {
         const Pt joint = boneJoint(picture, piece.bone);
-        RegionAttachmentSpec a;
+        RegionAttachmentDesc a;
         a.slot = a.key = a.region = piece.name;
         a.x = piece.centre.x - joint.x;
         a.y = piece.centre.y - joint.y;

@@ -13,9 +13,9 @@
 
 namespace content::follow {
 
-std::string skeletonJson(const PictureSpec& picture, const std::vector<CutPiece>& pieces);
+std::string skeletonJson(const PictureDesc& picture, const std::vector<CutPiece>& pieces);
 
 // The joint of a named bone (throws for an unknown name).
-Pt boneJoint(const PictureSpec& picture, const std::string& bone);
+Pt boneJoint(const PictureDesc& picture, const std::string& bone);
 
 }  // namespace content::follow

@@ -31,17 +31,17 @@ const CutPiece& pieceNamed(const std::vector<CutPiece>& pieces, const std::strin
 
 }  // namespace
 
-std::vector<std::string> untouchedPieces(const PictureSpec& picture) {
+std::vector<std::string> untouchedPieces(const PictureDesc& picture) {
     std::set<std::string> drawn;
     for (const auto& step : picture.steps) drawn.insert(step.begin(), step.end());
     std::vector<std::string> out;
-    for (const PieceSpec& p : picture.pieces) {
+    for (const PieceDesc& p : picture.pieces) {
         if (!drawn.count(p.name)) out.push_back(p.name);
     }
     return out;
 }
 
-std::string skinStepJson(const PictureSpec& picture) {
+std::string skinStepJson(const PictureDesc& picture) {
     JsonArray steps, percent, acts;
     for (std::size_t k = 0; k < picture.steps.size(); ++k) {
         JsonArray names;
@@ -65,7 +65,7 @@ std::string skinStepJson(const PictureSpec& picture) {
 
 double layoutRotation(const CutPiece& piece) { return -piece.rotation - (piece.storedTurned ? 90.0 : 0.0); }
 
-void writeSkinLayout(Pack& pack, const PictureSpec& picture, const std::vector<CutPiece>& pieces) {
+void writeSkinLayout(Pack& pack, const PictureDesc& picture, const std::vector<CutPiece>& pieces) {
     LayoutEntry panel = LayoutEntry::node("Panel_root");
     for (const CutPiece& p : pieces) {
         LayoutEntry node = LayoutEntry::node(p.name).position(round2(p.centre.x), round2(p.centre.y));

@@ -19,10 +19,10 @@ class Pack;
 namespace content::follow {
 
 // Pieces that no step draws: their artwork stays as it is in the finished drawing.
-std::vector<std::string> untouchedPieces(const PictureSpec& picture);
+std::vector<std::string> untouchedPieces(const PictureDesc& picture);
 
-std::string skinStepJson(const PictureSpec& picture);
-void writeSkinLayout(Pack& pack, const PictureSpec& picture, const std::vector<CutPiece>& pieces);
+std::string skinStepJson(const PictureDesc& picture);
+void writeSkinLayout(Pack& pack, const PictureDesc& picture, const std::vector<CutPiece>& pieces);
 std::string placementJson(const std::vector<CutPiece>& pieces);
 
 // The clockwise degrees the step engine shows a piece at: its setup rotation, plus the quarter turn

@@ -56,8 +56,8 @@ void wheel(Art& a, double x) {
 
 }  // namespace
 
-PictureSpec makeCar(int id) {
-    PictureSpec p;
+PictureDesc makeCar(int id) {
+    PictureDesc p;
     p.id = id;
     p.type = 5;
     p.order = 1;

@@ -70,8 +70,8 @@ void duckLeg(Art& a, double x, Rgb colour) {
 
 }  // namespace
 
-PictureSpec makeFish(int id) {
-    PictureSpec p;
+PictureDesc makeFish(int id) {
+    PictureDesc p;
     p.id = id;
     p.type = 2;
     p.order = 1;
@@ -119,8 +119,8 @@ PictureSpec makeFish(int id) {
     return p;
 }
 
-PictureSpec makeDuck(int id) {
-    PictureSpec p;
+PictureDesc makeDuck(int id) {
+    PictureDesc p;
     p.id = id;
     p.type = 2;
     p.order = 2;

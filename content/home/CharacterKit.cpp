@@ -40,7 +40,7 @@ void addTwinkles(SkeletonWriter& w, const std::string& parent, const std::vector
     }
 }
 
-void twinkle(SkeletonAnimationSpec& a, int count, double duration) {
+void twinkle(AnimationBuilder& a, int count, double duration) {
     const double each = duration / count;
     for (int i = 0; i < count; ++i) {
         const std::string name = "twinkle" + std::to_string(i + 1);

@@ -22,7 +22,7 @@ void blinkAt(std::vector<AttachmentKey>& keys, const std::string& slot, double t
 // not shown in the setup pose (so they stay out of the figure's bounding box).
 void addTwinkles(SkeletonWriter& w, const std::string& parent, const std::vector<std::pair<double, double>>& at);
 // Lights the twinkles one after the other across `duration`, growing and fading each.
-void twinkle(SkeletonAnimationSpec& a, int count, double duration);
+void twinkle(AnimationBuilder& a, int count, double duration);
 
 // Rotate keys swinging from 0 to +angle, back through 0 to -angle and home, over `duration`.
 std::vector<RotateKey> swing(double angle, double duration, double start = 0);
