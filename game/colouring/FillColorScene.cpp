@@ -3,7 +3,6 @@
 #include "colouring/FillColorScene.h"
 
 #include <algorithm>
-#include <new>
 
 #include "colouring/UIFillSelect.h"
 #include "core/JavaApi.h"
@@ -30,16 +29,7 @@ constexpr int kDragThreshold = 6;
 
 }  // namespace
 
-FillColorScene* FillColorScene::create() {
-    FillColorScene* scene = new (std::nothrow) FillColorScene();
-    if (!scene) return nullptr;
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+FillColorScene* FillColorScene::create() { return engine::createAutoreleased<FillColorScene>(); }
 
 FillColorScene::~FillColorScene() {
     delete fillPanel;

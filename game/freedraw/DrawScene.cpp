@@ -3,7 +3,6 @@
 #include "freedraw/DrawScene.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 
 #include "core/JavaApi.h"
@@ -37,16 +36,7 @@ constexpr int kMaxDabs = 100;
 
 }  // namespace
 
-DrawScene* DrawScene::create() {
-    DrawScene* scene = new (std::nothrow) DrawScene();
-    if (!scene) return nullptr;
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+DrawScene* DrawScene::create() { return engine::createAutoreleased<DrawScene>(); }
 
 // The panel unhooks itself from the layout, which is still attached here.
 DrawScene::~DrawScene() {
