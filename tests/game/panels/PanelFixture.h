@@ -25,6 +25,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
+#include "support/EngineProbes.h"
 #include "support/TempDir.h"
 #include "widgets/SpriteButton.h"
 
@@ -90,17 +91,7 @@ protected:
     void tap(const engine::Node* node) { tap(centreOf(node)); }
 
     // The effects played since the last call, by name.
-    std::vector<std::string> takeEffects() {
-        std::vector<std::string> names;
-        for (const engine::AudioCall& call : audio_->calls()) {
-            if (call.op == engine::AudioCall::Op::PlayEffect) {
-                EXPECT_FALSE(call.loop) << call.file;
-                names.push_back(call.file);
-            }
-        }
-        audio_->clearCalls();
-        return names;
-    }
+    std::vector<std::string> takeEffects() { return qztest::takeEffects(*audio_); }
 
     qztest::TempDir tmp;
     engine::FileUtils& files = engine::FileUtils::instance();

@@ -28,6 +28,7 @@
 #include "engine/render/TextureCache.h"
 #include "stepengine/DrawStep.h"
 #include "stepengine/IDrawStepOwner.h"
+#include "support/EngineProbes.h"
 #include "support/TempDir.h"
 
 namespace stepengine {
@@ -140,12 +141,7 @@ protected:
         return image;
     }
 
-    bool logged(const std::string& line) const {
-        for (const std::string& captured : engine::capturedLogLines()) {
-            if (captured == line) return true;
-        }
-        return false;
-    }
+    bool logged(const std::string& line) const { return qztest::wasLogged(line); }
 
     qztest::TempDir tmp;
     engine::FileUtils& files = engine::FileUtils::instance();

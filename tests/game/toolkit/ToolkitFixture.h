@@ -18,6 +18,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
 #include "engine/render/TextureCache.h"
+#include "support/EngineProbes.h"
 #include "support/TempDir.h"
 
 namespace toolkit {
@@ -63,12 +64,7 @@ protected:
     void putScrambled(const std::string& relative, std::string json) const {
         put(relative, QzMath::XOREndcode(json, JsonConfig::key));
     }
-    bool logged(const std::string& line) const {
-        for (const std::string& captured : engine::capturedLogLines()) {
-            if (captured == line) return true;
-        }
-        return false;
-    }
+    bool logged(const std::string& line) const { return qztest::wasLogged(line); }
 
     qztest::TempDir tmp;
     engine::FileUtils& files = engine::FileUtils::instance();

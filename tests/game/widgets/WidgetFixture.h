@@ -16,6 +16,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
+#include "support/EngineProbes.h"
 #include "support/TempDir.h"
 #include "widgets/SpriteButton.h"
 
@@ -48,17 +49,7 @@ protected:
         touch(engine::TouchPhase::Ended, at);
     }
     // The effects played since the last call, by name.
-    std::vector<std::string> takeEffects() {
-        std::vector<std::string> names;
-        for (const engine::AudioCall& call : audio_->calls()) {
-            if (call.op == engine::AudioCall::Op::PlayEffect) {
-                EXPECT_FALSE(call.loop) << call.file;
-                names.push_back(call.file);
-            }
-        }
-        audio_->clearCalls();
-        return names;
-    }
+    std::vector<std::string> takeEffects() { return qztest::takeEffects(*audio_); }
 
     qztest::TempDir tmp;
     engine::Director& director = engine::Director::instance();
