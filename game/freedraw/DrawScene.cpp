@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/SceneFlow.h"
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
 #include "core/QzMath.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
 #include "freedraw/UIPenSelect.h"
+#include "home/SelectScene.h"
 #include "widgets/SpriteButton.h"
 
 namespace {
@@ -96,9 +98,8 @@ void DrawScene::initUI() {
 }
 
 void DrawScene::initBtns() {
-    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"), [] {
-        // Leads to the home scene SelectScene (through a 0.5 s fade through black) once it exists.
-    });
+    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
+                     [] { SceneFlow::goTo<SelectScene>(); });
     new SpriteButton(engine::findWidgetByName(rootPanel, "Button_save"), [this] { saveFile(); });
 }
 

@@ -16,6 +16,7 @@
 
 #include "XWindowTools.h"
 #include "engine/render/PngCodec.h"
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 #ifndef QZDRAW_BINARY
@@ -24,61 +25,15 @@
 
 namespace {
 
-struct RunResult {
-    int status = -1;     // exit status; -1 when it did not exit normally
-    std::string output;  // standard output and standard error together
-};
+using qztest::RunResult;
 
-// Starts qzdraw with `args`, its output going to `outputPath`; `env` entries "NAME=value" are
-// set, "NAME" alone is unset.
 pid_t startQzdraw(const std::vector<std::string>& args, const std::vector<std::string>& env,
                   const std::string& outputPath) {
-    pid_t child = fork();
-    if (child == 0) {
-        int fd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
-        for (const std::string& e : env) {
-            std::size_t eq = e.find('=');
-            if (eq == std::string::npos)
-                unsetenv(e.c_str());
-            else
-                setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-        }
-        std::vector<char*> argv;
-        std::string program = QZDRAW_BINARY;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = args;
-        for (std::string& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    return child;
+    return qztest::startProgram(QZDRAW_BINARY, args, env, outputPath);
 }
 
-// Waits for it; a run that takes longer than a minute is killed and counts as a failure.
 RunResult finishQzdraw(pid_t child, const std::string& outputPath) {
-    RunResult result;
-    int raw = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;) {
-        pid_t done = waitpid(child, &raw, WNOHANG);
-        if (done == child) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &raw, 0);
-            ADD_FAILURE() << "qzdraw did not finish within a minute";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
-    result.output = qztest::readRaw(outputPath);
-    return result;
+    return qztest::finishProgram(child, outputPath);
 }
 
 RunResult runQzdraw(const std::vector<std::string>& args, const std::vector<std::string>& env,

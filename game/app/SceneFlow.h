@@ -1,0 +1,24 @@
+// SceneFlow: the one way the game changes scene. The target is created through its static create,
+// wrapped in a 0.5 s fade through black and handed to the director in place of the running scene.
+// Scenes are never stacked; the director releases the previous one once the fade has handed over.
+#pragma once
+
+#include "engine/nodes/Scene.h"
+
+namespace SceneFlow {
+
+constexpr float kFadeSeconds = 0.5f;
+
+// Replaces the running scene with next through the fade. A null scene (its init failed) is
+// logged and changes nothing, so the child stays where they are.
+void replaceWithFade(engine::Scene* next);
+
+// Creates a T and fades to it; returns the new scene (null when its init failed).
+template <typename T>
+T* goTo() {
+    T* next = T::create();
+    replaceWithFade(next);
+    return next;
+}
+
+}  // namespace SceneFlow

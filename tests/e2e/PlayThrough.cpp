@@ -1,0 +1,77 @@
+#include "PlayThrough.h"
+
+#include <sstream>
+
+#include "rapidjson/document.h"
+#include "rapidjson/stringbuffer.h"
+#include "rapidjson/writer.h"
+
+#ifndef QZDRAW_BINARY
+#error "QZDRAW_BINARY must name the qzdraw executable"
+#endif
+#ifndef QZ_E2E_SCRIPTS
+#error "QZ_E2E_SCRIPTS must name the folder of the play-through scripts"
+#endif
+
+namespace qztest {
+
+int PlayResult::count(const HostEvent& event) const {
+    int n = 0;
+    for (const HostEvent& e : events) n += e == event;
+    return n;
+}
+
+namespace {
+
+// FRAME<tab>A<tab>B<tab>C lines.
+std::vector<HostEvent> parseEvents(const std::string& text) {
+    std::vector<HostEvent> events;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            fields.push_back(line.substr(start, tab - start));
+        fields.push_back(line.substr(start));
+        if (fields.size() == 4) events.push_back({fields[1], fields[2], fields[3]});
+    }
+    return events;
+}
+
+}  // namespace
+
+PlayResult PlayThroughTest::play(const std::string& script, const std::vector<std::string>& extra,
+                                 int limitSeconds) {
+    std::vector<std::string> args{"--headless",       "--script", std::string(QZ_E2E_SCRIPTS) + "/" + script,
+                                  "--data",           dataDir(),  "--events",
+                                  tmp.file("events.txt"), "--log", tmp.file("engine.log")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const std::string output = tmp.file("qzdraw-output.txt");
+    PlayResult result;
+    result.run = finishProgram(startProgram(QZDRAW_BINARY, args, {}, output, workDir()), output, limitSeconds);
+    result.events = parseEvents(readRaw(tmp.file("events.txt")));
+    result.log = readRaw(tmp.file("engine.log"));
+    return result;
+}
+
+engine::DecodedPng PlayThroughTest::loadPng(const std::string& path) const {
+    engine::DecodedPng png;
+    std::string bytes = readRaw(path);
+    if (bytes.empty() ||
+        !engine::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path, png))
+        ADD_FAILURE() << "no PNG at " << path;
+    return png;
+}
+
+std::string PlayThroughTest::setting(const std::string& key) const {
+    rapidjson::Document doc;
+    doc.Parse(readRaw(dataDir() + "settings.json").c_str());
+    if (!doc.IsObject() || !doc.HasMember(key.c_str())) return "";
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    doc[key.c_str()].Accept(writer);
+    return text.GetString();
+}
+
+}  // namespace qztest
