@@ -1,22 +1,41 @@
-// A placeholder start-up for the game's delegate: just enough for a host to run frames on the real
-// engine. It sets the design resolution and runs an empty scene; the game's own start-up (view
-// settings, launch values, the guided-drawing picture list as first scene) replaces it.
+// The game's start-up: the view's design canvas and frame interval, the two launch values the host
+// reads back from the settings, and the guided-drawing picture list as the first scene.
+//
+// The view itself is the host's: it opens its window (or runs headless) before launching has
+// finished and tells the director the frame size, so launching keeps whatever frame it finds. The
+// engine draws no frame-statistics overlay, so there is none to switch off.
 #include "app/AppDelegate.h"
 
 #include "engine/base/Director.h"
-#include "engine/nodes/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/platform/SettingsStore.h"
+#include "follow/FollowSelectScene.h"
 
 namespace {
+
+constexpr engine::Size kDesignSize{1334.0f, 750.0f};
 
 class GameApplication : public AppDelegate {
 public:
     bool applicationDidFinishLaunching() override {
         engine::Director& director = engine::Director::instance();
-        director.setDesignResolution({1334.0f, 750.0f});
-        // Start-up placeholder: the picture list takes this scene's place.
-        director.runWithScene(engine::Scene::create());
+        director.setAnimationInterval(1.0 / 60.0);
+        // Exact fit: the canvas is stretched to the frame in x and y independently.
+        director.setDesignResolution(kDesignSize);
+
+        engine::SettingsStore& settings = engine::SettingsStore::instance();
+        settings.setInt("musictype", 0);
+        FollowSelectScene* first = FollowSelectScene::create();
+        if (!first) {
+            engine::log("START: the picture list could not be set up (is the content pack there?)");
+            return false;
+        }
+        director.runWithScene(first);
+        settings.setInt("gamescenetype", 1);
         return true;
     }
+
+    // Music and effects go on as they are and nothing is saved: the frame loop only pauses.
     void applicationDidEnterBackground() override { engine::Director::instance().stopAnimation(); }
     void applicationWillEnterForeground() override { engine::Director::instance().startAnimation(); }
 };
