@@ -1,47 +1,68 @@
-// qzcontent: writes the whole asset pack into the folder given on the command line.
-//   qzcontent OUTPUT_DIR
+// qzcontent: writes the asset pack, or a content update as its server keeps it.
+//   qzcontent [--server URL] PACK_DIR       the shipped pack; with a server, also the pack's update
+//                                           manifest "data/project.manifest" naming that server
+//   qzcontent --update [--server URL] DIR   the content update for that server (docs/update-manifest.md)
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "ContentVersions.h"
 #include "Generators.h"
-#include "common/JsonText.h"
 #include "common/Pack.h"
+#include "update/ManifestWriter.h"
+#include "update/UpdateBuilder.h"
+#include "update/UpdateServer.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: qzcontent [--update] [--server URL] OUTPUT_DIR\n");
+    return 2;
+}
+
+void writeFileList(content::Pack& pack) {
+    std::string list;
+    for (const std::string& name : pack.files()) list += name + "\n";
+    pack.writeFile("pack.list", list);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: qzcontent OUTPUT_DIR\n");
-        return 2;
-    }
-    try {
-        // A fresh folder each time, so nothing of an older generator survives in the pack.
-        std::filesystem::remove_all(argv[1]);
-        content::Pack pack(argv[1]);
-        struct Step {
-            const char* name;
-            void (*run)(content::Pack&);
-        };
-        const Step steps[] = {
-            {"sounds", content::generateSounds},
-            {"texts", content::generateTexts},
-            {"home art", content::generateHome},
-            {"colouring pictures", content::generateColouring},
-            {"guided-drawing pictures", content::generateFollowPictures},
-            {"layouts", content::generateLayouts},
-        };
-        for (const Step& step : steps) {
-            std::size_t before = pack.files().size();
-            step.run(pack);
-            std::printf("qzcontent: %s: %zu files\n", step.name, pack.files().size() - before);
+    bool update = false;
+    std::optional<std::string> serverUrl;
+    std::string output;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--update") {
+            update = true;
+        } else if (arg == "--server" && i + 1 < argc) {
+            serverUrl = argv[++i];
+        } else if (output.empty() && arg.rfind("--", 0) != 0) {
+            output = arg;
+        } else {
+            return usage();
         }
-        content::JsonObject unlock;
-        for (const auto& [key, value] : pack.unlockFlags()) unlock.set(key, value);
-        pack.writeScrambledJson("data/follow_check.json", unlock.text());
-
-        std::string list;
-        for (const std::string& name : pack.files()) list += name + "\n";
-        pack.writeFile("pack.list", list);
+    }
+    if (output.empty()) return usage();
+    try {
+        // Checked before anything is written, so a bad address fails the build at once.
+        std::optional<content::UpdateServer> server;
+        if (serverUrl) server.emplace(*serverUrl);
+        if (update) {
+            content::writeUpdate(output, server ? &*server : nullptr);
+            std::printf("qzcontent: content update %s in %s\n", content::kUpdateContentVersion,
+                        output.c_str());
+            return 0;
+        }
+        // A fresh folder each time, so nothing of an older generator survives in the pack.
+        std::filesystem::remove_all(output);
+        content::Pack pack(output, content::kShippedContentVersion);
+        content::generatePack(pack);
+        if (server) content::writeShippedManifest(pack, *server);
+        writeFileList(pack);
         std::printf("qzcontent: %zu files in %s\n", pack.files().size(), pack.root().c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qzcontent: %s\n", e.what());

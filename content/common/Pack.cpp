@@ -13,7 +13,8 @@
 namespace content {
 namespace fs = std::filesystem;
 
-Pack::Pack(std::string root) : root_(std::move(root)) {
+Pack::Pack(std::string root, std::string contentVersion)
+    : root_(std::move(root)), contentVersion_(std::move(contentVersion)) {
     if (root_.empty() || root_.back() != '/') root_ += '/';
     fs::create_directories(root_);
 }

@@ -14,9 +14,11 @@ namespace content {
 
 class Pack {
 public:
-    explicit Pack(std::string root);
+    // `contentVersion` is the content version the pack is written for (ContentVersions.h).
+    Pack(std::string root, std::string contentVersion);
 
-    const std::string& root() const { return root_; }
+    const std::string& root() const { return root_; }  // ends in "/"
+    const std::string& contentVersion() const { return contentVersion_; }
 
     // Writes the bytes to root/relativeName (creating folders), replacing what was there.
     void writeFile(const std::string& relativeName, const std::string& bytes);
@@ -39,6 +41,7 @@ public:
 
 private:
     std::string root_;
+    std::string contentVersion_;
     std::vector<std::string> files_;
     std::map<std::string, int> unlockFlags_;
 };

@@ -1,7 +1,9 @@
 // The guided-drawing generator: every picture's files, the catalogue, the shipped unlock flags of
 // the free pictures and the promotion picture the catalogue lists.
+#include "ContentVersions.h"
 #include "Generators.h"
 #include "common/Pack.h"
+#include "engine/update/UpdateManifest.h"
 #include "follow/Catalogue.h"
 #include "follow/PictureWriter.h"
 #include "follow/Promotion.h"
@@ -9,15 +11,18 @@
 namespace content {
 namespace follow {
 
-std::vector<PictureDesc> allPictures() {
-    return {makeCat(1),       makeDog(2),  makeFish(3), makeDuck(4), makeSnail(5),
-            makeButterfly(6), makeBear(7), makeBird(8), makeCar(9),  makeBunny(10)};
+std::vector<PictureDesc> allPictures(const std::string& contentVersion) {
+    std::vector<PictureDesc> pictures = {makeCat(1),   makeDog(2),       makeFish(3), makeDuck(4),
+                                         makeSnail(5), makeButterfly(6), makeBear(7), makeBird(8),
+                                         makeCar(9),   makeBunny(10)};
+    if (engine::compareVersions(contentVersion, kBusUpdateVersion) >= 0) pictures.push_back(makeBus(11));
+    return pictures;
 }
 
 }  // namespace follow
 
 void generateFollowPictures(Pack& pack) {
-    const std::vector<follow::PictureDesc> pictures = follow::allPictures();
+    const std::vector<follow::PictureDesc> pictures = follow::allPictures(pack.contentVersion());
     for (const follow::PictureDesc& p : pictures) {
         follow::writePicture(pack, p);
         if (p.free) pack.setUnlockFlag("sp" + std::to_string(p.id), 1);

@@ -78,8 +78,8 @@ struct PictureDesc {
     double jingleStep = 0.16;
 };
 
-// The pictures, in catalogue order (id 1 first).
-std::vector<PictureDesc> allPictures();
+// The pictures of a content version, in catalogue order (id 1 first).
+std::vector<PictureDesc> allPictures(const std::string& contentVersion);
 
 // One builder per character (Pets.cpp, Water.cpp, Garden.cpp, Forest.cpp, Vehicles.cpp).
 PictureDesc makeCat(int id);
@@ -92,5 +92,6 @@ PictureDesc makeBear(int id);
 PictureDesc makeBird(int id);
 PictureDesc makeBunny(int id);
 PictureDesc makeCar(int id);
+PictureDesc makeBus(int id);
 
 }  // namespace content::follow

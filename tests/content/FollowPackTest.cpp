@@ -5,6 +5,8 @@
 // place every piece in the same rectangle at the same spot and turn; a step's introduction ends
 // exactly where the step engine then shows the step's pieces; the pages hold outlined, coloured
 // artwork with white areas; and the optional parts of the format are each used by some picture.
+// Every check runs on the shipped pack and on the content update's files, whose picture checks
+// cover the pictures the update adds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +45,13 @@ namespace {
 using engine::RegionAttachment;
 using engine::Vec2;
 
-const std::string kPack = std::string(QZ_PACK_DIR) + "/";
+const std::string kShippedPack = std::string(QZ_PACK_DIR) + "/";
+const std::string kUpdateFiles = std::string(QZ_UPDATE_DIR) + "/files/";
+
+struct PackUnderTest {
+    const char* name;
+    const std::string* root;
+};
 
 std::string pictureName(int n) { return "spine" + std::to_string(n); }
 
@@ -110,14 +118,16 @@ double distance(const Placed& a, const Placed& b) {
 // Difference of two angles in degrees, brought into -180 ... 180.
 double angleGap(double a, double b) { return std::remainder(a - b, 360.0); }
 
-class FollowPackTest : public ::testing::Test {
+class FollowPackTest : public ::testing::TestWithParam<PackUnderTest> {
 protected:
+    static const std::string& pack() { return *GetParam().root; }
+
     void SetUp() override {
         engine::setLogToStderr(false);
         engine::setLogCapture(true);
         engine::clearCapturedLog();
         engine::FileUtils& files = engine::FileUtils::instance();
-        files.setAssetsRoot(kPack);
+        files.setAssetsRoot(pack());
         files.setWritablePath(dir_.path());
         files.setSearchPaths({});
     }
@@ -131,11 +141,20 @@ protected:
         engine::setLogToStderr(true);
     }
 
-    static int pictureCount() {
+    static int pictureCount(const std::string& catalogueName = "data/follow.json") {
         JsonConfig catalogue;
-        catalogue.loadFile("data/follow.json", true);
+        catalogue.loadFile(catalogueName, true);
         const rapidjson::Value& anims = catalogue.get("anims");
         return anims.IsArray() ? static_cast<int>(anims.Size()) : 0;
+    }
+
+    // The pictures whose files are checked: every one the shipped pack holds, and those an update
+    // adds (the others are the shipped files again).
+    static std::vector<int> pictures() {
+        std::vector<int> out;
+        const int first = pack() == kShippedPack ? 1 : pictureCount(kShippedPack + "data/follow.json") + 1;
+        for (int n = first; n <= pictureCount(); ++n) out.push_back(n);
+        return out;
     }
 
     static std::vector<Pic> pics(int n) {
@@ -154,7 +173,7 @@ protected:
     }
 
     static std::shared_ptr<const engine::SkeletonData> skeleton(int n, const std::string& suffix) {
-        const std::string base = kPack + "boss/" + pictureName(n) + suffix;
+        const std::string base = pack() + "boss/" + pictureName(n) + suffix;
         std::shared_ptr<const engine::Atlas> atlas = engine::Atlas::load(base + ".atlas");
         if (!atlas) return nullptr;
         return engine::readSkeletonFile(base + ".json", atlas, 1.0f);
@@ -172,7 +191,7 @@ protected:
     qztest::TempDir dir_;
 };
 
-TEST_F(FollowPackTest, CatalogueUnscramblesWithEveryGroupFreePicturesAndAShippedPromotion) {
+TEST_P(FollowPackTest, CatalogueUnscramblesWithEveryGroupFreePicturesAndAShippedPromotion) {
     JsonConfig catalogue;
     catalogue.loadFile("data/follow.json", true);
     ASSERT_TRUE(catalogue.document().IsObject()) << "the catalogue unscrambles into an object";
@@ -204,21 +223,21 @@ TEST_F(FollowPackTest, CatalogueUnscramblesWithEveryGroupFreePicturesAndAShipped
     const int middle = catalogue.getKey("middle", 0);
     EXPECT_TRUE(middle >= 1 && middle <= count + static_cast<int>(newgames.Size())) << middle;
 
+    // An update brings no unlock list (it is the child's own file), so the shipped one applies.
     JsonConfig unlock;
-    unlock.loadFile("data/follow_check.json", true);
+    unlock.loadFile(kShippedPack + "data/follow_check.json", true);
     int free = 0;
     for (int n = 1; n <= count; ++n) free += unlock.getKey(("sp" + std::to_string(n)).c_str(), 0) != 0;
     EXPECT_GT(free, 0) << "a child can start without a video";
     EXPECT_LT(free, count) << "some pictures wait to be unlocked";
 }
 
-TEST_F(FollowPackTest, EveryPictureShipsEveryFileTheGameOpensForItAndItsJingleDecodes) {
+TEST_P(FollowPackTest, EveryPictureShipsEveryFileTheGameOpensForItAndItsJingleDecodes) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::unique_ptr<engine::SdlAudio> audio = engine::SdlAudio::open();
     ASSERT_NE(audio, nullptr);
-    const int count = pictureCount();
-    ASSERT_GT(count, 0);
-    for (int n = 1; n <= count; ++n) {
+    ASSERT_FALSE(pictures().empty());
+    for (int n : pictures()) {
         const std::string name = pictureName(n);
         for (const std::string& file :
              {"boss/" + name + ".png", "boss/" + name + ".json", "boss/" + name + ".atlas",
@@ -236,8 +255,8 @@ TEST_F(FollowPackTest, EveryPictureShipsEveryFileTheGameOpensForItAndItsJingleDe
         << "no file missing, no decoding trouble";
 }
 
-TEST_F(FollowPackTest, SkeletonAndPreviewLoadWithEveryAnimationTheGamePlays) {
-    for (int n = 1; n <= pictureCount(); ++n) {
+TEST_P(FollowPackTest, SkeletonAndPreviewLoadWithEveryAnimationTheGamePlays) {
+    for (int n : pictures()) {
         SCOPED_TRACE(pictureName(n));
         JsonConfig skin;
         skin.loadFile("spine_skin/skin_" + pictureName(n) + ".json", false);
@@ -258,8 +277,8 @@ TEST_F(FollowPackTest, SkeletonAndPreviewLoadWithEveryAnimationTheGamePlays) {
     EXPECT_EQ(engine::capturedLogLines(), std::vector<std::string>{});
 }
 
-TEST_F(FollowPackTest, ActionsMoveTheCharacterIdleEndsAtRestAndTheBlinkShowsOnlyTheBlinkingPiece) {
-    for (int n = 1; n <= pictureCount(); ++n) {
+TEST_P(FollowPackTest, ActionsMoveTheCharacterIdleEndsAtRestAndTheBlinkShowsOnlyTheBlinkingPiece) {
+    for (int n : pictures()) {
         SCOPED_TRACE(pictureName(n));
         std::shared_ptr<const engine::SkeletonData> data = skeleton(n, "");
         ASSERT_NE(data, nullptr);
@@ -300,8 +319,8 @@ TEST_F(FollowPackTest, ActionsMoveTheCharacterIdleEndsAtRestAndTheBlinkShowsOnly
     }
 }
 
-TEST_F(FollowPackTest, StepIntroductionsShowTheirPiecesAndEndWhereTheStepEngineDrawsThem) {
-    for (int n = 1; n <= pictureCount(); ++n) {
+TEST_P(FollowPackTest, StepIntroductionsShowTheirPiecesAndEndWhereTheStepEngineDrawsThem) {
+    for (int n : pictures()) {
         SCOPED_TRACE(pictureName(n));
         std::shared_ptr<const engine::SkeletonData> data = skeleton(n, "");
         ASSERT_NE(data, nullptr);
@@ -341,15 +360,15 @@ TEST_F(FollowPackTest, StepIntroductionsShowTheirPiecesAndEndWhereTheStepEngineD
     }
 }
 
-TEST_F(FollowPackTest, AtlasDescriptionSkeletonAtlasSetupPoseAndSkinLayoutAgreePieceForPiece) {
-    for (int n = 1; n <= pictureCount(); ++n) {
+TEST_P(FollowPackTest, AtlasDescriptionSkeletonAtlasSetupPoseAndSkinLayoutAgreePieceForPiece) {
+    for (int n : pictures()) {
         SCOPED_TRACE(pictureName(n));
         const std::vector<Pic> list = pics(n);
         ASSERT_FALSE(list.empty());
         std::shared_ptr<const engine::Atlas> atlas =
-            engine::Atlas::load(kPack + "boss/" + pictureName(n) + ".atlas");
+            engine::Atlas::load(pack() + "boss/" + pictureName(n) + ".atlas");
         std::shared_ptr<const engine::Atlas> small =
-            engine::Atlas::load(kPack + "boss/" + pictureName(n) + "_small.atlas");
+            engine::Atlas::load(pack() + "boss/" + pictureName(n) + "_small.atlas");
         std::shared_ptr<const engine::SkeletonData> data = skeleton(n, "");
         ASSERT_TRUE(atlas && small && data);
         ImagePtr full = page(n);
@@ -470,7 +489,7 @@ TEST_F(FollowPackTest, AtlasDescriptionSkeletonAtlasSetupPoseAndSkinLayoutAgreeP
     }
 }
 
-TEST_F(FollowPackTest, PiecesPlacedAsTheStepEngineShowsThemMakeTheCharacterTheSkeletonDraws) {
+TEST_P(FollowPackTest, PiecesPlacedAsTheStepEngineShowsThemMakeTheCharacterTheSkeletonDraws) {
     // Each piece as the step engine puts it on stage: the page's pixels of its rectangle, as they are
     // stored, centred on its layout node and turned by the node's rotation, stacked in layout order.
     // The character drawn by the skeleton must be the same picture, pixel for pixel but for the
@@ -485,7 +504,7 @@ TEST_F(FollowPackTest, PiecesPlacedAsTheStepEngineShowsThemMakeTheCharacterTheSk
         node->visit(renderer, engine::AffineTransform::identity());
         engine::CpuBackend::shared().execute(renderer.commands(), target);
     };
-    for (int n = 1; n <= pictureCount(); ++n) {
+    for (int n : pictures()) {
         SCOPED_TRACE(pictureName(n));
         engine::Node* layout = engine::LayoutLoader::load("spine_skin/skin_" + pictureName(n) + ".csb");
         ASSERT_NE(layout, nullptr);
@@ -532,8 +551,8 @@ TEST_F(FollowPackTest, PiecesPlacedAsTheStepEngineShowsThemMakeTheCharacterTheSk
     }
 }
 
-TEST_F(FollowPackTest, PagesHoldOutlinedColouredPiecesWithWhiteAreasOnTransparency) {
-    for (int n = 1; n <= pictureCount(); ++n) {
+TEST_P(FollowPackTest, PagesHoldOutlinedColouredPiecesWithWhiteAreasOnTransparency) {
+    for (int n : pictures()) {
         SCOPED_TRACE(pictureName(n));
         ImagePtr image = page(n);
         ASSERT_FALSE(image->isEmpty());
@@ -570,7 +589,7 @@ TEST_F(FollowPackTest, PagesHoldOutlinedColouredPiecesWithWhiteAreasOnTransparen
     }
 }
 
-TEST_F(FollowPackTest, TheOptionalPartsOfThePictureFilesAreEachUsedBySomePicture) {
+TEST_P(FollowPackTest, TheOptionalPartsOfThePictureFilesAreEachUsedBySomePicture) {
     int placement = 0, headLeft = 0, noEyes = 0, kept = 0, slanted = 0, turned = 0, demonstration = 0;
     for (int n = 1; n <= pictureCount(); ++n) {
         JsonConfig skin;
@@ -597,5 +616,10 @@ TEST_F(FollowPackTest, TheOptionalPartsOfThePictureFilesAreEachUsedBySomePicture
     EXPECT_GT(turned, 0) << "a region stored turned";
     EXPECT_GT(demonstration, 0) << "a first step with its demonstration";
 }
+
+INSTANTIATE_TEST_SUITE_P(, FollowPackTest,
+                         ::testing::Values(PackUnderTest{"Shipped", &kShippedPack},
+                                           PackUnderTest{"Update", &kUpdateFiles}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "TestHttpServer.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -18,6 +17,7 @@
 #include "engine/update/Sha256.h"
 #include "engine/update/UpdateEventListener.h"
 #include "engine/update/UpdateManager.h"
+#include "fileserver/FileServer.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::UpdateEvent;
 using Code = UpdateEvent::Code;
-using qztest::TestHttpServer;
+using TestHttpServer = qztools::FileServer;
 
 std::string sha256Of(const std::string& bytes) {
     engine::Sha256 hasher;

@@ -28,9 +28,9 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
 #include "engine/update/Sha256.h"
-#include "engine/update/TestHttpServer.cpp"  // the server the engine's update tests use, built in here
 #include "engine/update/UpdateEventListener.h"
 #include "engine/update/UpdateManager.h"
+#include "fileserver/FileServer.h"
 #include "support/TempDir.h"
 #include "update/QzAssetMgr.h"
 #include "widgets/SpriteButton.h"
@@ -39,7 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::UpdateEvent;
-using qztest::TestHttpServer;
+using TestHttpServer = qztools::FileServer;
 
 constexpr int kFramesPerSecond = 60;
 const std::string kAsset = "data/follow.json";
