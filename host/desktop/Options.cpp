@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #ifndef QZ_BUILD_CONTENT_DIR
 #define QZ_BUILD_CONTENT_DIR "content/pack"
@@ -182,6 +183,12 @@ std::string defaultAssetsDir() {
     const std::string installed = QZ_INSTALLED_CONTENT_DIR;
     if (isDirectory(installed)) return withSlash(installed);
     return withSlash(built);
+}
+
+std::string absoluteDir(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(dir, error);
+    return withSlash(error ? dir : path.lexically_normal().string());
 }
 
 }  // namespace qzhost

@@ -39,5 +39,7 @@ std::string usageText();
 std::string defaultDataDir(const char* xdgDataHome, const char* home);
 // The pack the build writes, else the installed one; the build's path when neither exists.
 std::string defaultAssetsDir();
+// `dir` made absolute against the working directory, ending in "/".
+std::string absoluteDir(const std::string& dir);
 
 }  // namespace qzhost

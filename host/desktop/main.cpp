@@ -51,13 +51,15 @@ int main(int argc, char** argv) {
     }
 
     engine::FileUtils& files = engine::FileUtils::instance();
-    std::string assets = options.assets.empty() ? defaultAssetsDir() : options.assets;
+    // Absolute, so that a relative name the game builds from either root (a search path made of
+    // the writable directory, say) means the same file whatever the working directory is.
+    std::string assets = absoluteDir(options.assets.empty() ? defaultAssetsDir() : options.assets);
     if (!files.isDirectoryExist(assets))
         engine::log("HOST: no content pack at '%s'; the game will find none of its files", assets.c_str());
     files.setAssetsRoot(assets);
-    files.setWritablePath(options.data.empty()
-                              ? defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
-                              : options.data);
+    files.setWritablePath(absoluteDir(options.data.empty()
+                                          ? defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                                          : options.data));
     engine::log("HOST: assets '%s', writable directory '%s'", files.assetsRoot().c_str(),
                 files.writablePath().c_str());
 

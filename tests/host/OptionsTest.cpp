@@ -1,6 +1,7 @@
 // qzdraw's command line: every option, both spellings, and the mistakes it refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,15 @@ TEST(HostOptions, DataDirectoryFollowsTheXdgRules) {
     EXPECT_EQ(qzhost::defaultDataDir("", "/home/k"), "/home/k/.local/share/qzdraw/");
     EXPECT_EQ(qzhost::defaultDataDir(nullptr, "/home/k"), "/home/k/.local/share/qzdraw/");
     EXPECT_EQ(qzhost::defaultDataDir(nullptr, nullptr), "./qzdraw-data/");
+}
+
+// The game joins names to these roots and also searches the writable directory as an asset root,
+// so a relative --data must not depend on where a later lookup happens.
+TEST(HostOptions, DirectoriesAreMadeAbsolute) {
+    const std::string cwd = std::filesystem::current_path().string();
+    EXPECT_EQ(qzhost::absoluteDir("/x/data"), "/x/data/");
+    EXPECT_EQ(qzhost::absoluteDir("demo/data"), cwd + "/demo/data/");
+    EXPECT_EQ(qzhost::absoluteDir("./demo/../data/"), cwd + "/data/");
 }
 
 }  // namespace
