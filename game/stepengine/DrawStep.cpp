@@ -1,5 +1,5 @@
-// DrawStep: construction and destruction, the owner's container, the readers of the skin step
-// file, and the pen settings the pen panel sends.
+// DrawStep: construction and destruction, the owner's container, the working skeleton, the
+// readers of the skin step file, and the pen settings the pen panel sends.
 #include "stepengine/DrawStep.h"
 
 #include "core/QzGlobal.h"
@@ -9,7 +9,9 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 DrawStep::DrawStep() {
     pictureName = "spine" + std::to_string(QzGlobal::getInstance()->followId);
@@ -52,6 +54,11 @@ void DrawStep::setRootNode(IDrawStepOwner* scene) {
     // Scaling the view about its bottom-left corner keeps the step-view arithmetic simple.
     rootContainer->setAnchorPoint(engine::Vec2(0, 0));
     owner->hostNode()->addChild(rootContainer, 0);
+}
+
+engine::SkeletonAnimation* DrawStep::createWorkingSkeleton() const {
+    const std::string working = engine::FileUtils::instance().writablePath() + pictureName;
+    return engine::SkeletonAnimation::create(working + ".json", working + ".atlas", 1.0f);
 }
 
 std::vector<std::string> DrawStep::getStepPics(int k) const {

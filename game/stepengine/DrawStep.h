@@ -14,11 +14,13 @@
 // The implementation is split by concern: DrawStep.cpp (construction, the per-picture files),
 // DrawStepPieces.cpp (setting up the pieces), DrawStepShow.cpp (moving from step to step),
 // DrawStepGuide.cpp (the first step's demonstration and the blinking eyes), DrawStepStroke.cpp
-// (touches turned into strokes), DrawStepFinish.cpp (deciding when a step is done). Engine
-// thread only.
+// (touches turned into strokes), DrawStepFinish.cpp (deciding when a step is done),
+// DrawStepCompose.cpp (the finale: strokes composed back into the page, which is saved) and
+// DrawStepPlay.cpp (the character walking and acting in the child's drawing). Engine thread only.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,9 @@ public:
     void onRelaTouchMove(engine::Vec2 local, const std::string& name);
     // Draws one smoothed curve once the piece has four stroke points.
     void onSmoothDraw(const std::string& name);
+    // Stamps the pen at each point that lies over the piece's artwork, in one pass into its
+    // stroke layer.
+    void stampCurve(const std::string& name, const std::vector<engine::Vec2>& dabs);
     // How many stamps a curve whose ends are `chord` apart gets: about one per 10 units, 4 to 100.
     static int dabCount(float chord);
 
@@ -118,6 +123,8 @@ private:
     bool isStepShown() const;
     // After a lift: the coverage check 1.5 s away and the automatic-advance timer.
     void scheduleStepCheck();
+    // A new instance of the picture's skeleton from the working files; null when they are unusable.
+    engine::SkeletonAnimation* createWorkingSkeleton() const;
 
 public:
 
@@ -136,6 +143,38 @@ public:
     // Moves on without measuring when the child has stopped drawing.
     void checkAutoNext();
 
+    // --- the finale: composition and saving --------------------------------------------------
+    // 0.1 s after the last step: celebrates, shrinks the view into place and freezes it, then
+    // composes the page and saves it over the working page.
+    void saveFile();
+    // Takes every piece off stage; the frozen view stands in for them.
+    void unloadClip();
+    // Merges every piece's strokes into its guide, then chains the next stages 0.1 s apart.
+    void startCombinePic();
+    // The piece's strokes, trimmed to its shape, drawn over its guide layer.
+    void combineClipNode(const std::string& name);
+    // The guide layer turned back to the page's orientation and drawn into the piece texture.
+    void combineToRender(const std::string& name);
+    // The piece texture written by rows into its atlas rectangle of the page.
+    void copyToFileRender(const std::string& name, engine::RenderTexture* page);
+    // Saves the page as the working page; the picture counts as drawn once the file is written.
+    void savePreview(engine::RenderTexture* page);
+
+    // --- play mode ----------------------------------------------------------------------------
+    // Fades the frozen view out and the character in, wearing the working page, then plays.
+    void gotoPlay();
+    // Action 1, 2 or 3 (anything else is 1); -1 replays the current one.
+    void changeAct(int a);
+    // Once per frame: walks the character towards the held finger.
+    void update(float dt);
+
+private:
+    // The end of the 3 s shrink: the view drawn once into snapshotRT, which covers it from now on.
+    void freezeView();
+    // After the character's fade-in.
+    void startPlay();
+
+public:
     void changePenColor(engine::Color3B color) override;
     void setEraseState(E_ERASER state) override;
 
@@ -186,7 +225,8 @@ public:
     std::vector<std::string> stepPieces;
     // Per piece, by name: the w × h piece texture holding its artwork.
     std::map<std::string, engine::RefPtr<engine::RenderTexture>> picRTs;
-    // The S × S stroke layer (S = the longer side), owned by the piece's clipping node.
+    // The S × S stroke layer (S = the longer side), owned by the piece's clipping node; both are
+    // let go once the finale has merged the strokes into the guide.
     std::map<std::string, engine::RenderTexture*> strokeRTs;
     // Clips the stroke layer to where the piece's artwork has alpha above 0.5.
     std::map<std::string, engine::RefPtr<engine::ClippingNode>> clips;
@@ -201,4 +241,9 @@ public:
     engine::ParticleSystem* particles = nullptr;
     engine::RefPtr<engine::RenderTexture> snapshotRT;
     std::vector<int> celebrateBag;
+
+private:
+    // Expires with this DrawStep: the page save completes on its own clock and may find the
+    // scene, and this engine with it, already gone.
+    std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
 };

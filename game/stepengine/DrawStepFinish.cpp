@@ -4,6 +4,8 @@
 // sound. A separate timer moves on 5 s after the child stops drawing, whatever the coverage.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -19,6 +21,9 @@ namespace {
 const char* const kDemoAnimation = "add1_1";
 constexpr float kCheckDelay = 1.5f;
 constexpr float kAutoNextDelay = 5.0f;
+// An RGBA pixel read as one little-endian word.
+constexpr std::uint32_t kAlpha = 0xFF000000u;
+constexpr std::uint32_t kColour = 0x00FFFFFFu;
 
 }  // namespace
 
@@ -75,15 +80,18 @@ float DrawStep::checkPicFinish(const std::string& name) {
     if (reference->dataLength() < pixels * 4 || painted->dataLength() < pixels * 4) return nan;
     const std::uint8_t* k = painted->data();
     const std::uint8_t* r = reference->data();
-    long counted = 0;
-    long covered = 0;
+    // 32-bit counts (a square has far fewer pixels) and no branch, so that the loop vectorises.
+    std::uint32_t counted = 0;
+    std::uint32_t covered = 0;
     for (std::size_t i = 0; i < pixels; ++i) {
-        const std::uint8_t* ref = r + i * 4;
-        if (ref[3] == 0) continue;
-        // White parts of the artwork are not there to be drawn over.
-        if (ref[0] == 255 && ref[1] == 255 && ref[2] == 255) continue;
-        ++counted;
-        if (k[i * 4 + 3] != 0) ++covered;
+        std::uint32_t ref, ink;
+        std::memcpy(&ref, r + i * 4, 4);
+        std::memcpy(&ink, k + i * 4, 4);
+        // Counted: not transparent, and not white (white parts are not there to be drawn over).
+        const std::uint32_t counts = static_cast<std::uint32_t>((ref & kAlpha) != 0) &
+                                     static_cast<std::uint32_t>((ref & kColour) != kColour);
+        counted += counts;
+        covered += counts & static_cast<std::uint32_t>((ink & kAlpha) != 0);
     }
     if (counted == 0) return nan;
     return static_cast<float>(covered) / static_cast<float>(counted);

@@ -5,7 +5,6 @@
 #include "core/Random.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "stepengine/DrawStep.h"
 
@@ -13,18 +12,13 @@ namespace {
 
 const char* const kDemoAnimation = "add1_1";
 
-engine::SkeletonAnimation* workingSkeleton(const std::string& pictureName) {
-    const std::string working = engine::FileUtils::instance().writablePath() + pictureName;
-    return engine::SkeletonAnimation::create(working + ".json", working + ".atlas", 1.0f);
-}
-
 }  // namespace
 
 void DrawStep::loopCheckGuide() {
     if (!bodySkeleton || !bodySkeleton->hasAnimation(kDemoAnimation) || curStep != 0) return;
     if (!touching) {
         if (!guideSkeleton) {
-            guideSkeleton = workingSkeleton(pictureName);
+            guideSkeleton = createWorkingSkeleton();
             if (!guideSkeleton) return;
             rootContainer->addChild(guideSkeleton, 0);
             guideSkeleton->setPosition(bodySkeleton->position());
@@ -57,7 +51,7 @@ void DrawStep::cancelGuide() {
 
 void DrawStep::createEyeSpine() {
     if (!hasEyeSkeleton()) return;
-    eyeSkeleton = workingSkeleton(pictureName);
+    eyeSkeleton = createWorkingSkeleton();
     if (!eyeSkeleton) return;
     rootContainer->addChild(eyeSkeleton, 200);
     eyeSkeleton->setPosition(visibleSize.width / 2, visibleSize.height / 2);

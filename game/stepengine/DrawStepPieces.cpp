@@ -11,7 +11,6 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -56,8 +55,7 @@ void DrawStep::prepareNodes() {
     snapshotRT = engine::RenderTexture::create(static_cast<int>(w), static_cast<int>(h), true);
     snapshotRT->setPosition(w / 2, h / 2);
 
-    const std::string working = engine::FileUtils::instance().writablePath() + pictureName;
-    bodySkeleton = engine::SkeletonAnimation::create(working + ".json", working + ".atlas", 1.0f);
+    bodySkeleton = createWorkingSkeleton();
     if (bodySkeleton) {
         rootContainer->addChild(bodySkeleton, 0);
         bodySkeleton->setPosition(w / 2, h / 2);

@@ -45,8 +45,9 @@ void DrawStep::showNext() {
             engine::log("newpos x=%f,y=%f", position.x, position.y);
         }
         VkHelper::delayCall(rootContainer, 0.5f, [this] { showNext2(); });
+    } else {
+        VkHelper::delayCall(rootContainer, 0.1f, [this] { saveFile(); });
     }
-    // After the last step the drawing is composed and saved, which this engine does not do yet.
 }
 
 void DrawStep::stepBack() {

@@ -20,15 +20,20 @@ const char* const kNibImage = "ui/spr_nib.png";
 
 }  // namespace
 
-void DrawStep::onTouchBegin(engine::Vec2 /*point*/) {
+// Once play has started a finger is where the character walks to (see DrawStepPlay.cpp).
+void DrawStep::onTouchBegin(engine::Vec2 point) {
     VkHelper::cancelDelayCall(rootContainer, checkTag);
     cancelGuide();
-    if (playStarted) return;
+    if (playStarted) {
+        playTarget = point;
+        return;
+    }
     touching = true;
 }
 
 void DrawStep::onTouchMove(engine::Vec2 point) {
     if (playStarted) {
+        playTarget = point;
         touching = false;
     } else if (stepReady) {
         touching = true;
@@ -41,7 +46,10 @@ void DrawStep::onTouchMove(engine::Vec2 point) {
 
 void DrawStep::onTouchEnd(engine::Vec2 /*point*/) {
     touching = false;
-    if (playStarted) return;
+    if (playStarted) {
+        playTarget = engine::Vec2(0, 0);
+        return;
+    }
     // A new touch starts new curves: points that did not make a curve are dropped.
     for (auto& [name, points] : strokePoints) points.clear();
     if (stepReady && isStepShown()) scheduleStepCheck();
@@ -83,7 +91,10 @@ void DrawStep::onSmoothDraw(const std::string& name) {
     QzMath::ComputeBezier(points.data(), count, dabs.data());
     // The fourth point stays as the first control point of the next curve, so curves join.
     points.erase(points.begin(), points.begin() + 3);
+    stampCurve(name, dabs);
+}
 
+void DrawStep::stampCurve(const std::string& name, const std::vector<engine::Vec2>& dabs) {
     engine::Image* reference = guideImages[name].get();
     engine::RenderTexture* strokes = strokeRTs[name];
     if (!reference || !strokes) return;

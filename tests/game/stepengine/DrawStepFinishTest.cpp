@@ -5,8 +5,6 @@
 #include <set>
 
 #include "StepFixture.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/TouchListeners.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
 
@@ -23,31 +21,11 @@ protected:
         step = openPackPicture(1);
         ASSERT_TRUE(step->stepReady);
         ASSERT_EQ(step->curStep, 0);
-        auto* listener = engine::TouchOneByOneListener::create();
-        listener->onBegan = [this](const engine::Touch& t) {
-            step->onTouchBegin(t.location);
-            return true;
-        };
-        listener->onMoved = [this](const engine::Touch& t) { step->onTouchMove(t.location); };
-        listener->onEnded = [this](const engine::Touch& t) { step->onTouchEnd(t.location); };
-        director.eventDispatcher().addEventListenerWithFixedPriority(listener, 1);
+        routeTouchesTo(step.get());
     }
 
     engine::RenderTexture* guideOf(const std::string& name) const { return step->guideRTs.at(name).get(); }
-    // The scene point over pixel `local` of the piece's square, at the step's zoom.
-    Vec2 sceneOf(const std::string& name, Vec2 local) const {
-        engine::RenderTexture* guide = guideOf(name);
-        const Vec2 centre = step->rootContainer->convertToWorldSpace(guide->position());
-        const float s = step->viewScale;
-        const float side = guide->width();
-        return Vec2(centre.x - side * s / 2 + local.x * s, centre.y - side * s / 2 + local.y * s);
-    }
-    void drag(const std::string& name, const std::vector<Vec2>& locals) {
-        auto& events = director.eventDispatcher();
-        events.dispatchTouches(TouchPhase::Began, {{1, sceneOf(name, locals.front())}});
-        for (const Vec2& p : locals) events.dispatchTouches(TouchPhase::Moved, {{1, sceneOf(name, p)}});
-        events.dispatchTouches(TouchPhase::Ended, {{1, sceneOf(name, locals.back())}});
-    }
+    void drag(const std::string& name, const std::vector<Vec2>& locals) { StepEngineTest::drag(*step, name, locals); }
     // A short scribble in the middle of the piece's square.
     void scribble(const std::string& name) {
         const float mid = guideOf(name)->width() / 2.0f;
@@ -136,7 +114,7 @@ TEST_F(DrawStepFinishTest, AFingerRestingOnTheScreenHoldsTheAutomaticAdvance) {
     director.runFor(kStepChange);
     scribble("pic_body");
     director.runFor(4.0);
-    director.eventDispatcher().dispatchTouches(TouchPhase::Began, {{1, sceneOf("pic_body", {1, 1})}});
+    touch(TouchPhase::Began, sceneOf(*step, "pic_body", {1, 1}));
     director.runFor(1.1);
     EXPECT_EQ(step->curStep, 1) << "moved on under a resting finger";
     step->touching = false;  // the finger is lifted off screen, without a lift event

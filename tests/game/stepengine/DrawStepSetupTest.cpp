@@ -17,6 +17,7 @@ using engine::Color4B;
 using engine::Image;
 using engine::RefPtr;
 using stepengine::StepEngineTest;
+using stepengine::pixelsOf;
 
 // Pixels of `got` (rows top first) that differ from the w × h block of `page` at (x, y), top-left
 // with y down; `got` is read from (dx, dy).
@@ -26,12 +27,6 @@ int mismatches(const Image* page, int x, int y, int w, int h, const Image* got, 
         for (int i = 0; i < w; ++i) differing += page->pixelAt(x + i, y + j) != got->pixelAt(dx + i, dy + j);
     }
     return differing;
-}
-
-RefPtr<Image> pixelsOf(engine::RenderTexture* render) {
-    RefPtr<Image> image = render->newImage(true);
-    image->release();
-    return image;
 }
 
 bool fullyTransparent(engine::RenderTexture* render) {

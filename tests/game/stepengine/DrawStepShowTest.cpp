@@ -17,12 +17,7 @@ using engine::Image;
 using engine::RefPtr;
 using engine::Vec2;
 using stepengine::StepEngineTest;
-
-RefPtr<Image> pixelsOf(engine::RenderTexture* render) {
-    RefPtr<Image> image = render->newImage(true);
-    image->release();
-    return image;
-}
+using stepengine::pixelsOf;
 
 // Opaque pixels of the texture that are not exactly white, and pixels that are neither opaque
 // white nor fully transparent.

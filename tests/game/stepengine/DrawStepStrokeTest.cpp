@@ -7,7 +7,6 @@
 #include "StepFixture.h"
 #include "core/QzUIHelper.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/TouchListeners.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/render/CpuBackend.h"
@@ -22,12 +21,7 @@ using engine::RefPtr;
 using engine::TouchPhase;
 using engine::Vec2;
 using stepengine::StepEngineTest;
-
-RefPtr<Image> pixelsOf(engine::RenderTexture* render) {
-    RefPtr<Image> image = render->newImage(true);
-    image->release();
-    return image;
-}
+using stepengine::pixelsOf;
 
 // (x, y) with y counted from the bottom, as the stroke points are.
 Color4B at(const Image* image, int x, int y) { return image->pixelAt(x, image->height() - 1 - y); }
@@ -40,14 +34,7 @@ protected:
         StepEngineTest::SetUp();
         step = openPackPicture(1);
         ASSERT_TRUE(step->stepReady);
-        auto* listener = engine::TouchOneByOneListener::create();
-        listener->onBegan = [this](const engine::Touch& t) {
-            step->onTouchBegin(t.location);
-            return true;
-        };
-        listener->onMoved = [this](const engine::Touch& t) { step->onTouchMove(t.location); };
-        listener->onEnded = [this](const engine::Touch& t) { step->onTouchEnd(t.location); };
-        director.eventDispatcher().addEventListenerWithFixedPriority(listener, 1);
+        routeTouchesTo(step.get());
         guide = step->guideRTs.at("pic_head").get();
         strokes = step->strokeRTs.at("pic_head");
         reference = step->guideImages.at("pic_head").get();
@@ -55,18 +42,8 @@ protected:
     }
 
     // The scene point over pixel `local` of the head's square, at the step's zoom.
-    Vec2 sceneOf(Vec2 local) const {
-        const Vec2 centre = step->rootContainer->convertToWorldSpace(guide->position());
-        const float s = step->viewScale;
-        return Vec2(centre.x - side * s / 2 + local.x * s, centre.y - side * s / 2 + local.y * s);
-    }
-    // One touch: down at the first point, a move to every point, up at the last.
-    void drag(const std::vector<Vec2>& locals) {
-        auto& events = director.eventDispatcher();
-        events.dispatchTouches(TouchPhase::Began, {{1, sceneOf(locals.front())}});
-        for (const Vec2& p : locals) events.dispatchTouches(TouchPhase::Moved, {{1, sceneOf(p)}});
-        events.dispatchTouches(TouchPhase::Ended, {{1, sceneOf(locals.back())}});
-    }
+    Vec2 sceneOf(Vec2 local) const { return StepEngineTest::sceneOf(*step, "pic_head", local); }
+    void drag(const std::vector<Vec2>& locals) { StepEngineTest::drag(*step, "pic_head", locals); }
     // A horizontal line across the whole square at height y, a point every `spacing` pixels from x = 2.
     std::vector<Vec2> lineAcross(float y, float spacing = 6) const {
         std::vector<Vec2> points;

@@ -1,0 +1,93 @@
+// DrawStep: play mode. The picture's skeleton is loaded again from the working files, so that it
+// wears the page the child's drawing was saved into, and fades in where the finished view was
+// frozen; then it plays the first of three actions with the picture's own sound and walks
+// towards a held finger, mirrored to face the way it walks. A saved drawing opened from the
+// gallery starts here at once.
+#include <cmath>
+
+#include "core/VkHelper.h"
+#include "engine/actions/Actions.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "stepengine/DrawStep.h"
+
+namespace {
+
+constexpr float kFadeSeconds = 1.0f;
+constexpr float kCharacterScale = 0.6f;
+// Below the screen's centre, where the finale left the frozen character.
+constexpr float kCharacterDrop = 190.0f;
+constexpr int kCharacterZOrder = 100;
+constexpr float kWalkPerFrame = 2.8f;
+constexpr float kArrivalDistance = 10.0f;
+
+}  // namespace
+
+void DrawStep::gotoPlay() {
+    VkHelper::playEffect("music/finish_allstep.mp3", false);
+    if (snapshotRT) {
+        // The frozen view shows through its display sprite, so that is what fades.
+        snapshotRT->sprite()->runAction(
+            engine::Sequence::create({engine::FadeOut::create(kFadeSeconds), engine::CallFunc::create([this] {
+                                          snapshotRT->removeFromParent();
+                                          snapshotRT = nullptr;
+                                      })}));
+    }
+    // The page was rewritten: the character must read it from the file, not from the cache.
+    engine::TextureCache::instance().removeTextureForKey(engine::FileUtils::instance().writablePath() +
+                                                         pictureName + ".png");
+    if (bodySkeleton) bodySkeleton->removeFromParent();
+    rootContainer->setScale(1.0f);
+    rootContainer->setPosition(0, 0);
+
+    // The saved page holds the drawing's own colours; the character shows them as stored.
+    engine::Image::setPNGPremultipliedAlphaEnabled(false);
+    bodySkeleton = createWorkingSkeleton();
+    engine::Image::setPNGPremultipliedAlphaEnabled(true);
+
+    if (bodySkeleton) {
+        rootContainer->addChild(bodySkeleton, kCharacterZOrder);
+        bodySkeleton->setPosition(visibleSize.width / 2, visibleSize.height / 2 - kCharacterDrop);
+        bodySkeleton->setScale(kCharacterScale);
+        bodySkeleton->setOpacity(0);
+        bodySkeleton->runAction(engine::Sequence::create(
+            {engine::FadeIn::create(kFadeSeconds), engine::CallFunc::create([this] { startPlay(); })}));
+        bodySkeleton->setAnimation(0, "stop", true);
+    } else {
+        // Nothing to show, but the scene still moves on to its play controls after the fade.
+        VkHelper::delayCall(rootContainer, kFadeSeconds, [this] { startPlay(); });
+    }
+    rootContainer->setOpacity(255);
+}
+
+void DrawStep::startPlay() {
+    if (bodySkeleton) bodySkeleton->setAnimation(0, "anim1", true);
+    owner->showActPanel(true);
+    VkHelper::playEffect(musicPath.c_str(), false);
+    playStarted = true;
+}
+
+void DrawStep::changeAct(int a) {
+    if (a != -1) act = a;
+    if (!bodySkeleton) return;
+    if (act < 1 || act > 3) act = 1;
+    bodySkeleton->setAnimation(0, "anim" + std::to_string(act), true);
+    VkHelper::playEffect(musicPath.c_str(), false);
+}
+
+void DrawStep::update(float /*dt*/) {
+    // (0, 0) is "no finger": the walk is counted in frames, not in the frame's time.
+    if (!playStarted || !bodySkeleton || playTarget == engine::Vec2(0, 0)) return;
+    const engine::Vec2 at = bodySkeleton->position();
+    const engine::Vec2 way = playTarget - at;
+    const float distance = way.length();
+    if (distance < kArrivalDistance) return;
+    // The artwork faces right (facing +1) or left (-1); it is mirrored to face the way it walks.
+    const float width = std::fabs(bodySkeleton->scaleX());
+    bodySkeleton->setScaleX(way.x > 0 ? width * facing : -width * facing);
+    bodySkeleton->setPosition(at + way * (kWalkPerFrame / distance));
+}
