@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "follow/FollowSelectScene.h"
+#include "widgets/SpriteButton.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ constexpr engine::Size kDesignSize{1334.0f, 750.0f};
 
 class GameApplication : public AppDelegate {
 public:
+    // The host ends the director (tearing down the last scene) before it lets the delegate go.
+    // The last scene's buttons outlive its destructor, which runs while its layout is still
+    // attached; with the layout gone they are free to go too.
+    ~GameApplication() override { SpriteButton::releaseAll(); }
+
     bool applicationDidFinishLaunching() override {
         engine::Director& director = engine::Director::instance();
         director.setAnimationInterval(1.0 / 60.0);

@@ -1,10 +1,174 @@
+// FollowScene: set-up, the working files, the buttons and the touches handed to the step engine.
 #include "follow/FollowScene.h"
 
-#include "engine/base/Ref.h"
+#include "app/SceneFlow.h"
+#include "core/JavaApi.h"
+#include "core/QzGlobal.h"
+#include "core/VkHelper.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/TouchListeners.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Widget.h"
+#include "follow/FollowSelectScene.h"
+#include "freedraw/UIPenSelect.h"
+#include "gallery/GalleryScene.h"
+#include "stepengine/DrawStep.h"
+#include "widgets/SpriteButton.h"
+
+namespace {
+
+constexpr const char* kMusic = "music/bgm2.mp3";
+constexpr const char* kBackToGalleryIcon = "ui/icon_back_arrow.png";
+constexpr int kLayoutZ = 10;
+
+}  // namespace
 
 bool FollowScene::playMode = false;
 bool FollowScene::backGallery = false;
 
 FollowScene* FollowScene::create() { return engine::createAutoreleased<FollowScene>(); }
 
-bool FollowScene::init() { return Scene::init(); }
+// The step engine's pending calls ride on its container, a child of this scene, so they die with
+// it; the panel unhooks itself from the layout, which is still attached here.
+FollowScene::~FollowScene() {
+    delete stepEngine;
+    delete penPanel;
+    SpriteButton::releaseAll();
+}
+
+bool FollowScene::init() {
+    if (!Scene::init()) return false;
+    visibleSize = engine::Director::instance().visibleSize();
+    layoutNode = engine::LayoutLoader::load("follow_scene.csb");
+    if (!layoutNode) return false;
+    pictureName = QzGlobal::getInstance()->getSaveName(QzGlobal::getInstance()->followId, 0);
+
+    addChild(engine::LayerColor::create({255, 255, 255, 255}));
+    rootPanel = engine::findWidgetByName(layoutNode, "Panel_root");
+    addChild(layoutNode, kLayoutZ);
+
+    if (!playMode) loadData();
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("anim/hand_anim.plist");
+
+    initUI(layoutNode);
+    initBtns(layoutNode);
+    initEvent();
+    initDrawPic();
+
+    if (!playMode) {
+        levelName = "fd_" + QzGlobal::getInstance()->getCurAnimTip();
+        JavaApi::JavaInterface("level", levelName, "1");
+    }
+    return true;
+}
+
+void FollowScene::loadData() {
+    VkHelper::stopEffect(-1);
+    resetWorkingFiles();
+    engine::log("loaddata over");
+}
+
+// A copy that fails leaves whatever the writable directory holds; the scene goes on with it.
+void FollowScene::resetWorkingFiles() {
+    for (const char* suffix : {".json", ".atlas", ".png"}) {
+        VkHelper::copyFile(pictureName + suffix, "boss/" + pictureName + suffix);
+    }
+    engine::TextureCache::instance().removeTextureForKey(engine::FileUtils::instance().writablePath() +
+                                                         pictureName + ".png");
+}
+
+void FollowScene::initUI(engine::Node*) {
+    widget("Panel_acts")->setVisible(false);
+    widget("Image_confirm_over")->setVisible(false);
+    lastButton = widget("Button_last");
+    nextButton = widget("Button_next");
+    updateStepCtl(1);
+
+    // The music may already be playing, coming from a scene that shares it.
+    QzGlobal* global = QzGlobal::getInstance();
+    if (global->curMusic != kMusic) {
+        VkHelper::playMusic(kMusic);
+        global->curMusic = kMusic;
+    }
+}
+
+void FollowScene::initBtns(engine::Node*) {
+    new SpriteButton(widget("Button_reset"), [] { SceneFlow::goTo<FollowScene>(); });
+
+    engine::Widget* back = widget("Image_back");
+    if (backGallery) {
+        if (auto* icon = dynamic_cast<engine::ImageView*>(back)) icon->loadTexture(kBackToGalleryIcon);
+    }
+    new SpriteButton(back, [this] {
+        if (backGallery) {
+            SceneFlow::goTo<GalleryScene>();
+            return;
+        }
+        if (!stepEngine->playStarted) JavaApi::JavaInterface("level", levelName, "3");
+        SceneFlow::goTo<FollowSelectScene>();
+    });
+
+    if (backGallery) {
+        engine::Widget* remove = widget("Image_delete");
+        remove->setVisible(true);
+        new SpriteButton(remove, [this] {
+            resetWorkingFiles();
+            engine::SettingsStore::instance().setBool(pictureName, false);
+            SceneFlow::goTo<GalleryScene>();
+        });
+    }
+
+    for (int act = 1; act <= 3; ++act) {
+        new SpriteButton(widget(("Button_" + std::to_string(act)).c_str()),
+                         [this, act] { stepEngine->changeAct(act); });
+    }
+    lastButton->setClickCallback([this](engine::Widget*) { stepEngine->stepBack(); });
+    nextButton->setClickCallback([this](engine::Widget*) { stepEngine->showNext(); });
+}
+
+void FollowScene::initEvent() {
+    auto* listener = engine::TouchOneByOneListener::create();
+    listener->onBegan = [this](const engine::Touch& touch) {
+        touchBegun = true;
+        stepEngine->onTouchBegin(touch.location);
+        return true;
+    };
+    listener->onMoved = [this](const engine::Touch& touch) {
+        if (touchBegun) stepEngine->onTouchMove(touch.location);
+    };
+    listener->onEnded = [this](const engine::Touch& touch) {
+        if (touchBegun) stepEngine->onTouchEnd(touch.location);
+    };
+    engine::Director::instance().eventDispatcher().addEventListenerForNode(listener, this);
+}
+
+void FollowScene::initDrawPic() {
+    stepEngine = new DrawStep();
+    penPanel = new UIPenSelect(rootPanel, stepEngine);
+    stepEngine->setRootNode(this);
+    if (!playMode) {
+        stepEngine->prepareNodes();
+        return;
+    }
+    preparePlayUI();
+    stepEngine->gotoPlay();
+}
+
+void FollowScene::update(float dt) { stepEngine->update(dt); }
+
+void FollowScene::onExit() {
+    Scene::onExit();
+    VkHelper::stopEffect(-1);
+}
+
+engine::Widget* FollowScene::widget(const char* name) const {
+    return engine::findWidgetByName(rootPanel, name);
+}

@@ -1,0 +1,122 @@
+// A guided drawing played through by the real executable (follow_playthrough.qzs, written by
+// make_follow_script.py): the fish opened from the list, every step painted green, confirmed,
+// played and left. What counts is what the run left behind: the saved page wears the strokes where
+// the pieces are and keeps the eyes' own artwork, the picture is marked drawn, the host heard each
+// stage once, the character walked, and the list shows the drawing.
+#include <fstream>
+#include <sstream>
+
+#include "PlayThrough.h"
+#include "rapidjson/document.h"
+
+#ifndef QZ_PACK_DIR
+#error "QZ_PACK_DIR must name the content pack"
+#endif
+
+namespace {
+
+using qztest::HostEvent;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// Pixel (x, y) of a decoded PNG, rows top first.
+Rgba at(const engine::DecodedPng& png, int x, int y) {
+    const std::uint8_t* p = &png.rgba[(static_cast<std::size_t>(y) * png.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+// The green of the pen the script picks, told apart from the fish's orange, white and black.
+bool green(const Rgba& c) { return c.a > 200 && c.g > c.r + 60 && c.g > c.b + 60; }
+// Green pixels in the screenshot's box (design points, y up, as the script's coordinates).
+int greenIn(const engine::DecodedPng& shot, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) n += green(at(shot, x, shot.height - 1 - y));
+    }
+    return n;
+}
+// The mean x of the green pixels of a screenshot, or -1 when it has none.
+double greenCentreX(const engine::DecodedPng& shot) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 150; x < 1100; ++x) {  // between the left buttons and the action buttons
+            if (green(at(shot, x, y))) sum += x, ++n;
+        }
+    }
+    return n ? sum / n : -1;
+}
+
+class FollowPlayThrough : public qztest::PlayThroughTest {
+protected:
+    static std::string packFile(const std::string& name) {
+        std::ifstream in(std::string(QZ_PACK_DIR) + "/" + name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    engine::DecodedPng packPng(const std::string& name) const {
+        const std::string bytes = packFile(name);
+        engine::DecodedPng png;
+        EXPECT_TRUE(
+            engine::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), name, png));
+        return png;
+    }
+};
+
+TEST_F(FollowPlayThrough, DrawingTheFishSavesItPlaysItAndShowsItInTheList) {
+    const qztest::PlayResult r = play("follow_playthrough.qzs");
+    ASSERT_EQ(r.run.status, 0) << r.run.output;
+
+    EXPECT_EQ(r.count({"level", "fd_fish", "1"}), 1);
+    EXPECT_EQ(r.count({"level", "fd_fish", "2"}), 1);
+    EXPECT_EQ(r.count({"ad", "1", "0"}), 1) << "one interstitial after the confirm button showed";
+    EXPECT_EQ(r.count({"level", "fd_fish", "3"}), 0) << "the drawing was not left unfinished";
+    EXPECT_EQ(setting("spine3"), "true");
+
+    // The saved page: the shipped page's size, each piece's rectangle painted where its artwork
+    // is, the eyes (kept as drawn) exactly as shipped.
+    const engine::DecodedPng shipped = packPng("boss/spine3.png");
+    const engine::DecodedPng saved = loadPng(dataDir() + "spine3.png");
+    ASSERT_EQ(saved.width, shipped.width);
+    ASSERT_EQ(saved.height, shipped.height);
+    rapidjson::Document atlas;
+    atlas.Parse(packFile("boss/spine3_atlas.json").c_str());
+    ASSERT_TRUE(atlas.IsObject());
+    for (const auto& pic : atlas["pics"].GetArray()) {
+        const std::string name = pic["name"].GetString();
+        SCOPED_TRACE(name);
+        const int x0 = pic["x"].GetInt(), y0 = pic["y"].GetInt();
+        const int w = pic["width"].GetInt(), h = pic["height"].GetInt();
+        int artwork = 0, painted = 0, same = 0;
+        for (int y = y0; y < y0 + h; ++y) {
+            for (int x = x0; x < x0 + w; ++x) {
+                const Rgba before = at(shipped, x, y), after = at(saved, x, y);
+                if (before.a < 255) continue;
+                ++artwork;
+                painted += green(after);
+                same += before.r == after.r && before.g == after.g && before.b == after.b && after.a == 255;
+            }
+        }
+        ASSERT_GT(artwork, 0);
+        if (name == "pic_eyes") {
+            EXPECT_EQ(same, artwork);
+        } else {
+            EXPECT_GT(painted, artwork * 9 / 10) << painted << " of " << artwork;
+        }
+    }
+
+    // Play: the green fish at the character's place, then nearer the finger held to the left.
+    const engine::DecodedPng playing = loadPng(workDir() + "follow-play.png");
+    const engine::DecodedPng walked = loadPng(workDir() + "follow-walk.png");
+    const double before = greenCentreX(playing), after = greenCentreX(walked);
+    EXPECT_NEAR(before, 667, 60);
+    EXPECT_LT(after, before - 150) << "1.5 s at 2.8 points a frame is about 250 points";
+
+    // The list's middle card: the shipped fish before, the green one after.
+    EXPECT_EQ(greenIn(loadPng(workDir() + "follow-list-before.png"), 480, 260, 850, 555), 0);
+    EXPECT_GT(greenIn(loadPng(workDir() + "follow-list.png"), 480, 260, 850, 555), 20000);
+}
+
+}  // namespace
