@@ -106,7 +106,10 @@ private:
     // Where region `name` sits inside picture.
     engine::Vec2 regionPosition(const std::string& name) const;
     void onSave();
+    // Saves and leaves for the picture list; once only, however often the child presses.
     void onBack();
     // Puts the picture back at zoom 1 and its rest position over `seconds`, then runs `then`.
     void resetPicture(float seconds, std::function<void()> then);
+
+    bool leaving_ = false;  // the back button has been pressed: the picture is on its way out
 };

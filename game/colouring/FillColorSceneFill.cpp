@@ -73,6 +73,8 @@ void FillColorScene::initFill2() {
 }
 
 void FillColorScene::checkFill(engine::Vec2 point) {
+    // The same for every region: worked out once per tap rather than once per region.
+    const engine::AffineTransform pictureToWorld = picture->nodeToWorldTransform();
     // From the top of the stack down, leaving out the outline (the last piece).
     for (int k = static_cast<int>(cfg.pieceNames.size()) - 2; k >= 0; --k) {
         const std::string& name = cfg.pieceNames[k];
@@ -82,7 +84,7 @@ void FillColorScene::checkFill(engine::Vec2 point) {
 
         const engine::Size content = sprite->second->contentSize();
         const engine::Size size{content.width * zoom, content.height * zoom};
-        const engine::Vec2 centre = picture->convertToWorldSpace(sprite->second->position());
+        const engine::Vec2 centre = pictureToWorld.apply(sprite->second->position());
         const engine::Vec2 origin{centre.x - size.width * 0.5f, centre.y - size.height * 0.5f};
         if (!engine::Rect(origin, size).containsPoint(point)) continue;
 

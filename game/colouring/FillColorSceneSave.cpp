@@ -4,7 +4,9 @@
 // button and on the way out through the back button.
 #include <string>
 
+#include "app/SceneFlow.h"
 #include "colouring/FillColorScene.h"
+#include "colouring/FillSelectScene.h"
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
 #include "core/VkHelper.h"
@@ -106,9 +108,14 @@ void FillColorScene::onSave() {
 }
 
 void FillColorScene::onBack() {
+    // A second press while the image is still being written would save again and change scene
+    // twice.
+    if (leaving_) return;
+    leaving_ = true;
     if (!completed) JavaApi::JavaInterface("level", levelName(), "3");
     VkHelper::addTipLabel(QzGlobal::getInstance()->getString("autosave"), nullptr);
-    // Once written, the colouring picture list (FillSelectScene) is to take over through the 0.5 s
-    // fade; that scene does not exist yet, so the scene stays.
-    resetPicture(kBackResetSeconds, [this] { saveFile(nullptr); });
+    // The list takes over only once the image is written (or has failed to be), so it shows the
+    // picture as the child left it.
+    resetPicture(kBackResetSeconds,
+                 [this] { saveFile([](bool) { SceneFlow::goTo<FillSelectScene>(); }); });
 }

@@ -1,7 +1,8 @@
 // The colouring scene keeps a picture's progress: the save and back buttons write the colour file
 // (compact JSON, one colour per region) and the picture image, the image shows the whole picture
-// at zoom 1 whatever the child had zoomed or dragged, and a picture opened again gets its colours
-// back, tolerating colour files that do not fit it.
+// at zoom 1 whatever the child had zoomed or dragged, the back button fades to the picture list
+// only once the image is on disk (and only once however often it is pressed), and a picture opened again gets its colours back, tolerating
+// colour files that do not fit it.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "colouring/FillSelectScene.h"
 #include "core/VkHelper.h"
+#include "engine/nodes/TransitionFade.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Widget.h"
+#include "game/colouring/FillListProbe.h"
 #include "game/colouring/FillSceneFixture.h"
 
 namespace {
@@ -124,17 +128,72 @@ TEST_F(FillColorSaveTest, SaveWritesTheColoursAndAPictureThatReopensTheSame) {
     EXPECT_EQ(spriteColours(), colours);
 }
 
-TEST_F(FillColorSaveTest, BackSavesAndReportsAnUnfinishedPicture) {
-    waitReady();
-    take();
-    saveWith("Image_back");
-    EXPECT_EQ(take(), (std::vector<HostCall>{{"level", level, "3"}}));
-    EXPECT_EQ(readText(colourFile()), json(std::vector<Color3B>(shapes.size(), Color3B::white())));
+TEST_F(FillColorSaveTest, BackSavesThenShowsTheListOnceTheImageIsWritten) {
+    struct Case {
+        const char* what;
+        bool completed;
+        int unfinishedEvents;  // "level", "cf_<tip>", "3"
+    };
+    const Case cases[] = {{"unfinished picture", false, 1}, {"finished picture", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        waitReady();
+        std::filesystem::remove(colourFile());
+        std::filesystem::remove(imageFile());
+        fillScene->completed = c.completed;
+        take();
+        press("Image_back");
+        // Pressed again at once, its half-second lock lifted: nothing more happens.
+        for (SpriteButton* button : SpriteButton::pPool) {
+            if (button->widget == engine::findWidgetByName(fillScene->rootPanel, "Image_back")) button->reset();
+        }
+        press("Image_back");
 
-    // A finished picture leaves without that event.
-    fillScene->completed = true;
-    saveWith("Image_back");
-    EXPECT_TRUE(take().empty());
+        // Half a second flying home, then the save: the colour file at once, the image on a
+        // worker thread. The frame that saves must not change the scene yet.
+        for (int frame = 0; frame < 60 && !std::filesystem::exists(colourFile()); ++frame) director.runFrames(1);
+        ASSERT_TRUE(std::filesystem::exists(colourFile()));
+        EXPECT_EQ(readText(colourFile()), json(std::vector<Color3B>(shapes.size(), Color3B::white())));
+        ASSERT_EQ(director.runningScene(), fillScene) << "the scene changed before the image was written";
+
+        for (int wait = 0; wait < 5000 && director.runningScene() == fillScene; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            director.runFrames(1);
+        }
+        auto* fade = dynamic_cast<engine::TransitionFade*>(director.runningScene());
+        ASSERT_NE(fade, nullptr) << "no fade to the list";
+        EXPECT_FLOAT_EQ(fade->duration(), 0.5f);
+        auto* list = dynamic_cast<FillSelectScene*>(fade->inScene());
+        ASSERT_NE(list, nullptr);
+        // Made by the write's call-back, the list already shows the image just written, not the
+        // outline it would show had it been made before the write.
+        EXPECT_NE(fill::partShowing(fill::entryOf(list, 1), imageFile()), nullptr);
+        director.runFor(0.6);
+        EXPECT_EQ(director.runningScene(), list) << "one scene change";
+
+        int unfinished = 0;
+        for (const HostCall& call : take()) unfinished += call == HostCall{"level", level, "3"};
+        EXPECT_EQ(unfinished, c.unfinishedEvents);
+    }
+}
+
+TEST_F(FillColorSaveTest, ReopenedFinishedPictureCongratulatesAgainOnlyAfterAFill) {
+    // Found while the picture still shows white: the same place once it is coloured.
+    const Vec2 at = ownPoint(1, *render());
+    ASSERT_GE(at.x, 0);
+    std::ofstream(colourFile(), std::ios::binary) << json(std::vector<Color3B>(shapes.size(), Color3B{10, 200, 30}));
+    take();
+    open();
+    waitReady();
+    EXPECT_EQ(take(), (std::vector<HostCall>{{"level", level, "1"}, {"ad", "3", "0"}}));
+    EXPECT_FALSE(fillScene->completed);
+    EXPECT_EQ(fillScene->getChildByTag(VkHelper::kTipTag), nullptr);
+
+    tap(at);
+    EXPECT_EQ(take(), (std::vector<HostCall>{{"level", level, "2"}, {"ad", "1", "0"}}));
+    tap(at);
+    EXPECT_TRUE(take().empty()) << "once per visit";
 }
 
 TEST_F(FillColorSaveTest, ColourFilesThatDoNotFitGiveOneColourPerRegion) {

@@ -1,6 +1,6 @@
 // The colouring scene on the real pack, driven by real touches: a tap tints exactly the region
-// that shows under the finger (falling through the transparent corners of the regions above),
-// also once the picture is pinched, zoomed and dragged; short wobbles still tap while longer moves
+// that shows under the finger (falling through the transparent corners of the regions above, the
+// upper one winning where two overlap), also once the picture is pinched, zoomed and dragged; short wobbles still tap while longer moves
 // drag; the zoom keeps to 1 ... 4; and a visit reports the picture's events to the host, with the
 // congratulation once when the last region takes a colour.
 #include <cmath>
@@ -37,6 +37,25 @@ protected:
                 if (lower >= 1 && alphaAt(lower, p) == 255 && !coveredAbove(lower, p)) {
                     at = p;
                     return true;
+                }
+            }
+            return false;
+        });
+    }
+    // A point where region `top` shows opaque and white over another opaque region. Sets `top`;
+    // false when no two regions of the picture overlap in the open.
+    bool overlapPoint(const engine::RenderTarget& shot, int& top, Vec2& at) const {
+        const int k = static_cast<int>(shapes.size());
+        return forOpenPoints([&](Vec2 p) {
+            if (rgbAt(shot, p) != Color3B::white()) return false;
+            for (top = k; top >= 2; --top) {
+                if (alphaAt(top, p) != 255 || coveredAbove(top, p)) continue;
+                for (int below = 1; below <= k; ++below) {
+                    if (below == top || sprite(below)->localZOrder() > sprite(top)->localZOrder()) continue;
+                    if (alphaAt(below, p) == 255) {
+                        at = p;
+                        return true;
+                    }
                 }
             }
             return false;
@@ -145,26 +164,23 @@ TEST_F(FillColorSceneTest, TapsHitTheRightRegionAfterPinchAndDrag) {
     EXPECT_EQ(fillScene->colors, whiteColours()) << "a drag is no tap";
 
     const auto shot = render();
-    int upper = 0, lower = 0;
-    Vec2 corner;
+    int upper = 0, lower = 0, top = 0;
+    Vec2 corner, overlap;
     ASSERT_TRUE(fallThroughPoint(*shot, upper, lower, corner));
-    const int region = static_cast<int>(shapes.size()) / 2;
-    const Vec2 at = ownPoint(region, *shot);
-    ASSERT_GE(at.x, 0);
+    ASSERT_TRUE(overlapPoint(*shot, top, overlap));
 
-    const Color3B first = fillScene->fillColor;
-    tap(at);
     std::vector<Color3B> expected = whiteColours();
-    expected[region - 1] = first;
-    EXPECT_EQ(fillScene->colors, expected);
-    EXPECT_EQ(rgbAt(*render(), at), first);
+    const Color3B first = fillScene->fillColor;
+    tap(corner);
+    expected[lower - 1] = first;
+    EXPECT_EQ(fillScene->colors, expected) << "fall-through at zoom 2";
+    EXPECT_EQ(rgbAt(*render(), corner), first);
 
-    if (lower != region) {
-        const Color3B second = fillScene->fillColor;
-        tap(corner);
-        expected[lower - 1] = second;
-        EXPECT_EQ(fillScene->colors, expected) << "fall-through at zoom 2";
-    }
+    const Color3B second = fillScene->fillColor;
+    tap(overlap);
+    expected[top - 1] = second;
+    EXPECT_EQ(fillScene->colors, expected) << "the upper of two overlapping regions at zoom 2";
+    EXPECT_EQ(rgbAt(*render(), overlap), second);
 }
 
 TEST_F(FillColorSceneTest, ShortWobblesStillTapWhileLongerMovesDrag) {

@@ -1,0 +1,68 @@
+// FillSelectScene: a picture picked in the carousel. An unlocked one opens at once; a locked one
+// is unlocked by the advertisement the host is asked for, and the unlock is written to the unlock
+// list before the picture opens.
+#include <cstdint>
+#include <string>
+
+#include "app/SceneFlow.h"
+#include "colouring/FillColorScene.h"
+#include "colouring/FillSelectScene.h"
+#include "core/JavaApi.h"
+#include "core/QzGlobal.h"
+#include "core/VkHelper.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+// The pause between the host's answer and the scene change, so the answer's own frame ends first.
+constexpr float kOpenDelay = 0.1f;
+// One pending opening at a time: a second answer within the pause replaces the first.
+constexpr int kOpenTag = 4501;
+
+}  // namespace
+
+void FillSelectScene::onSelectItem(void* tag) {
+    const int n = static_cast<int>(reinterpret_cast<std::intptr_t>(tag));
+    engine::log("select fill %d", n);
+    QzGlobal::getInstance()->fillId = n;
+    if (isFrameLock(n)) {
+        requestUnlock(n);
+        return;
+    }
+    SceneFlow::goTo<FillColorScene>();
+}
+
+void FillSelectScene::requestUnlock(int n) {
+    JavaApi::JavaInterface("level", "cf_click_" + tipOf(n), "1");
+    switch (AD_VERSION) {
+        case 2:
+            JavaApi::adCallback = [this, n](bool watched) {
+                if (watched) {
+                    unlockOk(n);
+                    return;
+                }
+                VkHelper::delayCall(this, kOpenDelay, [this] {
+                    VkHelper::addTipLabel(QzGlobal::getInstance()->getString("ad_load_err"), this);
+                });
+            };
+            JavaApi::JavaInterface("ad", "2", "1");
+            break;
+        case 1:
+            JavaApi::adCallback = [this, n](bool) { unlockOk(n); };
+            JavaApi::JavaInterface("ad", "1", "1");
+            break;
+        default:
+            unlockOk(n);
+    }
+}
+
+void FillSelectScene::unlockOk(int n) {
+    VkHelper::delayCall(this, kOpenDelay, [] { SceneFlow::goTo<FillColorScene>(); }, kOpenTag);
+    unlocks.setKey("fr" + std::to_string(n), 1);
+    // The file holds the guided-drawing list's flags too; they are in this document, so they stay.
+    unlocks.saveFile(QzGlobal::getInstance()->getUnlockPath(true), true);
+}
+
+std::string FillSelectScene::tipOf(int n) const {
+    return n >= 1 && n <= static_cast<int>(tips.size()) ? tips[n - 1] : "";
+}

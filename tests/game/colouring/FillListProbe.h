@@ -1,0 +1,42 @@
+// What the colouring list tests read off a FillSelectScene: its carousel, the carousel's entries
+// by picture number, and the parts of an entry (frame, preview, padlock) by the texture they show.
+#pragma once
+
+#include <string>
+
+#include "colouring/FillSelectScene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Widget.h"
+#include "widgets/CircleMenu.h"
+
+namespace fill {
+
+inline CircleMenu* carouselOf(const FillSelectScene* list) {
+    for (engine::Node* child : engine::findWidgetByName(list->rootPanel, "Panel_code")->children()) {
+        if (auto* menu = dynamic_cast<CircleMenu*>(child)) return menu;
+    }
+    return nullptr;
+}
+
+inline engine::Node* entryOf(const FillSelectScene* list, int n) {
+    const CircleMenu* menu = carouselOf(list);
+    if (!menu) return nullptr;
+    for (engine::Node* item : menu->items) {
+        if (item->tag() == n) return item;
+    }
+    return nullptr;
+}
+
+// The entry's child sprite showing the texture the cache holds for `file`; null when none does.
+inline engine::Sprite* partShowing(const engine::Node* entry, const std::string& file) {
+    const engine::Texture2D* texture = engine::TextureCache::instance().getTextureForKey(file);
+    if (!entry || !texture) return nullptr;
+    for (engine::Node* child : entry->children()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->texture() == texture) return sprite;
+    }
+    return nullptr;
+}
+
+}  // namespace fill
