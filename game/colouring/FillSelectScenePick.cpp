@@ -34,26 +34,7 @@ void FillSelectScene::onSelectItem(void* tag) {
 
 void FillSelectScene::requestUnlock(int n) {
     JavaApi::JavaInterface("level", "cf_click_" + tipOf(n), "1");
-    switch (AD_VERSION) {
-        case 2:
-            JavaApi::adCallback = [this, n](bool watched) {
-                if (watched) {
-                    unlockOk(n);
-                    return;
-                }
-                VkHelper::delayCall(this, kOpenDelay, [this] {
-                    VkHelper::addTipLabel(QzGlobal::getInstance()->getString("ad_load_err"), this);
-                });
-            };
-            JavaApi::JavaInterface("ad", "2", "1");
-            break;
-        case 1:
-            JavaApi::adCallback = [this, n](bool) { unlockOk(n); };
-            JavaApi::JavaInterface("ad", "1", "1");
-            break;
-        default:
-            unlockOk(n);
-    }
+    VkHelper::requestUnlock(this, [this, n] { unlockOk(n); });
 }
 
 void FillSelectScene::unlockOk(int n) {

@@ -46,6 +46,12 @@ public:
     // (2 when not above 0) and removes itself. Null parent: the running scene. Empty text: nothing.
     static void addTipLabel(const std::string& text, engine::Node* parent, float fadeTime = 0);
     // `point` in the node's parent's space; edges count as inside.
+    // Unlocking a locked picture, as AD_VERSION says: asks the host for the advertisement and runs
+    // `unlock` when its answer allows it (a rewarded video not watched shows the "ad_load_err" tip
+    // on `scene` 0.1 s later instead); without advertisements `unlock` runs at once. The request
+    // is held in JavaApi::adCallback, which the scene empties when it exits.
+    static void requestUnlock(engine::Node* scene, std::function<void()> unlock);
+
     static bool nodeContainsPoint(engine::Node* node, engine::Vec2 point);
 
     // --- files ------------------------------------------------------------------------------

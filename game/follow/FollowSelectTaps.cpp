@@ -55,16 +55,7 @@ void FollowSelectScene::onClickItem(void* tag) {
         return;
     }
     JavaApi::JavaInterface("level", "fd_click_" + tips[number - 1], "1");
-    JavaApi::adCallback = [this, number](bool watched) {
-        if (watched) {
-            unlockOk(number);
-            return;
-        }
-        VkHelper::delayCall(this, kAnswerDelay, [this] {
-            VkHelper::addTipLabel(QzGlobal::getInstance()->getString("ad_load_err"), this);
-        });
-    };
-    JavaApi::JavaInterface("ad", "2", "1");
+    VkHelper::requestUnlock(this, [this, number] { unlockOk(number); });
 }
 
 // The host may answer the same video twice; the picture opens once.
