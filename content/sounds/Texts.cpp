@@ -1,5 +1,6 @@
 // Writes the text table "data/strings.json": the short messages the game shows in a tip label.
-// A grown-up usually reads them out, so they are short, warm and plain.
+// A grown-up usually reads them out, so they are short, warm and plain; each fits the tip box
+// (350 x 100 at 32 points: two lines at most).
 #include "Generators.h"
 #include "common/JsonText.h"
 #include "common/Pack.h"
@@ -8,12 +9,12 @@ namespace content {
 
 void generateTexts(Pack& pack) {
     JsonObject texts;
-    texts.set("saveok", "Saved! You can find your picture in the gallery.");
-    texts.set("autosave", "Your picture is saved, so you can finish it next time.");
-    texts.set("fillall", "Wonderful! You coloured every part!");
-    texts.set("ad_load_err", "The video did not finish, so this picture is still locked. Let's try again!");
-    texts.set("update_ok", "New pictures are here. Have fun!");
-    texts.set("update_err", "We could not get the new pictures just now. Let's try again later.");
+    texts.set("saveok", "Saved! Find it\nin the gallery.");
+    texts.set("autosave", "Saved! Finish it\nnext time.");
+    texts.set("fillall", "Wonderful! Every\npart is coloured!");
+    texts.set("ad_load_err", "The video stopped.\nLet's try again!");
+    texts.set("update_ok", "New pictures!\nHave fun!");
+    texts.set("update_err", "Nothing new yet.\nTry again later.");
     pack.writeScrambledJson("data/strings.json", texts.text());
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/nodes/Label.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/sdl/SdlAudio.h"
 #include "game/core/JsonConfig.h"
@@ -198,6 +199,12 @@ TEST(TextTablePack, UnscramblesToEveryMessageTheGameShows) {
         const rapidjson::Value& text = table.get(key);
         ASSERT_TRUE(text.IsString());
         EXPECT_GT(text.GetStringLength(), 0u);
+        // The tip label shows it at 32 points in a 350 x 100 box with 20-point edges.
+        engine::Label* label = engine::Label::createWithSystemFont(text.GetString(), "", 32, {},
+                                                                   engine::TextHAlign::Center);
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->contentSize().width, 330.0f) << text.GetString();
+        EXPECT_LE(label->contentSize().height, 100.0f) << text.GetString();
     }
 }
 
