@@ -20,8 +20,9 @@ namespace {
 using detail::Fixed;
 
 constexpr int kChunk = 256;
-// Axis-aligned draws up to this wide share one table of horizontal samples across their rows.
-constexpr int kMaxColumns = 1024;
+// Axis-aligned draws up to this wide (after clipping to the target) share one table of horizontal
+// samples across their rows: wide enough for a draw across the whole 1334-point screen.
+constexpr int kMaxColumns = 2048;
 
 // floor and ceil to integers for values well inside the 64-bit range, without a library call or
 // a branch (the fractions of sprite corners are as good as random).
@@ -123,6 +124,8 @@ private:
     bool modulate_ = false;
     bool writeStencil_ = false;
     bool testStencil_ = false;
+    // An opaque solid drawn with either alpha blend replaces what lies under it: a plain fill.
+    bool opaqueFill_ = false;
     // Texel coordinates (in texels) as affine functions of the target position.
     double s0_ = 0, dsdx_ = 0, dsdy_ = 0, t0_ = 0, dtdx_ = 0, dtdy_ = 0;
     Fixed dsFixed_ = 0, dtFixed_ = 0;        // per pixel to the right
@@ -187,6 +190,8 @@ void PolygonDraw::chooseFetch() {
                                    std::uint32_t(k.a) << 24;
         std::fill_n(buffer_, kChunk, word);
         fetch_ = Fetch::Solid;
+        opaqueFill_ = k.a == 255 && !writeStencil_ && !testStencil_ &&
+                      (c.blend == BlendFunc::premultiplied() || c.blend == BlendFunc::straight());
         return;
     }
     modulate_ = c.color != Color4B{255, 255, 255, 255};
@@ -335,7 +340,17 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
                command_.stencilRef, usesColumns_ ? columns_ + (x0 - columnsBegin_) : nullptr);
         return;
     }
+    if (opaqueFill_) {
+        std::fill(dst + x0, dst + x1, buffer_[0]);
+        return;
+    }
     if (writeStencil_) state_.dirt[bitIndex(command_.stencilBit)].add(y, x0, x1);
+    if (writeStencil_ && fetch_ == Fetch::Bilinear && texture_.width >= 2 && texture_.height >= 2) {
+        detail::writeStencilBilinear(texture_, s + kHalfWeightStep, t + kHalfWeightStep, dsFixed_, dtFixed_,
+                                     command_.color.a, stencil + x0, x1 - x0, command_.stencilBit,
+                                     command_.alphaThreshold);
+        return;
+    }
     for (int x = x0; x < x1; x += kChunk, s += kChunk * dsFixed_, t += kChunk * dtFixed_) {
         const int count = std::min(kChunk, x1 - x);
         const std::uint32_t* src = fetch(y, x, count, s, t);

@@ -402,6 +402,48 @@ QZ_SIMD_CLONES void writeStencil(const std::uint32_t* src, std::uint8_t* stencil
     }
 }
 
+// The clamped footprint as a pair of texels per row (see pairIndex), then bilerp's alpha lane: the
+// same weights and the same single rounding. With t constant along the span (axis-aligned draws)
+// the rows and the vertical weight are found once.
+QZ_INLINE std::uint32_t sampledAlpha(const std::uint32_t* row0, const std::uint32_t* row1, std::uint32_t wx,
+                                     std::uint32_t wy) {
+    const std::uint32_t w11 = wx * wy, w10 = (wx << 7) - w11, w01 = (wy << 7) - w11;
+    const std::uint32_t w00 = 16384u - (wx << 7) - (wy << 7) + w11;
+    return ((row0[0] >> 24) * w00 + (row0[1] >> 24) * w10 + (row1[0] >> 24) * w01 + (row1[1] >> 24) * w11 +
+            0x2000u) >>
+           14;
+}
+
+QZ_SIMD_CLONES void writeStencilBilinear(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt,
+                                         std::uint8_t alpha, std::uint8_t* stencil, int count,
+                                         std::uint8_t bit, std::int16_t threshold) {
+    const int limit = threshold;
+    const int lastX = texture.width - 2, lastY = texture.height - 2;
+    auto mark = [&](int i, std::uint32_t sampled) {
+        const int a = static_cast<int>(div255(sampled * alpha));
+        stencil[i] = static_cast<std::uint8_t>(stencil[i] | (a > limit ? bit : 0));
+    };
+    int x, wx, y, wy;
+    if (dt == 0) {
+        pairIndex(t, lastY, y, wy);
+        const std::uint32_t* row0 = texture.texels + static_cast<std::size_t>(y) * texture.width;
+        const std::uint32_t* row1 = row0 + texture.width;
+        for (int i = 0; i < count; ++i, s += ds) {
+            pairIndex(s, lastX, x, wx);
+            mark(i, sampledAlpha(row0 + x, row1 + x, static_cast<std::uint32_t>(wx),
+                                 static_cast<std::uint32_t>(wy)));
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i, s += ds, t += dt) {
+        pairIndex(s, lastX, x, wx);
+        pairIndex(t, lastY, y, wy);
+        const std::uint32_t* row0 = texture.texels + static_cast<std::size_t>(y) * texture.width + x;
+        mark(i, sampledAlpha(row0, row0 + texture.width, static_cast<std::uint32_t>(wx),
+                             static_cast<std::uint32_t>(wy)));
+    }
+}
+
 // ============================================================================================
 // Fetchers and dispatch
 // ============================================================================================

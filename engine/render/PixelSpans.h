@@ -69,5 +69,11 @@ FusedSpan fusedSpanFor(BlendFunc blend, int textureWidth, int textureHeight, boo
 // Sets `bit` where the source alpha exceeds `threshold` (everywhere when threshold is negative).
 void writeStencil(const std::uint32_t* src, std::uint8_t* stencil, int count, std::uint8_t bit,
                   std::int16_t threshold);
+// fetchBilinear, modulate and writeStencil in one pass, on the alpha alone (the same value the
+// full sample's alpha would have): a stencil write needs nothing else. Requires a texture at
+// least 2 texels wide and high.
+void writeStencilBilinear(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt,
+                          std::uint8_t alpha, std::uint8_t* stencil, int count, std::uint8_t bit,
+                          std::int16_t threshold);
 
 }  // namespace engine::detail

@@ -117,15 +117,17 @@ TEST_F(BlendTest, EveryFactorPairMatchesTheReferenceOnEveryPath) {
 }
 
 TEST_F(BlendTest, SolidQuadsBlendTheirColour) {
-    const Color4B colour{200, 10, 99, 130};
+    // Translucent, and opaque (which the alpha blends turn into a plain fill).
     const Color4B under{40, 250, 70, 255};
-    for (BlendFactor src : kFactors) {
-        for (BlendFactor dst : kFactors) {
-            RenderTarget target(3, 2, false);
-            target.clear(under);
-            rendertest::drawRect(target, nullptr, 0, 0, 3, 2, colour, {src, dst});
-            ASSERT_EQ(target.pixelAt(2, 1), reference({src, dst}, colour, under))
-                << int(src) << "," << int(dst);
+    for (const Color4B colour : {Color4B{200, 10, 99, 130}, Color4B{200, 10, 99, 255}}) {
+        for (BlendFactor src : kFactors) {
+            for (BlendFactor dst : kFactors) {
+                RenderTarget target(3, 2, false);
+                target.clear(under);
+                rendertest::drawRect(target, nullptr, 0, 0, 3, 2, colour, {src, dst});
+                ASSERT_EQ(target.pixelAt(2, 1), reference({src, dst}, colour, under))
+                    << int(colour.a) << ": " << int(src) << "," << int(dst);
+            }
         }
     }
 }

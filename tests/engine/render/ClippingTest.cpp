@@ -1,7 +1,10 @@
 // Clipping: the stencil marks the plane where its sampled alpha exceeds the threshold (checked
-// on a soft-edged stencil at 0.5), content shows only there (or only outside, inverted), nested
-// clips intersect, the plane is clean again afterwards, and a target without a plane draws
-// unclipped with a log line.
+// on a soft-edged stencil at 0.5, copied and sampled), content shows only there (or only
+// outside, inverted), nested clips intersect, the plane is clean again afterwards, and a target
+// without a plane draws unclipped with a log line.
+#include <algorithm>
+#include <cmath>
+
 #include "RenderFixtures.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/RenderTexture.h"
@@ -148,6 +151,51 @@ TEST_F(ClippingTest, ClippingIntoARenderTextureUsesItsStencilPlane) {
     withoutPlane->end();
     EXPECT_EQ(withoutPlane->target().pixelAt(0, 0), kRed);
     EXPECT_EQ(logged("RENDER:"), 1);
+}
+
+TEST_F(ClippingTest, ASampledStencilMarksWhereItsSampledAlphaExceedsTheThreshold) {
+    // Scaled and faded, upright or turned, so the stencil is sampled bilinearly and its alpha
+    // multiplied: the plane must be set exactly where the same sprite drawn as colour shows alpha
+    // above 127.
+    engine::RefPtr<engine::Texture2D> soft = rendertest::texture(24, 24, [](int x, int y) {
+        const double d = std::hypot(x + 0.5 - 12, y + 0.5 - 12);
+        const auto a = static_cast<std::uint8_t>(std::clamp(255.0 - d * 20, 0.0, 255.0));
+        return Color4B{a, a, a, a};
+    });
+    for (float rotation : {0.0f, 30.0f}) {
+        Sprite* stencil = Sprite::createWithTexture(soft.get());
+        stencil->setPosition(32.3f, 30.6f);
+        stencil->setRotation(rotation);
+        stencil->setScale(2.3f);
+        stencil->setOpacity(200);
+
+        engine::Renderer recorded;
+        recorded.beginClipStencil(0.5f, false);
+        stencil->visit(recorded, engine::AffineTransform::identity());
+        recorded.beginClipContent();
+        recorded.endClip();
+        ASSERT_EQ(recorded.commands().size(), 2u);
+        const std::vector<engine::DrawCommand> write(recorded.commands().begin(),
+                                                     recorded.commands().begin() + 1);
+        recorded.clear();
+        RenderTarget plane(64, 60, true);
+        engine::CpuBackend::shared().execute(write, plane);
+
+        RenderTarget colour(64, 60, false);
+        colour.clear(kClear);
+        rendertest::drawNode(stencil, colour);
+        int marked = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const bool expected = colour.pixelAt(x, y).a > 127;
+                marked += expected;
+                ASSERT_EQ(plane.stencil()[y * 64 + x] != 0, expected)
+                    << "turned " << rotation << ": " << x << "," << y;
+            }
+        }
+        EXPECT_GT(marked, 100) << rotation;
+        EXPECT_LT(marked, 64 * 60 / 2) << rotation;
+    }
 }
 
 }  // namespace

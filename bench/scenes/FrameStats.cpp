@@ -1,0 +1,23 @@
+#include "FrameStats.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace scenebench {
+
+FrameStats summarise(std::vector<double> samplesMs) {
+    FrameStats stats;
+    stats.frames = static_cast<int>(samplesMs.size());
+    if (samplesMs.empty()) return stats;
+    std::sort(samplesMs.begin(), samplesMs.end());
+    auto rank = [&](double fraction) {
+        const auto index = static_cast<std::size_t>(std::ceil(fraction * samplesMs.size())) - 1;
+        return samplesMs[std::min(index, samplesMs.size() - 1)];
+    };
+    stats.medianMs = rank(0.5);
+    stats.p99Ms = rank(0.99);
+    stats.maxMs = samplesMs.back();
+    return stats;
+}
+
+}  // namespace scenebench

@@ -1,0 +1,33 @@
+// FrameStats: what a run of frame times comes to (median, 99th percentile, largest), in
+// milliseconds, and a wall-clock stopwatch to take them with.
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+namespace scenebench {
+
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+struct FrameStats {
+    int frames = 0;
+    double medianMs = 0;
+    double p99Ms = 0;
+    double maxMs = 0;
+};
+
+// Nearest-rank percentiles of the samples (which need not be sorted).
+FrameStats summarise(std::vector<double> samplesMs);
+
+class Stopwatch {
+public:
+    Stopwatch() : start_(std::chrono::steady_clock::now()) {}
+    double elapsedMs() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace scenebench
