@@ -143,7 +143,13 @@ bool SettingsStore::save() const {
     // no validation of its own.
     rapidjson::PrettyWriter<JsonBuffer> writer(buffer);
     writer.SetIndent(' ', 2);
-    values_->json.Accept(writer);
+    // The writer stops half-way on an infinity, which a file may hold (the parser reads -9e308 as
+    // one, and members of other types are kept); the text so far would be a corrupt file in place
+    // of a good one.
+    if (!values_->json.Accept(writer)) {
+        log("SETTINGS: not saving %s: it holds a number JSON cannot express", path_.c_str());
+        return false;
+    }
     buffer.Put('\n');
     return FileUtils::instance().writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()), path_);
 }

@@ -213,7 +213,9 @@ std::shared_ptr<const SkeletonData> readSkeletonJson(const std::string& json,
     QZ_ASSERT(atlas != nullptr, "a skeleton is read against its atlas");
     QZ_ASSERT(scale > 0.0f, "the skeleton scale must be positive");
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
+    // Iterative: a content update may bring the file, and the recursive parser runs out of stack
+    // on arrays nested some ten thousand deep.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (document.HasParseError()) {
         log("SKEL: %s: JSON error at offset %zu: %s", sourceName.c_str(), document.GetErrorOffset(),
             rapidjson::GetParseError_En(document.GetParseError()));

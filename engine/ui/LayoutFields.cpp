@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -32,6 +33,12 @@ bool parseHexColor(const char* text, std::size_t length, Color3B& out) {
 
 bool isByte(double value) { return value >= 0.0 && value <= 255.0; }
 
+// A number a layout value can hold: one that fits a float. A larger one would become infinite and
+// reach the text layout and the rasterizer as infinities and not-a-numbers.
+bool isFloat(const rapidjson::Value& value) {
+    return value.IsNumber() && std::fabs(value.GetDouble()) <= std::numeric_limits<float>::max();
+}
+
 }  // namespace
 
 LayoutFields::LayoutFields(std::string file, std::string entry, const rapidjson::Value& object)
@@ -55,7 +62,7 @@ bool LayoutFields::numbers(const rapidjson::Value& value, float* out, int count)
     if (!value.IsArray() || value.Size() != static_cast<rapidjson::SizeType>(count)) return false;
     for (int i = 0; i < count; ++i) {
         const rapidjson::Value& item = value[static_cast<rapidjson::SizeType>(i)];
-        if (!item.IsNumber()) return false;
+        if (!isFloat(item)) return false;
         out[i] = static_cast<float>(item.GetDouble());
     }
     return true;
@@ -64,7 +71,7 @@ bool LayoutFields::numbers(const rapidjson::Value& value, float* out, int count)
 bool LayoutFields::number(const char* key, float& out) const {
     const rapidjson::Value* value = find(key);
     if (!value) return false;
-    if (!value->IsNumber()) return wrong(key, "a number");
+    if (!isFloat(*value)) return wrong(key, "a number");
     out = static_cast<float>(value->GetDouble());
     return true;
 }
@@ -72,7 +79,7 @@ bool LayoutFields::number(const char* key, float& out) const {
 bool LayoutFields::positive(const char* key, float& out) const {
     const rapidjson::Value* value = find(key);
     if (!value) return false;
-    if (!value->IsNumber() || !(value->GetDouble() > 0.0)) return wrong(key, "a number above 0");
+    if (!isFloat(*value) || !(value->GetDouble() > 0.0)) return wrong(key, "a number above 0");
     out = static_cast<float>(value->GetDouble());
     return true;
 }
@@ -132,7 +139,7 @@ bool LayoutFields::rect(const char* key, Rect& out) const {
 bool LayoutFields::scale(const char* key, float& x, float& y) const {
     const rapidjson::Value* value = find(key);
     if (!value) return false;
-    if (value->IsNumber()) {
+    if (isFloat(*value)) {
         x = y = static_cast<float>(value->GetDouble());
         return true;
     }

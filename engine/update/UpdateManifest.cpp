@@ -115,7 +115,9 @@ bool isSafeAssetName(const std::string& name) {
 bool parseUpdateManifest(const std::string& text, UpdateManifest& out, std::string& error) {
     out = UpdateManifest{};
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative: the text comes from the server, and the recursive parser runs out of stack on
+    // arrays nested some ten thousand deep.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         error = std::string("JSON error at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
                 rapidjson::GetParseError_En(doc.GetParseError());

@@ -2,6 +2,8 @@
 // that replaces ours only on success, which is what keeps the previous content after a failed load.
 #include "core/JsonConfig.h"
 
+#include <cmath>
+
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -15,6 +17,29 @@ namespace {
 const rapidjson::Value& nullValue() {
     static const rapidjson::Value value;
     return value;
+}
+
+// Far deeper than any file of the game (catalogues nest a few levels). Walking and writing a
+// document recurse once per level, so one nested deeper is refused like text that does not parse.
+constexpr int kMaxDepth = 64;
+
+// Why a parsed document cannot be taken, or nullptr. Besides the depth: the default number
+// conversion reads some numbers beyond the double range (2.11e310) as infinities, which no save
+// could write back, so every later save of the document would fail.
+const char* unusable(const rapidjson::Value& value, int levels) {
+    if (value.IsDouble()) return std::isfinite(value.GetDouble()) ? nullptr : "a number beyond the double range";
+    if (!value.IsObject() && !value.IsArray()) return nullptr;
+    if (levels == 0) return "nesting deeper than 64 levels";
+    if (value.IsArray()) {
+        for (const rapidjson::Value& item : value.GetArray()) {
+            if (const char* why = unusable(item, levels - 1)) return why;
+        }
+        return nullptr;
+    }
+    for (const auto& member : value.GetObject()) {
+        if (const char* why = unusable(member.value, levels - 1)) return why;
+    }
+    return nullptr;
 }
 
 // A non-copying view of the name, usable for lookups only.
@@ -40,11 +65,20 @@ void JsonConfig::loadFile(const std::string& name, bool scrambled) {
     }
     if (scrambled) QzMath::XORDecode(text, key);
 
+    // Iterative, since the recursive parser runs out of stack on arrays nested some ten thousand
+    // deep (a content update brings catalogues from the server). Default number conversion: the
+    // full-precision one would read back every double exactly (the default one can be a unit in
+    // the last place off, which a float never notices), but the system's RapidJSON 1.1.0 reads out
+    // of bounds in it on numbers such as 0.(400 zeros)1.
     rapidjson::Document parsed;
-    parsed.Parse(text.data(), text.size());
+    parsed.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (parsed.HasParseError()) {
         engine::log("JSON: cannot parse %s: %s (offset %zu)", path.c_str(),
                     rapidjson::GetParseError_En(parsed.GetParseError()), parsed.GetErrorOffset());
+        return;
+    }
+    if (const char* why = unusable(parsed, kMaxDepth)) {
+        engine::log("JSON: cannot load %s: it holds %s", path.c_str(), why);
         return;
     }
     doc_.Swap(parsed);
@@ -95,16 +129,16 @@ int JsonConfig::getKey(const char* name, int defaultValue) const {
     return value.IsInt() ? value.GetInt() : defaultValue;
 }
 
-void JsonConfig::saveFile(const std::string& path, bool scrambled) const {
+bool JsonConfig::saveFile(const std::string& path, bool scrambled) const {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     // The writer stops half-way on a NaN or infinity; writing that would replace a good file with
     // text that no longer parses, so the old file stays.
     if (!doc_.Accept(writer)) {
         engine::log("JSON: not saving %s: the document holds a number JSON cannot express", path.c_str());
-        return;
+        return false;
     }
     std::string text(buffer.GetString(), buffer.GetSize());
     if (scrambled) QzMath::XOREndcode(text, key);
-    engine::FileUtils::instance().writeStringToFile(text, path);
+    return engine::FileUtils::instance().writeStringToFile(text, path);
 }

@@ -2,7 +2,9 @@
 // plain compact text or in the game's scrambled form, where every byte is XORed with JsonConfig::key.
 // Catalogues, unlock lists, per-picture data and colour saves all go through it.
 //
-// A load that fails keeps the document as it was, so callers test with `has` or rely on defaults.
+// A load that fails (no file, text that does not parse, a document nested deeper than 64 levels or
+// holding a number beyond the double range) keeps the document as it was, so callers test with
+// `has` or rely on defaults.
 // Lookups on a root that is not an object (a fresh document, or a file holding an array) find nothing.
 #pragma once
 
@@ -39,8 +41,9 @@ public:
     // The member's integer value; `defaultValue` when it is missing or holds no integer.
     int getKey(const char* name, int defaultValue) const;
 
-    // Compact text, scrambled if asked, written atomically to exactly `path`.
-    void saveFile(const std::string& path, bool scrambled) const;
+    // Compact text, scrambled if asked, written atomically to exactly `path`. False (with a log
+    // line) when nothing was written; the file that was there is then untouched.
+    bool saveFile(const std::string& path, bool scrambled) const;
 
     // For readers that walk the root's members and writers that build arrays with its allocator.
     rapidjson::Document& document() { return doc_; }
