@@ -51,6 +51,10 @@ bool splitScriptLine(const std::string& line, std::vector<std::string>& words, s
 
 namespace {
 
+// Longest gesture (drag, path, pinch) and longest wait, in seconds.
+constexpr double kMaxGestureSeconds = 60.0;
+constexpr double kMaxWaitSeconds = 86400.0;
+
 bool parseNumber(const std::string& word, double& out) {
     if (word.empty()) return false;
     errno = 0;
@@ -84,9 +88,13 @@ std::string parseCommand(const std::vector<std::string>& words, ScriptCommand& c
         if (parseNumber(words[index], out)) return {};
         return name + ": " + what + " '" + words[index] + "' is not a number";
     };
+    // A gesture is planned frame by frame before it starts, so its length is bounded; a wait
+    // costs nothing but is bounded too, so its frame count stays a sensible whole number.
     auto seconds = [&](std::size_t index, double& out) -> std::string {
         std::string e = number(index, "SECONDS", out);
+        const double limit = name == "wait" ? kMaxWaitSeconds : kMaxGestureSeconds;
         if (e.empty() && out < 0.0) e = name + ": SECONDS must not be negative";
+        if (e.empty() && out > limit) e = name + ": SECONDS must be at most " + std::to_string(static_cast<int>(limit));
         return e;
     };
     auto point = [&](std::size_t index) -> std::string {

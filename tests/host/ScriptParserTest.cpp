@@ -115,6 +115,10 @@ TEST(ScriptParser, BadLinesAreReportedWithTheirLineNumber) {
         {"path 1 0 0 1 1 2", "path takes SECONDS and then two or more X Y pairs"},
         {"path x 0 0 1 1", "SECONDS 'x' is not a number"},
         {"pinch 1 2 0 1", "FACTOR must be greater than 0"},
+        // A gesture is planned frame by frame up front: a million seconds would not fit in memory.
+        {"drag 0 0 10 10 1000000", "SECONDS must be at most 60"},
+        {"pinch 1 2 2 61", "SECONDS must be at most 60"},
+        {"wait 1e300", "SECONDS must be at most 86400"},
         {"pinch 1 2 -2 1", "FACTOR must be greater than 0"},
         {"key home", "unknown key 'home'"},
         {"host a b", "host takes 3 arguments"},
