@@ -5,6 +5,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
@@ -137,6 +138,9 @@ void Director::runFor(double seconds) {
 }
 
 void Director::reset() {
+    // Saves in flight finish first (a file asked for just before shut-down is still written), and
+    // their results are handed over with the rest of the queue.
+    waitForBackgroundWork();
     drainEngineThreadQueue();
     tearDownScenes();
     actionManager_->removeAllActions();

@@ -2,9 +2,9 @@
 #include "engine/nodes/RenderTexture.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "engine/base/Assert.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -90,14 +90,12 @@ bool RenderTexture::saveToFile(const std::string& name, SaveCallback callback) {
         FileUtils::isAbsolutePath(name) ? name : FileUtils::instance().writablePath() + name;
     Image* image = newImage(true);
     retain();
-    std::thread([this, image, path, callback = std::move(callback)]() mutable {
-        const bool saved = image->saveToFile(path);
-        Director::instance().runOnEngineThread([this, image, path, saved, callback = std::move(callback)] {
-            image->release();
-            if (callback) callback(this, path, saved);
-            release();
-        });
-    }).detach();
+    runInBackground([image, path] { return image->saveToFile(path); },
+                    [this, image, path, callback = std::move(callback)](bool saved) {
+                        image->release();
+                        if (callback) callback(this, path, saved);
+                        release();
+                    });
     return true;
 }
 

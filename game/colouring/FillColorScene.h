@@ -68,9 +68,10 @@ public:
 
     // Region colours from the colour file, white where it has none.
     void loadSave();
-    // The picture at zoom 1, centred, to "savefill<n>.png"; then the colour file.
+    // The picture at zoom 1, centred, to "savefill<n>.png"; then the colour file. Both are written
+    // off the engine thread; `callback` gets, on the engine thread, whether both were written.
     void saveFile(std::function<void(bool saved)> callback);
-    void saveColorJson();
+    void saveColorJson(std::function<void(bool saved)> done);
 
     engine::Widget* rootPanel = nullptr;
     engine::Color3B fillColor{0, 0, 0};

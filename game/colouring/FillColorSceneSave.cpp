@@ -2,6 +2,7 @@
 // holds every region's colour and is read back when the picture opens; the image
 // "savefill<n>.png" is what the picture list and the gallery show. Both are written by the save
 // button and on the way out through the back button.
+#include <memory>
 #include <string>
 
 #include "app/SceneFlow.h"
@@ -52,7 +53,7 @@ void FillColorScene::loadSave() {
     while (static_cast<int>(colors.size()) < regionCount) colors.push_back(engine::Color3B::white());
 }
 
-void FillColorScene::saveColorJson() {
+void FillColorScene::saveColorJson(std::function<void(bool saved)> done) {
     JsonConfig doc;
     rapidjson::Document& d = doc.document();
     d.SetObject();
@@ -66,7 +67,9 @@ void FillColorScene::saveColorJson() {
         pics.PushBack(entry, alloc);
     }
     d.AddMember("pics", pics, alloc);
-    doc.saveFile(colourFilePath(cfg.frameNo), false);
+    // Written off the engine thread: the atomic write waits for the disk twice, which can take
+    // longer than a frame.
+    doc.saveFileInBackground(colourFilePath(cfg.frameNo), false, std::move(done));
 }
 
 void FillColorScene::saveFile(std::function<void(bool saved)> callback) {
@@ -74,16 +77,30 @@ void FillColorScene::saveFile(std::function<void(bool saved)> callback) {
     const int height = static_cast<int>(visibleSize.height);
     const int n = QzGlobal::getInstance()->fillId;
     const std::string name = QzGlobal::getInstance()->fillPrefix + std::to_string(n) + ".png";
-    if (engine::RenderTexture* texture = engine::RenderTexture::create(width, height)) {
+    // The callback runs once both files are written (or have failed to be), whichever ends last.
+    struct Pending {
+        int left = 2;
+        bool saved = true;
+        std::function<void(bool)> callback;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->callback = std::move(callback);
+    auto oneDone = [pending](bool saved) {
+        pending->saved = pending->saved && saved;
+        if (--pending->left == 0 && pending->callback) pending->callback(pending->saved);
+    };
+    engine::RenderTexture* texture = engine::RenderTexture::create(width, height);
+    if (texture) {
         texture->begin();
         texture->visitNode(picture);
         texture->end();
-        texture->saveToFile(name, [callback](engine::RenderTexture*, const std::string& path, bool saved) {
-            if (!saved) engine::log("save fill failed: %s", path.c_str());
-            if (callback) callback(saved);
-        });
     }
-    saveColorJson();
+    if (!texture || !texture->saveToFile(name, [oneDone](engine::RenderTexture*, const std::string& path, bool saved) {
+            if (!saved) engine::log("save fill failed: %s", path.c_str());
+            oneDone(saved);
+        }))
+        oneDone(false);
+    saveColorJson(oneDone);
     // The list and the gallery must load the new image, not a cached older one.
     engine::TextureCache::instance().removeTextureForKey(QzGlobal::getInstance()->getSaveName(n, 2));
 }

@@ -9,6 +9,7 @@
 #include <rapidjson/writer.h>
 
 #include "core/QzMath.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -129,7 +130,7 @@ int JsonConfig::getKey(const char* name, int defaultValue) const {
     return value.IsInt() ? value.GetInt() : defaultValue;
 }
 
-bool JsonConfig::saveFile(const std::string& path, bool scrambled) const {
+bool JsonConfig::fileText(const std::string& path, bool scrambled, std::string& text) const {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     // The writer stops half-way on a NaN or infinity; writing that would replace a good file with
@@ -138,7 +139,23 @@ bool JsonConfig::saveFile(const std::string& path, bool scrambled) const {
         engine::log("JSON: not saving %s: the document holds a number JSON cannot express", path.c_str());
         return false;
     }
-    std::string text(buffer.GetString(), buffer.GetSize());
+    text.assign(buffer.GetString(), buffer.GetSize());
     if (scrambled) QzMath::XOREndcode(text, key);
-    return engine::FileUtils::instance().writeStringToFile(text, path);
+    return true;
+}
+
+bool JsonConfig::saveFile(const std::string& path, bool scrambled) const {
+    std::string text;
+    return fileText(path, scrambled, text) && engine::FileUtils::instance().writeStringToFile(text, path);
+}
+
+void JsonConfig::saveFileInBackground(const std::string& path, bool scrambled,
+                                      std::function<void(bool saved)> done) const {
+    std::string text;
+    const bool good = fileText(path, scrambled, text);
+    engine::runInBackground(
+        [good, text = std::move(text), path] {
+            return good && engine::FileUtils::instance().writeStringToFile(text, path);
+        },
+        std::move(done));
 }

@@ -10,6 +10,7 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -44,6 +45,10 @@ public:
     // Compact text, scrambled if asked, written atomically to exactly `path`. False (with a log
     // line) when nothing was written; the file that was there is then untouched.
     bool saveFile(const std::string& path, bool scrambled) const;
+    // The same, with the write (and the wait for the disk) on the engine's background worker, so a
+    // frame never waits for it; `done` (when set) gets the result on the engine thread. The text
+    // is made at once: later changes to the document are not part of this save.
+    void saveFileInBackground(const std::string& path, bool scrambled, std::function<void(bool saved)> done) const;
 
     // For readers that walk the root's members and writers that build arrays with its allocator.
     rapidjson::Document& document() { return doc_; }
@@ -52,6 +57,8 @@ public:
 private:
     // Finds or appends the member `name`, making the root an object first if it is not one.
     rapidjson::Value& memberForWrite(const std::string& name);
+    // The text saveFile writes; false (with a log line) when the document cannot be written.
+    bool fileText(const std::string& path, bool scrambled, std::string& text) const;
 
     rapidjson::Document doc_;
 };

@@ -150,17 +150,14 @@ TEST_F(FillColorSaveTest, BackSavesThenShowsTheListOnceTheImageIsWritten) {
         }
         press("Image_back");
 
-        // Half a second flying home, then the save: the colour file at once, the image on a
-        // worker thread. The frame that saves must not change the scene yet.
-        for (int frame = 0; frame < 60 && !std::filesystem::exists(colourFile()); ++frame) director.runFrames(1);
-        ASSERT_TRUE(std::filesystem::exists(colourFile()));
-        EXPECT_EQ(readText(colourFile()), json(std::vector<Color3B>(shapes.size(), Color3B::white())));
-        ASSERT_EQ(director.runningScene(), fillScene) << "the scene changed before the image was written";
-
+        // Half a second flying home, then the save: both files are written on the background
+        // worker, and the scene changes only once both are there.
         for (int wait = 0; wait < 5000 && director.runningScene() == fillScene; ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             director.runFrames(1);
         }
+        ASSERT_TRUE(std::filesystem::exists(colourFile()));
+        EXPECT_EQ(readText(colourFile()), json(std::vector<Color3B>(shapes.size(), Color3B::white())));
         auto* fade = dynamic_cast<engine::TransitionFade*>(director.runningScene());
         ASSERT_NE(fade, nullptr) << "no fade to the list";
         EXPECT_FLOAT_EQ(fade->duration(), 0.5f);
