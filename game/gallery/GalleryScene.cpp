@@ -1,9 +1,73 @@
+// GalleryScene: building the scene, the home button and the view tabs, and the entry events.
 #include "gallery/GalleryScene.h"
 
+#include "app/SceneFlow.h"
+#include "core/JavaApi.h"
+#include "core/Random.h"
+#include "engine/base/Director.h"
 #include "engine/base/Ref.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Widget.h"
+#include "home/SelectScene.h"
+#include "widgets/CircleMenu.h"
+#include "widgets/SpriteButton.h"
+
+namespace {
+
+constexpr float kTabScale = 0.5f;
+
+}  // namespace
 
 int GalleryScene::selIndex = 0;
 
 GalleryScene* GalleryScene::create() { return engine::createAutoreleased<GalleryScene>(); }
 
-bool GalleryScene::init() { return Scene::init(); }
+GalleryScene::~GalleryScene() { SpriteButton::releaseAll(); }
+
+bool GalleryScene::init() {
+    if (!Scene::init()) return false;
+    visibleSize = engine::Director::instance().visibleSize();
+
+    engine::Node* layout = engine::LayoutLoader::load("gallery_scene.csb");
+    rootPanel = static_cast<engine::Widget*>(layout->getChildByName("Panel_root"));
+    codePanel = engine::findWidgetByName(rootPanel, "Panel_code");
+    addChild(layout);
+    itemSize = {488, 375};
+
+    initBtns();
+    initListView();
+    initDetailPanel();
+
+    JavaApi::JavaInterface("level", "gallery", "1");
+    return true;
+}
+
+void GalleryScene::initBtns() {
+    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
+                     [] { SceneFlow::goTo<SelectScene>(); });
+
+    tabButtons.animScale = kTabScale;
+    tabButtons.init(rootPanel, selIndex);
+    // The tab picked is remembered for the next visit from the home screen.
+    tabButtons.onSelect = [this](int index) {
+        onSelectView(index);
+        selIndex = index;
+    };
+}
+
+void GalleryScene::initListView() {
+    initDrawView();
+    initFillView();
+    initFollowView();
+    onSelectView(selIndex);
+}
+
+void GalleryScene::onSelectView(int index) {
+    for (int i = 0; i < kViewCount; ++i) viewMenus[i]->setVisible(i == index);
+}
+
+void GalleryScene::onEnter() {
+    Scene::onEnter();
+    JavaApi::JavaInterface("hide_ad", "3", "0");
+    if (Random::get(1, 10) <= 5) JavaApi::JavaInterface("ad", "1", "0");
+}

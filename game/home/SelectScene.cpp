@@ -1,6 +1,47 @@
+// SelectScene: building the home screen, the ways out of it (the modes, the gallery, the exit
+// dialog) and the sound switch.
 #include "home/SelectScene.h"
 
+#include <iterator>
+#include <string>
+
+#include "app/SceneFlow.h"
+#include "colouring/FillSelectScene.h"
+#include "core/JavaApi.h"
+#include "core/QzGlobal.h"
+#include "core/VkHelper.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
 #include "engine/base/Ref.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyboardListener.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Widget.h"
+#include "follow/FollowSelectScene.h"
+#include "freedraw/DrawScene.h"
+#include "gallery/GalleryScene.h"
+#include "widgets/SpriteButton.h"
+
+namespace {
+
+constexpr const char* kMusic = "music/bgm.mp3";
+constexpr const char* kSoundOn = "ui/icon_sound.png";
+constexpr const char* kSoundOff = "ui/icon_sound_close.png";
+
+// The animals peek in from the screen's edges, one after another.
+struct Peeker {
+    const char* name;
+    float rotation;
+    float startDelay;
+};
+constexpr Peeker kPeekers[] = {{"xiong", 90, 0}, {"shizi", 90, 2}, {"zhu", -90, 4}};
+
+bool soundOn() { return engine::SettingsStore::instance().getBool("sound", true); }
+
+}  // namespace
 
 bool SelectScene::firstEnter = true;
 int SelectScene::selIndex = 0;
@@ -8,4 +49,135 @@ bool SelectScene::bExitShowing = false;
 
 SelectScene* SelectScene::create() { return engine::createAutoreleased<SelectScene>(); }
 
-bool SelectScene::init() { return Scene::init(); }
+// A dialog still open goes with its scene (the engine ends with it open); the next home screen
+// must be able to open its own.
+SelectScene::~SelectScene() {
+    SpriteButton::releaseAll();
+    if (exitDialog) bExitShowing = false;
+}
+
+bool SelectScene::init() {
+    if (!Scene::init()) return false;
+
+    engine::Node* layout = engine::LayoutLoader::load("select_scene.csb");
+    root = static_cast<engine::Widget*>(layout->getChildByName("Panel_root"));
+    addChild(layout);
+
+    initUI();
+    initBtns();
+    initEvent();
+    initSpineBtn();
+
+    if (firstEnter) {
+        firstEnter = false;
+        JavaApi::JavaInterface("level", "enter_homepage", "1");
+    }
+    return true;
+}
+
+void SelectScene::initUI() {
+    for (std::size_t k = 0; k < std::size(kPeekers); ++k) {
+        const Peeker& peeker = kPeekers[k];
+        const std::string base = std::string("anim/") + peeker.name;
+        engine::SkeletonAnimation* animal =
+            engine::SkeletonAnimation::create(base + ".json", base + ".atlas", 1.0f);
+        if (!animal) continue;
+        addChild(animal);
+        animal->setPosition(
+            engine::findWidgetByName(root, "Image_makeup" + std::to_string(k + 1))->position());
+        animal->setRotation(peeker.rotation);
+        VkHelper::delayCall(this, peeker.startDelay,
+                            [animal] { animal->setAnimation(0, "animation", true); });
+    }
+
+    engine::Widget* title = engine::findWidgetByName(root, "Image_title");
+    title->runAction(engine::RepeatForever::create(engine::Sequence::create({
+        engine::MoveBy::create(0.35f, {0, 5}),
+        engine::MoveBy::create(0.7f, {0, -10}),
+        engine::MoveBy::create(0.35f, {0, 5}),
+    })));
+}
+
+void SelectScene::initBtns() {
+    auto* gallery = new SpriteButton(static_cast<engine::Widget*>(root->getChildByName("Button_gallery")),
+                                     [] { SceneFlow::goTo<GalleryScene>(); });
+    gallery->clickSound = "music/book.mp3";
+    initSound();
+}
+
+void SelectScene::initSound() {
+    soundIcon = static_cast<engine::ImageView*>(engine::findWidgetByName(root, "Image_sound"));
+    changeSound(soundOn());
+    new SpriteButton(soundIcon, [this] { changeSound(!soundOn()); });
+}
+
+void SelectScene::initEvent() {
+    engine::KeyboardListener* listener = engine::KeyboardListener::create();
+    listener->onKeyPressed = [this](engine::KeyCode code) { onKeyPressed(code); };
+    engine::Director::instance().eventDispatcher().addEventListenerForNode(listener, this);
+}
+
+void SelectScene::initSpineBtn() {
+    spineBtns.init(root, selIndex);
+    spineBtns.onSelect = [this](int index) { onClickSpine(index); };
+}
+
+void SelectScene::onEnter() {
+    Scene::onEnter();
+    JavaApi::JavaInterface("ad", "3", "0");
+}
+
+void SelectScene::onClickSpine(int index) {
+    selIndex = index;
+    if (index == 2) {
+        SceneFlow::goTo<FillSelectScene>();
+    } else if (index == 0) {
+        SceneFlow::goTo<FollowSelectScene>();
+    } else {
+        SceneFlow::goTo<DrawScene>();
+    }
+}
+
+void SelectScene::changeSound(bool on) {
+    VkHelper::switchMusic(on);
+    QzGlobal* global = QzGlobal::getInstance();
+    if (on) {
+        soundIcon->loadTexture(kSoundOn);
+        if (global->curMusic != kMusic) {
+            VkHelper::playMusic(kMusic);
+            global->curMusic = kMusic;
+        }
+    } else {
+        soundIcon->loadTexture(kSoundOff);
+        global->curMusic.clear();
+    }
+}
+
+void SelectScene::onKeyPressed(engine::KeyCode code) {
+    switch (code) {
+        case engine::KeyCode::Back:
+        case engine::KeyCode::Escape:
+        case engine::KeyCode::Backspace:
+        case engine::KeyCode::Enter:
+            showExitDlg(this);
+            break;
+        default:
+            break;
+    }
+}
+
+void SelectScene::showExitDlg(engine::Node* parent) {
+    if (bExitShowing) return;
+    bExitShowing = true;
+
+    exitDialog = engine::LayoutLoader::load("close_dlg.csb");
+    engine::Node* dialogRoot = exitDialog->getChildByName("Panel_root");
+    parent->addChild(exitDialog);
+    new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_ok"),
+                     [] { engine::Director::instance().end(); });
+    new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_cancel"), [this] {
+        exitDialog->removeFromParent();
+        exitDialog = nullptr;
+        bExitShowing = false;
+    });
+}

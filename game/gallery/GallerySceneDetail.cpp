@@ -1,0 +1,69 @@
+// GalleryScene: the detail panel, a free drawing or a coloured picture shown full size over the
+// carousels, with a back arrow that only closes it and a delete button that removes the work for
+// good: its carousel item, its file and the texture cached from it, and for a coloured picture also
+// its colouring state, so the colouring scene starts that picture blank again.
+#include <string>
+
+#include "core/QzGlobal.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Widget.h"
+#include "gallery/GalleryScene.h"
+#include "widgets/CircleMenu.h"
+
+namespace {
+
+// Above the carousels while it is open.
+constexpr int kDetailZ = 500;
+
+}  // namespace
+
+void GalleryScene::initDetailPanel() {
+    detailPanel = engine::findWidgetByName(rootPanel, "Panel_detail");
+    detailPanel->setLocalZOrder(kDetailZ);
+    closeDetail();
+
+    engine::Widget* back = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_view_back"));
+    back->setEnabled(true);
+    back->setClickCallback([this](engine::Widget*) { closeDetail(); });
+
+    engine::Widget* remove = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_delete"));
+    remove->setEnabled(true);
+    remove->setClickCallback([this](engine::Widget*) { deleteDetail(); });
+}
+
+void GalleryScene::onClickDraw(void* tag) { openDetail(1, saveNumber(tag)); }
+
+void GalleryScene::onClickFill(void* tag) { openDetail(2, saveNumber(tag)); }
+
+void GalleryScene::openDetail(int kind, int n) {
+    engine::log("select fill %d", n);
+    auto* view = static_cast<engine::Sprite*>(detailPanel->getChildByName("Sprite_view"));
+    view->setAnchorPoint({0.5f, 0.5f});
+    view->setPosition(visibleSize.width * 0.5f, visibleSize.height * 0.5f);
+    view->setTexture(QzGlobal::getInstance()->getSaveName(n, kind));
+    detailPanel->setVisible(true);
+    detailPanel->setEnabled(true);
+    detailKind = kind;
+    detailNumber = n;
+}
+
+void GalleryScene::closeDetail() {
+    detailPanel->setVisible(false);
+    detailPanel->setEnabled(false);
+}
+
+void GalleryScene::deleteDetail() {
+    closeDetail();
+    if (detailKind != 1 && detailKind != 2) return;
+    QzGlobal* global = QzGlobal::getInstance();
+    engine::FileUtils& files = engine::FileUtils::instance();
+    const std::string file = global->getSaveName(detailNumber, detailKind);
+    viewMenus[detailKind]->removeItem(detailNumber);
+    files.removeFile(file);
+    engine::TextureCache::instance().removeTextureForKey(file);
+    if (detailKind == 2)
+        files.removeFile(files.writablePath() + global->colorPrefix + std::to_string(detailNumber));
+}

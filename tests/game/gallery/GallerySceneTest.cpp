@@ -1,0 +1,288 @@
+// The gallery on the real engine with the real pack and saves laid down as the game writes them:
+// each view lists exactly the saves of its number range, the tabs switch views and the gallery
+// remembers the last one, free drawings and coloured pictures open full size and are deleted from
+// there for good, and a guided drawing opens in the guided-drawing scene in play mode.
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../sceneflow/SceneFixture.h"
+#include "core/Random.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "widgets/CircleMenu.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr std::array<std::uint8_t, 4> kRed{200, 30, 30, 255};
+
+class GallerySceneTest : public scenes::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        engine::setLogCapture(true);
+        engine::clearCapturedLog();
+    }
+    void TearDown() override {
+        engine::setLogCapture(false);
+        SceneTest::TearDown();
+    }
+
+    GalleryScene* openGallery() {
+        gallery = open<GalleryScene>();
+        director.runFrames(1);  // the carousels place their items
+        return gallery;
+    }
+
+    static std::vector<int> tagsOf(const CircleMenu* menu) {
+        std::vector<int> tags;
+        for (const engine::Node* item : menu->items) tags.push_back(item->tag());
+        return tags;
+    }
+    std::vector<bool> viewsShown() const {
+        std::vector<bool> shown;
+        for (const CircleMenu* menu : gallery->viewMenus) shown.push_back(menu->isVisible());
+        return shown;
+    }
+    // The middle of the carousels, where the item in the middle is: (100 + 1134 / 2, 165 + 500 / 2).
+    static Vec2 middleItem() { return {667, 415}; }
+    // The item right of the middle one, one item width (488) further.
+    static Vec2 rightItem() { return {667 + 488, 415}; }
+    void tapTab(int index) {
+        const engine::Rect box = gallery->tabButtons.anims[index]->boundingBox();
+        tap(Vec2{box.midX(), box.midY()});
+    }
+    engine::Widget* detailChild(const char* name) const {
+        return static_cast<engine::Widget*>(gallery->detailPanel->getChildByName(name));
+    }
+
+    GalleryScene* gallery = nullptr;
+};
+
+TEST_F(GallerySceneTest, EachViewListsTheSavesOfItsRangeInAscendingOrder) {
+    for (int n : {7, 1, 3, 99, 100}) writePng(saveName(n, 1), 40, 30, kRed);
+    for (int n : {9, 1, 10}) writePng(saveName(n, 2), 40, 30, kRed);
+    saveFollow(3);
+    saveFollow(1);
+    saveFollow(2);
+    engine::SettingsStore::instance().setBool("spine2", false);  // deleted: files left, key false
+    // Keys without files: shown framed but without a character; 101 is beyond the range.
+    engine::SettingsStore::instance().setBool("spine100", true);
+    engine::SettingsStore::instance().setBool("spine101", true);
+
+    openGallery();
+    EXPECT_EQ(tagsOf(gallery->viewMenus[0]), (std::vector<int>{1, 3, 100}));
+    EXPECT_EQ(tagsOf(gallery->viewMenus[1]), (std::vector<int>{1, 3, 7, 99}));
+    EXPECT_EQ(tagsOf(gallery->viewMenus[2]), (std::vector<int>{1, 9}));
+
+    for (const CircleMenu* menu : gallery->viewMenus) {
+        EXPECT_EQ(menu->parent(), gallery->codePanel);
+        EXPECT_EQ(menu->position(), Vec2(100, 165));
+        EXPECT_EQ(menu->contentSize(), engine::Size(1134, 500));
+        for (const engine::Node* item : menu->items) EXPECT_EQ(item->contentSize(), engine::Size(488, 375));
+    }
+
+    // The characters wear the saved page, standing still in their group's frame.
+    EXPECT_EQ(gallery->previews.size(), 2u);
+    for (int n : {1, 3}) {
+        SCOPED_TRACE("picture " + std::to_string(n));
+        ASSERT_EQ(gallery->previews.count(std::to_string(n)), 1u);
+        auto* preview = static_cast<engine::SkeletonAnimation*>(gallery->previews[std::to_string(n)]);
+        EXPECT_EQ(preview->parent()->tag(), n);
+        EXPECT_EQ(preview->position(), Vec2(244, 67.5f));
+        EXPECT_FLOAT_EQ(preview->scale(), 0.45f);
+        ASSERT_NE(preview->currentEntry(), nullptr);
+        EXPECT_EQ(preview->currentEntry()->animation->name, "stop");
+        EXPECT_FALSE(preview->currentEntry()->loop);
+        auto* frame = static_cast<engine::Sprite*>(preview->parent()->children().front());
+        const std::string frameFile =
+            "ui/spr_spine_frame" + std::to_string(QzGlobal::getInstance()->getSpineType(n)) + ".png";
+        EXPECT_EQ(frame->texture(), engine::TextureCache::instance().addImage(frameFile));
+        EXPECT_EQ(frame->position(), Vec2(244, 187.5f));
+    }
+    const engine::Node* unreadable = gallery->viewMenus[0]->items.back();
+    EXPECT_EQ(unreadable->childrenCount(), 1u) << "only the frame";
+
+    EXPECT_EQ(hostCalls.front(), (scenes::HostCall{"level", "gallery", "1"}));
+    EXPECT_EQ(sent({"hide_ad", "3", "0"}), 1);
+}
+
+TEST_F(GallerySceneTest, ThumbnailsFitTheirFrame) {
+    writePng(saveName(1, 1), 1334, 750, kRed);  // a free drawing: the whole screen
+    writePng(saveName(1, 2), 300, 500, kRed);   // a coloured picture, taller than wide
+    qztest::writeRaw(saveName(2, 2), "not a png");
+    openGallery();
+
+    struct Case {
+        int view;
+        float margin;  // kept free inside the frame on each axis
+    };
+    for (const Case c : {Case{1, 200}, Case{2, 0}}) {
+        SCOPED_TRACE("view " + std::to_string(c.view));
+        const engine::Node* item = gallery->viewMenus[c.view]->items.front();
+        ASSERT_EQ(item->childrenCount(), 2u);
+        const engine::Size frame = item->children()[0]->contentSize();
+        const engine::Rect picture = item->children()[1]->boundingBox();
+        EXPECT_FLOAT_EQ(picture.midX(), 244);
+        EXPECT_FLOAT_EQ(picture.midY(), 187.5f);
+        EXPECT_LE(picture.size.width, frame.width - c.margin + 0.01f);
+        EXPECT_LE(picture.size.height, frame.height - c.margin + 0.01f);
+        const bool fillsOneAxis = std::abs(picture.size.width - (frame.width - c.margin)) < 0.01f ||
+                                  std::abs(picture.size.height - (frame.height - c.margin)) < 0.01f;
+        EXPECT_TRUE(fillsOneAxis) << picture.size.width << " x " << picture.size.height;
+    }
+    // A save that does not decode still has its item (so it can be deleted), with an empty picture.
+    ASSERT_EQ(tagsOf(gallery->viewMenus[2]), (std::vector<int>{1, 2}));
+    const engine::Node* broken = gallery->viewMenus[2]->items.back()->children()[1];
+    EXPECT_EQ(broken->contentSize(), engine::Size(0, 0));
+    EXPECT_FLOAT_EQ(broken->scale(), 1.0f);
+}
+
+TEST_F(GallerySceneTest, TabsShowOneViewAndTheLastOneIsShownNextTime) {
+    GalleryScene::selIndex = 2;
+    openGallery();
+    EXPECT_EQ(viewsShown(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(gallery->tabButtons.selected, 2);
+    EXPECT_EQ(gallery->tabButtons.anims[2]->currentEntry()->animation->name, "anim2");
+    EXPECT_FLOAT_EQ(gallery->tabButtons.anims[0]->scale(), 0.5f);
+
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        tapTab(tab);
+        std::vector<bool> expected(3, false);
+        expected[tab] = true;
+        EXPECT_EQ(viewsShown(), expected);
+        EXPECT_EQ(GalleryScene::selIndex, tab);
+    }
+    // A touch that hits no tab changes nothing.
+    tap(Vec2{40, 40});
+    EXPECT_EQ(viewsShown(), (std::vector<bool>{false, true, false}));
+
+    openGallery();
+    EXPECT_EQ(viewsShown(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(gallery->tabButtons.selected, 1);
+}
+
+struct DetailCase {
+    int view;  // 1 free drawings, 2 coloured pictures
+    const char* what;
+};
+void PrintTo(const DetailCase& c, std::ostream* out) { *out << c.what; }
+
+class GalleryDetailTest : public GallerySceneTest, public ::testing::WithParamInterface<DetailCase> {};
+
+TEST_P(GalleryDetailTest, OpensFullSizeClosesWithoutHarmAndDeletesForGood) {
+    const int kind = GetParam().view;
+    writePng(saveName(2, kind), 64, 48, kRed);
+    writePng(saveName(5, kind), 64, 48, kRed);
+    const std::string colours2 = files.writablePath() + "savecolor2";
+    const std::string colours5 = files.writablePath() + "savecolor5";
+    qztest::writeRaw(colours2, "{\"pics\":[]}");
+    qztest::writeRaw(colours5, "{\"pics\":[]}");
+    GalleryScene::selIndex = kind;
+    openGallery();
+    EXPECT_FALSE(gallery->detailPanel->isVisible());
+    EXPECT_FALSE(gallery->detailPanel->isEnabled());
+    EXPECT_EQ(gallery->detailPanel->localZOrder(), 500);
+
+    auto openMiddle = [&] {
+        tap(middleItem());
+        ASSERT_TRUE(gallery->detailPanel->isVisible());
+        EXPECT_TRUE(gallery->detailPanel->isEnabled());
+        EXPECT_EQ(gallery->detailKind, kind);
+        EXPECT_EQ(gallery->detailNumber, 2);
+        auto* view = static_cast<engine::Sprite*>(gallery->detailPanel->getChildByName("Sprite_view"));
+        EXPECT_EQ(view->contentSize(), engine::Size(64, 48)) << "full size";
+        EXPECT_EQ(view->position(), Vec2(667, 375));
+        EXPECT_EQ(view->texture(), engine::TextureCache::instance().getTextureForKey(saveName(2, kind)));
+        EXPECT_TRUE(qztest::wasLogged("select fill 2"));
+    };
+    openMiddle();
+
+    // The back arrow only closes the panel.
+    tap(detailChild("Image_view_back"));
+    EXPECT_FALSE(gallery->detailPanel->isVisible());
+    EXPECT_FALSE(gallery->detailPanel->isEnabled());
+    EXPECT_EQ(tagsOf(gallery->viewMenus[kind]), (std::vector<int>{2, 5}));
+    EXPECT_TRUE(files.isFileExist(saveName(2, kind)));
+
+    director.runFor(0.5);  // the carousel takes taps on its middle item again
+    openMiddle();
+    tap(detailChild("Image_delete"));
+    EXPECT_FALSE(gallery->detailPanel->isVisible());
+    EXPECT_FALSE(gallery->detailPanel->isEnabled());
+    EXPECT_EQ(tagsOf(gallery->viewMenus[kind]), std::vector<int>{5});
+    EXPECT_FALSE(files.isFileExist(saveName(2, kind)));
+    EXPECT_EQ(engine::TextureCache::instance().getTextureForKey(saveName(2, kind)), nullptr);
+    EXPECT_TRUE(files.isFileExist(saveName(5, kind)));
+    // A coloured picture takes its colours along, so colouring it again starts blank.
+    EXPECT_EQ(files.isFileExist(colours2), kind == 1);
+    EXPECT_TRUE(files.isFileExist(colours5));
+    const int other = kind == 1 ? 2 : 1;
+    EXPECT_EQ(tagsOf(gallery->viewMenus[other]), std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, GalleryDetailTest,
+                         ::testing::Values(DetailCase{1, "FreeDrawing"}, DetailCase{2, "ColouredPicture"}),
+                         [](const ::testing::TestParamInfo<DetailCase>& info) { return info.param.what; });
+
+TEST_F(GallerySceneTest, GuidedDrawingComesAliveInTheMiddleOpensInPlayModeAndIsDeletedThere) {
+    saveFollow(2);
+    saveFollow(4);
+    openGallery();
+    EXPECT_EQ(viewsShown(), (std::vector<bool>{true, false, false}));
+
+    // A side item is brought to the middle; arriving there it plays its little act once.
+    tap(rightItem());
+    director.runFor(0.5);
+    CircleMenu* menu = gallery->viewMenus[0];
+    ASSERT_FALSE(menu->autoMoving);
+    EXPECT_EQ(menu->centerNode->tag(), 4);
+    auto playing = [&](const char* n) {
+        return static_cast<engine::SkeletonAnimation*>(gallery->previews[n])->currentEntry();
+    };
+    EXPECT_EQ(playing("4")->animation->name, "anim1");
+    EXPECT_FALSE(playing("4")->loop);
+    EXPECT_EQ(playing("2")->animation->name, "stop");
+
+    tap(middleItem());
+    EXPECT_TRUE(FollowScene::playMode);
+    EXPECT_TRUE(FollowScene::backGallery);
+    EXPECT_EQ(QzGlobal::getInstance()->followId, 4);
+    FollowScene* follow = afterFade<FollowScene>();
+    ASSERT_NE(follow, nullptr);
+
+    // Deleted there, it is gone from the gallery that comes back; the other one stays.
+    director.runFor(0.5);
+    tap(engine::findWidgetByName(follow->rootPanel, "Image_delete"));
+    gallery = afterFade<GalleryScene>();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(tagsOf(gallery->viewMenus[0]), std::vector<int>{2});
+    EXPECT_FALSE(engine::SettingsStore::instance().getBool("spine4", true));
+}
+
+// The full-screen advertisement goes out on the entries whose draw of 1 ... 10 is 5 or less.
+TEST_F(GallerySceneTest, EntryAsksForTheFullScreenAdvertisementOnAboutHalfTheVisits) {
+    int asked = 0;
+    for (long seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        // The draws in the order the gallery makes them: the tabs' first hop delay, then the ad.
+        Random::get(0, 0);
+        srand48(seed);
+        Random::get(2, 4);
+        const bool expected = Random::get(1, 10) <= 5;
+        srand48(seed);
+        hostCalls.clear();
+        openGallery();
+        EXPECT_EQ(sent({"ad", "1", "0"}), expected ? 1 : 0);
+        EXPECT_EQ(sent({"hide_ad", "3", "0"}), 1);
+        asked += expected;
+    }
+    EXPECT_GT(asked, 0);
+    EXPECT_LT(asked, 12);
+}
+
+}  // namespace
