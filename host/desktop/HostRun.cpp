@@ -110,6 +110,7 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
         }
         bridge.beforeFrame();
         director.mainLoop();
+        if (frames == 0) engine::log("HOST: first frame done");
         if (director.isEndRequested()) {
             why = "the game ended";
             break;

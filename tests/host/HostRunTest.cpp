@@ -22,6 +22,8 @@ protected:
         Director::instance().reset();
         engine::setLogToStderr(false);
         engine::FileUtils::instance().setWritablePath(tmp_.file("data"));
+        // The game starts for real, on the pack the build wrote.
+        engine::FileUtils::instance().setAssetsRoot(QZ_PACK_DIR);
     }
     void TearDown() override {
         engine::setLogToStderr(true);

@@ -375,7 +375,8 @@ TEST(QzdrawBinary, ClosingTheWindowEndsTheGameCleanly) {
     const std::string output = tmp.file("output.txt");
     pid_t child = startQzdraw({"--mute", "--screenshot", shot, "--data", tmp.file("data")},
                               windowEnvironment(server.display()), output);
-    ASSERT_TRUE(waitForOutput(output, "HOST: windowed")) << qztest::readRaw(output);
+    // Closed once the game shows something, so there is a last frame for the screenshot.
+    ASSERT_TRUE(waitForOutput(output, "HOST: first frame done")) << qztest::readRaw(output);
     EXPECT_TRUE(qztest::closeXWindow(server.display(), "qzdraw", 10000)) << "no window titled qzdraw";
     RunResult r = finishQzdraw(child, output);
     EXPECT_EQ(r.status, 0) << r.output;
