@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/render/PixelSpans.h"
@@ -104,8 +105,10 @@ private:
 
     bool setUpMapping();
     void chooseFetch();
-    // Fills columns_ for the draw's columns; false when it is too wide for the table.
+    // Finds the draw's columns, clipped to the target; false when too wide for the table.
     bool prepareColumns();
+    // Fills columns_ for them, from texel coordinate s at column columnsBegin_.
+    void buildColumns(Fixed s);
     void walkRows();
     // s and t: texel coordinates (texel centres at whole numbers) of pixel x0's centre.
     void drawSpan(int y, int x0, int x1, Fixed s, Fixed t);
@@ -134,6 +137,7 @@ private:
     std::uint32_t buffer_[kChunk];
     bool usesColumns_ = false;
     int columnsBegin_ = 0;  // target column of columns_[0]
+    int columnsEnd_ = 0;
     detail::ColumnSample columns_[kMaxColumns];
 };
 
@@ -213,10 +217,15 @@ void PolygonDraw::chooseFetch() {
         return;
     }
     fetch_ = Fetch::Bilinear;
-    if (writeStencil_) return;
+    if (writeStencil_) {
+        // Built per draw in walkRows from the rows' own s, so the samples are the span's exactly.
+        usesColumns_ = dtFixed_ == 0 && dsRowFixed_ == 0 && prepareColumns();
+        return;
+    }
     detail::FusedWalk walk = dtFixed_ == 0 ? detail::FusedWalk::FixedRow : detail::FusedWalk::Free;
     if (walk == detail::FusedWalk::FixedRow && dsRowFixed_ == 0 && prepareColumns()) {
-        walk = detail::FusedWalk::Columns;
+        const bool magnified = std::llabs(dsFixed_) <= Fixed{1} << detail::kFixedShift;
+        walk = magnified ? detail::FusedWalk::MagnifiedColumns : detail::FusedWalk::Columns;
         usesColumns_ = true;
     }
     fused_ = detail::fusedSpanFor(c.blend, texture_.width, texture_.height, modulate_, testStencil_, walk);
@@ -235,11 +244,15 @@ bool PolygonDraw::prepareColumns() {
         static_cast<int>(std::min<std::int64_t>(target_.width(), ceilToInt(std::min(maxX - 0.5, 1e9))));
     if (end - begin > kMaxColumns) return false;
     columnsBegin_ = begin;
-    if (end > begin) {
-        const Fixed s = toFixed(sAt(begin + 0.5, 0.5) - 0.5) + kHalfWeightStep;
-        detail::buildColumns(s, dsFixed_, texture_.width, columns_, end - begin);
-    }
+    columnsEnd_ = end;
+    if (!writeStencil_) buildColumns(toFixed(sAt(begin + 0.5, 0.5) - 0.5) + kHalfWeightStep);
     return true;
+}
+
+void PolygonDraw::buildColumns(Fixed s) {
+    if (columnsEnd_ > columnsBegin_) {
+        detail::buildColumns(s, dsFixed_, texture_.width, columns_, columnsEnd_ - columnsBegin_);
+    }
 }
 
 void PolygonDraw::walkRows() {
@@ -267,6 +280,7 @@ void PolygonDraw::walkRows() {
     // Texel coordinates at the centre of pixel (0, row), stepped in fixed point from row to row.
     Fixed sRow = toFixed(sAt(0.5, rowBegin + 0.5) - 0.5);
     Fixed tRow = toFixed(tAt(0.5, rowBegin + 0.5) - 0.5);
+    if (writeStencil_ && usesColumns_) buildColumns(sRow + columnsBegin_ * dsFixed_ + kHalfWeightStep);
     // An upright rectangle (two vertical edges over its whole height) has the same span in every row.
     const bool upright = edgeCount == 2 && edges[0].dxdy == 0 && edges[1].dxdy == 0;
     int x0 = 0, x1 = 0;
@@ -348,7 +362,8 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
     if (writeStencil_ && fetch_ == Fetch::Bilinear && texture_.width >= 2 && texture_.height >= 2) {
         detail::writeStencilBilinear(texture_, s + kHalfWeightStep, t + kHalfWeightStep, dsFixed_, dtFixed_,
                                      command_.color.a, stencil + x0, x1 - x0, command_.stencilBit,
-                                     command_.alphaThreshold);
+                                     command_.alphaThreshold,
+                                     usesColumns_ ? columns_ + (x0 - columnsBegin_) : nullptr);
         return;
     }
     for (int x = x0; x < x1; x += kChunk, s += kChunk * dsFixed_, t += kChunk * dtFixed_) {

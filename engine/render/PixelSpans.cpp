@@ -3,7 +3,8 @@
 // The blend and colour loops are written lane-wise on 32-bit words so GCC vectorises them; on
 // x86-64 they are compiled twice (AVX2 and baseline) and picked at load time. The fused bilinear
 // kernel uses SSE2 (always present on x86-64) for its per-pixel arithmetic and falls back to the
-// same arithmetic in plain integers elsewhere; both give identical results.
+// same arithmetic in plain integers elsewhere; both give identical results. Magnified
+// axis-aligned draws have an AVX2 variant, picked at run time where the CPU has AVX2.
 //
 // Rounding: every product of two 8-bit values is divided by 255 rounding to nearest, exactly;
 // bilinear sampling rounds once at the end.
@@ -11,8 +12,13 @@
 
 #include <algorithm>
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -79,10 +85,12 @@ QZ_INLINE std::uint64_t spreadGA(std::uint32_t p) {
 // Bilinear mix with 7-bit weights (0 … 128) and one rounding; weight 0 returns p00 exactly.
 QZ_INLINE std::uint32_t bilerp(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11,
                                std::uint32_t wx, std::uint32_t wy) {
+    // Each weight is computed in 32 bits before widening: a wrapped 32-bit difference widened to
+    // 64 bits would carry into the upper lane.
     const std::uint64_t w11 = wx * wy;
-    const std::uint64_t w10 = (wx << 7) - w11;
-    const std::uint64_t w01 = (wy << 7) - w11;
-    const std::uint64_t w00 = 16384u - (wx << 7) - (wy << 7) + w11;
+    const std::uint64_t w10 = wx * (128 - wy);
+    const std::uint64_t w01 = (128 - wx) * wy;
+    const std::uint64_t w00 = (128 - wx) * (128 - wy);
     constexpr std::uint64_t kHalf = 0x0000200000002000ull;
     const std::uint64_t rb =
         spreadRB(p00) * w00 + spreadRB(p10) * w10 + spreadRB(p01) * w01 + spreadRB(p11) * w11 + kHalf;
@@ -325,6 +333,117 @@ void fusedLoop(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt,
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QZ_HAS_AVX2_KERNELS 1
+#define QZ_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+// Magnified axis-aligned draws (a column table, a texture row pair per span, at most one texel
+// per pixel): the vertical mix of each texel pair the span touches is computed once per
+// span, then four pixels per step take their horizontal mix, colour and blend in AVX2. The same
+// products and the same single rounding as fusedLoop, so the pixels are identical.
+constexpr int kMaxPairs = 2048 + 2;
+
+// The rows' vertical mix of texel pair (i, i + 1), interleaved for madd:
+// [c0 left, c0 right, c1 left, c1 right, …] in 16-bit lanes, not yet rounded.
+QZ_INLINE __m128i verticalPair(const std::uint32_t* row0, const std::uint32_t* row1, int i, __m128i weightTop,
+                               __m128i weightBottom) {
+    const __m128i vertical =
+        _mm_add_epi16(_mm_mullo_epi16(loadPair(row0, i), weightTop), _mm_mullo_epi16(loadPair(row1, i), weightBottom));
+    return _mm_unpacklo_epi16(vertical, _mm_srli_si128(vertical, 8));
+}
+
+QZ_AVX2 __m256i div255x16Avx2(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+QZ_AVX2 __m256i roundSumAvx2(__m256i sum) {
+    return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14);
+}
+
+// Four sampled pixels (columns[0 … 3]) as 16-bit lanes, in order, from the table of pairs.
+QZ_AVX2 __m256i sampleFour(const __m128i* pairs, const ColumnSample* columns) {
+    const __m256i table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns));
+    // Pixels 0 and 2 in one register, 1 and 3 in the other, so that packing keeps their order.
+    const __m256i even = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs[columns[0].index]),
+                                                 pairs[columns[2].index], 1);
+    const __m256i odd = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs[columns[1].index]),
+                                                pairs[columns[3].index], 1);
+    const __m256i evenSum = _mm256_madd_epi16(even, _mm256_shuffle_epi32(table, _MM_SHUFFLE(1, 1, 1, 1)));
+    const __m256i oddSum = _mm256_madd_epi16(odd, _mm256_shuffle_epi32(table, _MM_SHUFFLE(3, 3, 3, 3)));
+    return _mm256_packs_epi32(roundSumAvx2(evenSum), roundSumAvx2(oddSum));
+}
+
+template <FusedBlend B, bool Modulate>
+QZ_AVX2 __m256i colourAndBlend(__m256i src, __m256i d, __m256i factors) {
+    if (Modulate) src = div255x16Avx2(_mm256_mullo_epi16(src, factors));
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)),
+                                                 _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    if (B == FusedBlend::Over) return _mm256_adds_epu16(src, div255x16Avx2(_mm256_mullo_epi16(d, inverse)));
+    if (B == FusedBlend::Alpha) {
+        return div255x16Avx2(_mm256_add_epi16(_mm256_mullo_epi16(src, alpha), _mm256_mullo_epi16(d, inverse)));
+    }
+    return div255x16Avx2(_mm256_mullo_epi16(d, inverse));
+}
+
+// Four 16-bit-lane pixels back to bytes, in order.
+QZ_AVX2 __m128i packFour(__m256i pixels) {
+    const __m256i packed = _mm256_packus_epi16(pixels, pixels);
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
+template <FusedBlend B, bool Modulate, bool Masked>
+__attribute__((target("avx2"))) void magnifyLoop(const TexelSource& texture, Fixed s, Fixed t, Fixed ds,
+                                                 Fixed dt, Color4B color, std::uint32_t* dst, int count,
+                                                 const std::uint8_t* stencil, std::uint8_t mask,
+                                                 std::uint8_t ref, const ColumnSample* columns) {
+    const int first = count > 0 ? std::min(columns[0].index, columns[count - 1].index) : 0;
+    const int last = count > 0 ? std::max(columns[0].index, columns[count - 1].index) : 0;
+    // Very short spans, and tables that step more than a texel per pixel, take the two-pixel kernel.
+    if (count < 8 || last - first + 1 > std::min(count + 1, kMaxPairs)) {
+        fusedLoop<B, Modulate, Masked, FusedWalk::Columns>(texture, s, t, ds, dt, color, dst, count, stencil,
+                                                           mask, ref, columns);
+        return;
+    }
+    int rowIndex, wy;
+    pairIndex(t, texture.height - 2, rowIndex, wy);
+    const std::uint32_t* row0 = texture.texels + static_cast<std::size_t>(rowIndex) * texture.width;
+    const __m128i weightTop = _mm_set1_epi16(static_cast<short>(128 - wy));
+    const __m128i weightBottom = _mm_set1_epi16(static_cast<short>(wy));
+    alignas(32) __m128i pairStore[kMaxPairs];
+    for (int i = first; i <= last; ++i) {
+        pairStore[i - first] = verticalPair(row0, row0 + texture.width, i, weightTop, weightBottom);
+    }
+    const __m128i* pairs = pairStore - first;  // indexed by texel pair
+
+    const __m256i factors = _mm256_setr_epi16(color.r, color.g, color.b, color.a, color.r, color.g, color.b,
+                                              color.a, color.r, color.g, color.b, color.a, color.r, color.g,
+                                              color.b, color.a);
+    const __m128i maskBytes = _mm_set1_epi8(static_cast<char>(mask));
+    const __m128i refBytes = _mm_set1_epi8(static_cast<char>(ref));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i pass = _mm_set1_epi32(-1);
+        if (Masked) {
+            std::int32_t bytes;
+            std::memcpy(&bytes, stencil + i, 4);
+            const __m128i hit = _mm_cmpeq_epi8(_mm_and_si128(_mm_cvtsi32_si128(bytes), maskBytes), refBytes);
+            pass = _mm_unpacklo_epi16(_mm_unpacklo_epi8(hit, hit), _mm_unpacklo_epi8(hit, hit));
+            if (_mm_movemask_epi8(pass) == 0) continue;
+        }
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i result = packFour(
+            colourAndBlend<B, Modulate>(sampleFour(pairs, columns + i), _mm256_cvtepu8_epi16(old), factors));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Masked ? _mm_blendv_epi8(old, result, pass) : result);
+    }
+    if (i < count) {
+        fusedLoop<B, Modulate, Masked, FusedWalk::Columns>(texture, s, t, ds, dt, color, dst + i, count - i,
+                                                           Masked ? stencil + i : nullptr, mask, ref,
+                                                           columns + i);
+    }
+}
+#endif
+
 #else
 
 // Without SSE2 the column table is not needed: the same samples come from s directly.
@@ -354,6 +473,14 @@ FusedSpan pickVariant(bool modulated, bool masked) {
     return modulated ? fusedLoop<B, true, false, W> : fusedLoop<B, false, false, W>;
 }
 
+#if defined(QZ_HAS_AVX2_KERNELS)
+template <FusedBlend B>
+FusedSpan pickMagnify(bool modulated, bool masked) {
+    if (masked) return modulated ? magnifyLoop<B, true, true> : magnifyLoop<B, false, true>;
+    return modulated ? magnifyLoop<B, true, false> : magnifyLoop<B, false, false>;
+}
+#endif
+
 template <FusedBlend B>
 FusedSpan pickWalk(bool modulated, bool masked, FusedWalk walk) {
     switch (walk) {
@@ -361,6 +488,11 @@ FusedSpan pickWalk(bool modulated, bool masked, FusedWalk walk) {
             return pickVariant<B, FusedWalk::Free>(modulated, masked);
         case FusedWalk::FixedRow:
             return pickVariant<B, FusedWalk::FixedRow>(modulated, masked);
+        case FusedWalk::MagnifiedColumns:
+#if defined(QZ_HAS_AVX2_KERNELS)
+            if (__builtin_cpu_supports("avx2")) return pickMagnify<B>(modulated, masked);
+#endif
+            return pickVariant<B, FusedWalk::Columns>(modulated, masked);
         case FusedWalk::Columns:
             return pickVariant<B, FusedWalk::Columns>(modulated, masked);
     }
@@ -414,9 +546,53 @@ QZ_INLINE std::uint32_t sampledAlpha(const std::uint32_t* row0, const std::uint3
            14;
 }
 
+// With a column table (axis-aligned stencils, magnified or shrunk to no less than half) the vertical mix of each texel pair the
+// span touches is found once, so each pixel only mixes a pair horizontally: the same sum as
+// sampledAlpha, grouped differently, in a loop simple enough to vectorise.
+namespace {
+
+constexpr int kMaxStencilPairs = 2048 + 2;
+
+QZ_SIMD_CLONES bool writeStencilColumns(const TexelSource& texture, Fixed t, const ColumnSample* columns,
+                                        std::uint8_t alpha, std::uint8_t* stencil, int count, std::uint8_t bit,
+                                        std::int16_t threshold) {
+    const int first = std::min(columns[0].index, columns[count - 1].index);
+    const int last = std::max(columns[0].index, columns[count - 1].index);
+    // Shrunk up to half size, computing the pairs in between is still cheaper than per pixel.
+    if (last - first + 1 > std::min(2 * count, kMaxStencilPairs)) return false;
+    int y, wy;
+    pairIndex(t, texture.height - 2, y, wy);
+    const std::uint32_t* row0 = texture.texels + static_cast<std::size_t>(y) * texture.width;
+    const std::uint32_t* row1 = row0 + texture.width;
+    const auto weightTop = static_cast<std::uint32_t>(128 - wy), weightBottom = static_cast<std::uint32_t>(wy);
+    // Per pair: the left texel's vertical mix in the low half, the right one's in the high half.
+    std::uint32_t pairs[kMaxStencilPairs];
+    std::uint32_t left = (row0[first] >> 24) * weightTop + (row1[first] >> 24) * weightBottom;
+    for (int i = first; i <= last; ++i) {
+        const std::uint32_t right = (row0[i + 1] >> 24) * weightTop + (row1[i + 1] >> 24) * weightBottom;
+        pairs[i - first] = left | right << 16;
+        left = right;
+    }
+    const int limit = threshold;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t pair = pairs[columns[i].index - first];
+        const auto weights = static_cast<std::uint32_t>(columns[i].weights);
+        const std::uint32_t sampled =
+            ((pair & 0xffffu) * (weights & 0xffffu) + (pair >> 16) * (weights >> 16) + 0x2000u) >> 14;
+        const int a = static_cast<int>(div255(sampled * alpha));
+        stencil[i] = static_cast<std::uint8_t>(stencil[i] | (a > limit ? bit : 0));
+    }
+    return true;
+}
+
+}  // namespace
+
 QZ_SIMD_CLONES void writeStencilBilinear(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt,
                                          std::uint8_t alpha, std::uint8_t* stencil, int count,
-                                         std::uint8_t bit, std::int16_t threshold) {
+                                         std::uint8_t bit, std::int16_t threshold, const ColumnSample* columns) {
+    if (columns && count > 0 && writeStencilColumns(texture, t, columns, alpha, stencil, count, bit, threshold)) {
+        return;
+    }
     const int limit = threshold;
     const int lastX = texture.width - 2, lastY = texture.height - 2;
     auto mark = [&](int i, std::uint32_t sampled) {

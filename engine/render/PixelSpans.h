@@ -59,8 +59,9 @@ using FusedSpan = void (*)(const TexelSource& texture, Fixed s, Fixed t, Fixed d
                            std::uint32_t* dst, int count, const std::uint8_t* stencil, std::uint8_t mask,
                            std::uint8_t ref, const ColumnSample* columns);
 // How the kernel walks the texture: any direction; t constant along the span (axis-aligned,
-// dt == 0); or, in addition, horizontal samples taken from a column table.
-enum class FusedWalk { Free, FixedRow, Columns };
+// dt == 0); in addition, horizontal samples taken from a column table; or the same for a
+// magnified draw (|ds| at most one texel per pixel, so neighbouring pixels share texel pairs).
+enum class FusedWalk { Free, FixedRow, Columns, MagnifiedColumns };
 // The fused kernel for this case, or nullptr when there is none (other blend functions, textures
 // narrower or shorter than 2 texels).
 FusedSpan fusedSpanFor(BlendFunc blend, int textureWidth, int textureHeight, bool modulated, bool masked,
@@ -71,9 +72,10 @@ void writeStencil(const std::uint32_t* src, std::uint8_t* stencil, int count, st
                   std::int16_t threshold);
 // fetchBilinear, modulate and writeStencil in one pass, on the alpha alone (the same value the
 // full sample's alpha would have): a stencil write needs nothing else. Requires a texture at
-// least 2 texels wide and high.
+// least 2 texels wide and high. `columns`, when given, holds the horizontal samples of an
+// axis-aligned span (dt == 0), built from the same s and ds.
 void writeStencilBilinear(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt,
                           std::uint8_t alpha, std::uint8_t* stencil, int count, std::uint8_t bit,
-                          std::int16_t threshold);
+                          std::int16_t threshold, const ColumnSample* columns = nullptr);
 
 }  // namespace engine::detail

@@ -1,0 +1,131 @@
+// The fast span kernels against the staged reference path (fetchBilinear, modulate, blendSpan) on
+// random cases, byte for byte: texture sizes, scales (magnified, shrunk, mirrored), offsets that
+// clamp at either edge, tints, alpha, blends and stencil masks.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/render/PixelSpans.h"
+
+namespace {
+
+using engine::BlendFunc;
+using engine::Color4B;
+using namespace engine::detail;
+
+constexpr Fixed kOne = Fixed{1} << kFixedShift;
+
+std::uint32_t randomPremultiplied(std::mt19937& random) {
+    const std::uint32_t a = random() % 256;
+    const std::uint32_t r = a ? random() % (a + 1) : 0, g = a ? random() % (a + 1) : 0, b = a ? random() % (a + 1) : 0;
+    return r | g << 8 | b << 16 | a << 24;
+}
+
+struct SpanCase {
+    int width, height, count;
+    Fixed s, t, ds;
+    Color4B color;
+    BlendFunc blend;
+    bool masked;
+    std::uint8_t mask, ref;
+
+    std::string describe() const {
+        return "texture " + std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(count) +
+               " pixels, s " + std::to_string(double(s) / kOne) + " t " + std::to_string(double(t) / kOne) +
+               " ds " + std::to_string(double(ds) / kOne) + ", colour " + std::to_string(color.r) + "," +
+               std::to_string(color.g) + "," + std::to_string(color.b) + "," + std::to_string(color.a) +
+               (masked ? ", masked" : "");
+    }
+};
+
+SpanCase randomCase(std::mt19937& random) {
+    const double scales[] = {1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 4.3, 7.9, 0.9, 0.5};
+    const BlendFunc blends[] = {BlendFunc::premultiplied(), BlendFunc::straight(), BlendFunc::erase()};
+    SpanCase c{};
+    c.width = 2 + static_cast<int>(random() % 60);
+    c.height = 2 + static_cast<int>(random() % 20);
+    // Mostly spans like a sprite's row, sometimes one across the whole screen or a few pixels.
+    const int kind = static_cast<int>(random() % 10);
+    c.count = kind == 0 ? 1 + static_cast<int>(random() % 8) : kind == 1 ? 1300 + static_cast<int>(random() % 748)
+                                                                          : 8 + static_cast<int>(random() % 300);
+    const double scale = scales[random() % std::size(scales)];
+    c.ds = static_cast<Fixed>((random() % 2 ? -1.0 : 1.0) * kOne / scale) + static_cast<Fixed>(random() % 1024);
+    c.s = static_cast<Fixed>((static_cast<double>(random() % 100000) / 100000.0 * (c.width + 6) - 3) * kOne);
+    c.t = static_cast<Fixed>((static_cast<double>(random() % 100000) / 100000.0 * (c.height + 4) - 2) * kOne);
+    const bool tinted = random() % 2;
+    c.color = tinted ? Color4B{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                               static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())}
+                     : Color4B{255, 255, 255, 255};
+    c.blend = blends[random() % std::size(blends)];
+    c.masked = random() % 2;
+    c.mask = static_cast<std::uint8_t>(1u << (random() % 8));
+    c.ref = random() % 2 ? c.mask : 0;
+    return c;
+}
+
+// Runs the fused kernel for one random case and the reference on a copy of the same target.
+void expectFusedMatchesReference(const SpanCase& c, FusedWalk walk, std::mt19937& random) {
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(c.width) * c.height);
+    for (std::uint32_t& texel : texels) texel = randomPremultiplied(random);
+    std::vector<std::uint32_t> target(c.count);
+    for (std::uint32_t& pixel : target) pixel = randomPremultiplied(random);
+    std::vector<std::uint8_t> stencil(c.count);
+    for (std::uint8_t& byte : stencil) byte = static_cast<std::uint8_t>(random());
+    const TexelSource texture{texels.data(), c.width, c.height};
+    const bool modulated = c.color != Color4B{255, 255, 255, 255};
+
+    std::vector<std::uint32_t> expected = target;
+    std::vector<std::uint32_t> sampled(c.count);
+    fetchBilinear(texture, c.s, c.t, c.ds, 0, sampled.data(), c.count);
+    if (modulated) modulate(sampled.data(), c.count, c.color);
+    blendSpan(c.blend, sampled.data(), expected.data(), c.count, c.masked ? stencil.data() : nullptr, c.mask,
+              c.ref);
+
+    std::vector<ColumnSample> columns(c.count);
+    buildColumns(c.s, c.ds, c.width, columns.data(), c.count);
+    const FusedSpan fused = fusedSpanFor(c.blend, c.width, c.height, modulated, c.masked, walk);
+    ASSERT_NE(fused, nullptr);
+    fused(texture, c.s, c.t, c.ds, 0, c.color, target.data(), c.count, c.masked ? stencil.data() : nullptr, c.mask,
+          c.ref, walk >= FusedWalk::Columns ? columns.data() : nullptr);
+    for (int i = 0; i < c.count; ++i) {
+        ASSERT_EQ(target[i], expected[i]) << c.describe() << ", pixel " << i;
+    }
+}
+
+TEST(SpanKernelTest, AxisAlignedFusedKernelsMatchTheStagedPathByteForByte) {
+    std::mt19937 random(20261223);
+    for (FusedWalk walk : {FusedWalk::MagnifiedColumns, FusedWalk::Columns, FusedWalk::FixedRow, FusedWalk::Free}) {
+        for (int i = 0; i < 1500; ++i) {
+            const SpanCase c = randomCase(random);
+            SCOPED_TRACE("walk " + std::to_string(static_cast<int>(walk)) + ", case " + std::to_string(i));
+            expectFusedMatchesReference(c, walk, random);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST(SpanKernelTest, StencilWritesFromAColumnTableMatchThePerPixelWalk) {
+    std::mt19937 random(4177);
+    for (int i = 0; i < 3000; ++i) {
+        SpanCase c = randomCase(random);
+        const std::int16_t threshold = static_cast<std::int16_t>(static_cast<int>(random() % 257) - 1);
+        std::vector<std::uint32_t> texels(static_cast<std::size_t>(c.width) * c.height);
+        for (std::uint32_t& texel : texels) texel = randomPremultiplied(random);
+        std::vector<std::uint8_t> expected(c.count);
+        for (std::uint8_t& byte : expected) byte = static_cast<std::uint8_t>(random() & ~c.mask);
+        std::vector<std::uint8_t> plane = expected;
+        const TexelSource texture{texels.data(), c.width, c.height};
+
+        writeStencilBilinear(texture, c.s, c.t, c.ds, 0, c.color.a, expected.data(), c.count, c.mask, threshold);
+        std::vector<ColumnSample> columns(c.count);
+        buildColumns(c.s, c.ds, c.width, columns.data(), c.count);
+        writeStencilBilinear(texture, c.s, c.t, c.ds, 0, c.color.a, plane.data(), c.count, c.mask, threshold,
+                             columns.data());
+        ASSERT_EQ(plane, expected) << c.describe() << ", threshold " << threshold << ", case " << i;
+    }
+}
+
+}  // namespace
