@@ -36,6 +36,15 @@ std::int64_t ceilToInt(double v) {
     return i + static_cast<std::int64_t>(static_cast<double>(i) < v);
 }
 
+// The first pixel whose centre lies at or after `edge`, clamped to [0, limit]: the edge is clamped
+// before it is converted, so a corner far off the target (or not a number at all) stays in range.
+int pixelFrom(double edge, int limit) {
+    double centre = edge - 0.5;
+    if (!(centre > -1.0)) centre = -1.0;  // also when not a number
+    if (centre > limit) centre = limit;
+    return static_cast<int>(std::max<std::int64_t>(0, ceilToInt(centre)));
+}
+
 Fixed toFixed(double value) {
     value = std::min(std::max(value, -1073741824.0), 1073741824.0);
     return floorToInt(value * 4294967296.0 + 0.5);
@@ -239,9 +248,8 @@ bool PolygonDraw::prepareColumns() {
         maxX = std::max<double>(maxX, command_.vertices[i].position.x);
     }
     // Every pixel whose centre can lie inside, clipped to the target.
-    const int begin = static_cast<int>(std::max<std::int64_t>(0, ceilToInt(std::max(minX - 0.5, -1.0))));
-    const int end =
-        static_cast<int>(std::min<std::int64_t>(target_.width(), ceilToInt(std::min(maxX - 0.5, 1e9))));
+    const int begin = pixelFrom(minX, target_.width());
+    const int end = pixelFrom(maxX, target_.width());
     if (end - begin > kMaxColumns) return false;
     columnsBegin_ = begin;
     columnsEnd_ = end;
@@ -274,9 +282,8 @@ void PolygonDraw::walkRows() {
         edges[edgeCount++] = {a.y, b.y, a.x, (double(b.x) - a.x) / (double(b.y) - a.y)};
     }
     // Rows whose centre lies in [minY, maxY); in each, pixels whose centre lies in [left, right).
-    const int rowBegin = static_cast<int>(std::max<std::int64_t>(0, ceilToInt(std::max(minY - 0.5, -1.0))));
-    const int rowEnd =
-        static_cast<int>(std::min<std::int64_t>(target_.height(), ceilToInt(std::min(maxY - 0.5, 1e9))));
+    const int rowBegin = pixelFrom(minY, target_.height());
+    const int rowEnd = pixelFrom(maxY, target_.height());
     // Texel coordinates at the centre of pixel (0, row), stepped in fixed point from row to row.
     Fixed sRow = toFixed(sAt(0.5, rowBegin + 0.5) - 0.5);
     Fixed tRow = toFixed(tAt(0.5, rowBegin + 0.5) - 0.5);
@@ -285,8 +292,8 @@ void PolygonDraw::walkRows() {
     const bool upright = edgeCount == 2 && edges[0].dxdy == 0 && edges[1].dxdy == 0;
     int x0 = 0, x1 = 0;
     auto spanOf = [&](double left, double right) {
-        x0 = static_cast<int>(std::max<std::int64_t>(0, ceilToInt(std::max(left - 0.5, -1.0))));
-        x1 = static_cast<int>(std::min<std::int64_t>(target_.width(), ceilToInt(std::min(right - 0.5, 1e9))));
+        x0 = pixelFrom(left, target_.width());
+        x1 = pixelFrom(right, target_.width());
     };
     if (upright) spanOf(std::min(edges[0].x0, edges[1].x0), std::max(edges[0].x0, edges[1].x0));
     for (int y = rowBegin; y < rowEnd; ++y, sRow += dsRowFixed_, tRow += dtRowFixed_) {

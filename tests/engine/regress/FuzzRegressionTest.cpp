@@ -12,6 +12,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "fuzz/entries/LayoutEntry.h"
 #include "fuzz/entries/ManifestEntry.h"
+#include "fuzz/entries/PropertyListEntry.h"
 #include "fuzz/entries/SkeletonEntry.h"
 #include "support/KeptInputs.h"
 
@@ -32,7 +33,8 @@ TEST_P(FuzzRegressionTest, EveryKeptInputIsHandled) {
 
 INSTANTIATE_TEST_SUITE_P(Parsers, FuzzRegressionTest,
                          ::testing::Values(Target{"layout", qzfuzz::feedLayout},
-                                           Target{"manifest", qzfuzz::feedManifest}),
+                                           Target{"manifest", qzfuzz::feedManifest},
+                                           Target{"plist", qzfuzz::feedPropertyList}),
                          [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 // Found with a manifest of almost nothing but "[" (58 thousand of them): the recursive JSON parser ran out
