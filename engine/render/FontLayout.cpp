@@ -98,6 +98,8 @@ float fraction(TextVAlign align) {
     return align == TextVAlign::Top ? 0.0f : align == TextVAlign::Center ? 0.5f : 1.0f;
 }
 
+constexpr float kMaxTextBox = 1.0e6f;
+
 // Whole pixels from the area's start to content placed at `fraction` of the free space.
 int alignOffset(float area, int content, float fraction) {
     return static_cast<int>(std::floor((area - static_cast<float>(content)) * fraction));
@@ -105,7 +107,11 @@ int alignOffset(float area, int content, float fraction) {
 
 }  // namespace
 
-TextLayout layoutText(FontFace& face, const std::u32string& text, const TextLayoutOptions& options) {
+TextLayout layoutText(FontFace& face, const std::u32string& text, const TextLayoutOptions& given) {
+    // Boxes beyond any screen are laid out as the largest one, so every pixel position fits an int.
+    TextLayoutOptions options = given;
+    options.box.width = std::min(options.box.width, kMaxTextBox);
+    options.box.height = std::min(options.box.height, kMaxTextBox);
     TextLayout layout;
     if (!face.setSize(options.fontSize)) {
         layout.size = options.box;

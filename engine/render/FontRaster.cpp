@@ -14,8 +14,12 @@ namespace engine {
 Texture2D* renderTextTexture(FontFace& face, const TextLayout& layout) {
     // Other labels may have set the shared face to their size since this text was laid out.
     if (layout.glyphs.empty() || !face.setSize(layout.fontSize)) return nullptr;
-    int width = static_cast<int>(std::ceil(layout.size.width));
-    int height = static_cast<int>(std::ceil(layout.size.height));
+    // Clamped before the conversion: a size past the texture limit is cut to it below anyway.
+    auto pixels = [](float size) {
+        return static_cast<int>(std::ceil(std::min(size, static_cast<float>(kMaxTextureSize) + 1.0f)));
+    };
+    int width = pixels(layout.size.width);
+    int height = pixels(layout.size.height);
     if (width <= 0 || height <= 0) return nullptr;
     if (width > kMaxTextureSize || height > kMaxTextureSize) {
         log("FONT: text of %d x %d pixels is cut to %d pixels", width, height, kMaxTextureSize);
