@@ -360,14 +360,15 @@ QZ_AVX2 __m256i roundSumAvx2(__m256i sum) {
     return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14);
 }
 
-// Four sampled pixels (columns[0 … 3]) as 16-bit lanes, in order, from the table of pairs.
-QZ_AVX2 __m256i sampleFour(const __m128i* pairs, const ColumnSample* columns) {
+// Four sampled pixels (columns[0 … 3]) as 16-bit lanes, in order, from the table of pairs, whose
+// entry 0 is texel pair `first`.
+QZ_AVX2 __m256i sampleFour(const __m128i* pairs, int first, const ColumnSample* columns) {
     const __m256i table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns));
     // Pixels 0 and 2 in one register, 1 and 3 in the other, so that packing keeps their order.
-    const __m256i even = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs[columns[0].index]),
-                                                 pairs[columns[2].index], 1);
-    const __m256i odd = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs[columns[1].index]),
-                                                pairs[columns[3].index], 1);
+    const __m256i even = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs[columns[0].index - first]),
+                                                 pairs[columns[2].index - first], 1);
+    const __m256i odd = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs[columns[1].index - first]),
+                                                pairs[columns[3].index - first], 1);
     const __m256i evenSum = _mm256_madd_epi16(even, _mm256_shuffle_epi32(table, _MM_SHUFFLE(1, 1, 1, 1)));
     const __m256i oddSum = _mm256_madd_epi16(odd, _mm256_shuffle_epi32(table, _MM_SHUFFLE(3, 3, 3, 3)));
     return _mm256_packs_epi32(roundSumAvx2(evenSum), roundSumAvx2(oddSum));
@@ -414,7 +415,6 @@ __attribute__((target("avx2"))) void magnifyLoop(const TexelSource& texture, Fix
     for (int i = first; i <= last; ++i) {
         pairStore[i - first] = verticalPair(row0, row0 + texture.width, i, weightTop, weightBottom);
     }
-    const __m128i* pairs = pairStore - first;  // indexed by texel pair
 
     const __m256i factors = _mm256_setr_epi16(color.r, color.g, color.b, color.a, color.r, color.g, color.b,
                                               color.a, color.r, color.g, color.b, color.a, color.r, color.g,
@@ -433,7 +433,7 @@ __attribute__((target("avx2"))) void magnifyLoop(const TexelSource& texture, Fix
         }
         const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         const __m128i result = packFour(
-            colourAndBlend<B, Modulate>(sampleFour(pairs, columns + i), _mm256_cvtepu8_epi16(old), factors));
+            colourAndBlend<B, Modulate>(sampleFour(pairStore, first, columns + i), _mm256_cvtepu8_epi16(old), factors));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Masked ? _mm_blendv_epi8(old, result, pass) : result);
     }
     if (i < count) {
