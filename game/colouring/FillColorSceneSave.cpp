@@ -130,9 +130,12 @@ void FillColorScene::onBack() {
     if (leaving_) return;
     leaving_ = true;
     if (!completed) JavaApi::JavaInterface("level", levelName(), "3");
-    VkHelper::addTipLabel(QzGlobal::getInstance()->getString("autosave"), nullptr);
     // The list takes over only once the image is written (or has failed to be), so it shows the
-    // picture as the child left it.
-    resetPicture(kBackResetSeconds,
-                 [this] { saveFile([](bool) { SceneFlow::goTo<FillSelectScene>(); }); });
+    // picture as the child left it; it says the picture was kept only when it really was.
+    resetPicture(kBackResetSeconds, [this] {
+        saveFile([](bool saved) {
+            FillSelectScene* list = SceneFlow::goTo<FillSelectScene>();
+            if (saved && list) VkHelper::addTipLabel(QzGlobal::getInstance()->getString("autosave"), list);
+        });
+    });
 }

@@ -52,8 +52,11 @@ bool DrawScene::init() {
     visibleSize = engine::Director::instance().visibleSize();
     addChild(engine::LayerColor::create({255, 255, 255, 255}));
 
+    // Without its layout the scene cannot be shown; the scene change is refused instead.
     engine::Node* layout = engine::LayoutLoader::load("draw_scene.csb");
+    if (!layout) return false;
     rootPanel = static_cast<engine::Widget*>(layout->getChildByName("Panel_root"));
+    if (!rootPanel) return false;
     addChild(layout, kLayoutZ);
 
     initUI();

@@ -28,8 +28,11 @@ bool GalleryScene::init() {
     if (!Scene::init()) return false;
     visibleSize = engine::Director::instance().visibleSize();
 
+    // Without its layout the scene cannot be shown; the scene change is refused instead.
     engine::Node* layout = engine::LayoutLoader::load("gallery_scene.csb");
+    if (!layout) return false;
     rootPanel = static_cast<engine::Widget*>(layout->getChildByName("Panel_root"));
+    if (!rootPanel) return false;
     codePanel = engine::findWidgetByName(rootPanel, "Panel_code");
     addChild(layout);
     itemSize = {488, 375};

@@ -59,8 +59,11 @@ SelectScene::~SelectScene() {
 bool SelectScene::init() {
     if (!Scene::init()) return false;
 
+    // Without its layout the scene cannot be shown; the scene change is refused instead.
     engine::Node* layout = engine::LayoutLoader::load("select_scene.csb");
+    if (!layout) return false;
     root = static_cast<engine::Widget*>(layout->getChildByName("Panel_root"));
+    if (!root) return false;
     addChild(layout);
 
     initUI();
@@ -168,10 +171,12 @@ void SelectScene::onKeyPressed(engine::KeyCode code) {
 
 void SelectScene::showExitDlg(engine::Node* parent) {
     if (bExitShowing) return;
+    // Without its layout there is no dialog to show (the loader has said why in the log).
+    engine::Node* dialog = engine::LayoutLoader::load("close_dlg.csb");
+    engine::Node* dialogRoot = dialog ? dialog->getChildByName("Panel_root") : nullptr;
+    if (!dialogRoot) return;
     bExitShowing = true;
-
-    exitDialog = engine::LayoutLoader::load("close_dlg.csb");
-    engine::Node* dialogRoot = exitDialog->getChildByName("Panel_root");
+    exitDialog = dialog;
     parent->addChild(exitDialog);
     new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_ok"),
                      [] { engine::Director::instance().end(); });

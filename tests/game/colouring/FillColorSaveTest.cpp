@@ -163,6 +163,7 @@ TEST_F(FillColorSaveTest, BackSavesThenShowsTheListOnceTheImageIsWritten) {
         EXPECT_FLOAT_EQ(fade->duration(), 0.5f);
         auto* list = dynamic_cast<FillSelectScene*>(fade->inScene());
         ASSERT_NE(list, nullptr);
+        EXPECT_NE(list->getChildByTag(VkHelper::kTipTag), nullptr) << "the list says the picture was kept";
         // Made by the write's call-back, the list already shows the image just written, not the
         // outline it would show had it been made before the write.
         EXPECT_NE(fill::partShowing(fill::entryOf(list, 1), imageFile()), nullptr);
