@@ -9,6 +9,7 @@
 #include "DesktopBridge.h"
 #include "Preview.h"
 #include "ScriptExecutor.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/ScreenRenderer.h"
@@ -111,6 +112,10 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
         bridge.beforeFrame();
         director.mainLoop();
         if (frames == 0) engine::log("HOST: first frame done");
+        // Headless frames run as fast as they can, so a save could take any number of them on a
+        // busy machine; waiting for it here makes a scripted run the same whatever the load (its
+        // result arrives at the start of the next frame, as a quick save's would on a phone).
+        if (options.headless) engine::waitForBackgroundWork();
         if (director.isEndRequested()) {
             why = "the game ended";
             break;

@@ -1,7 +1,10 @@
 #include "PlayThrough.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <sstream>
 
+#include "core/JsonConfig.h"
 #include "rapidjson/document.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
@@ -11,6 +14,9 @@
 #endif
 #ifndef QZ_E2E_SCRIPTS
 #error "QZ_E2E_SCRIPTS must name the folder of the play-through scripts"
+#endif
+#ifndef QZ_PACK_DIR
+#error "QZ_PACK_DIR must name the content pack"
 #endif
 
 namespace qztest {
@@ -72,6 +78,37 @@ std::string PlayThroughTest::setting(const std::string& key) const {
     rapidjson::Writer<rapidjson::StringBuffer> writer(text);
     doc[key.c_str()].Accept(writer);
     return text.GetString();
+}
+
+std::vector<std::string> PlayThroughTest::catalogueTips(const std::string& catalogue) {
+    JsonConfig doc;
+    doc.loadFile(std::string(QZ_PACK_DIR) + "/" + catalogue, true);
+    std::vector<std::string> tips;
+    const rapidjson::Value& anims = doc.get("anims");
+    if (!anims.IsArray()) return tips;
+    for (const rapidjson::Value& entry : anims.GetArray()) {
+        const auto tip = entry.FindMember("tip");
+        tips.push_back(tip != entry.MemberEnd() && tip->value.IsString() ? tip->value.GetString() : "");
+    }
+    return tips;
+}
+
+Rgba pixelAt(const engine::DecodedPng& png, int x, int row) {
+    const std::uint8_t* p = &png.rgba[(static_cast<std::size_t>(row) * png.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Rgba shotAt(const engine::DecodedPng& shot, int x, int y) { return pixelAt(shot, x, shot.height - 1 - y); }
+
+int changedIn(const engine::DecodedPng& a, const engine::DecodedPng& b, const Box& box) {
+    int changed = 0;
+    for (int y = box.y0; y <= box.y1; ++y) {
+        for (int x = box.x0; x <= box.x1; ++x) {
+            const Rgba p = shotAt(a, x, y), q = shotAt(b, x, y);
+            changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+        }
+    }
+    return changed;
 }
 
 }  // namespace qztest

@@ -41,8 +41,58 @@ protected:
     engine::DecodedPng loadPng(const std::string& path) const;
     // The value stored under `key` in the run's settings.json, as its JSON text ("" when absent).
     std::string setting(const std::string& key) const;
+    // The "tip" of every entry of a scrambled catalogue of the pack ("data/follow.json",
+    // "data/frame.json"), in picture-number order.
+    static std::vector<std::string> catalogueTips(const std::string& catalogue);
+    // A gallery view stepped through once round and one more by the script, a screenshot
+    // "<prefix><i>.png" after each step i = 1 ... count + 1: `count` items, each with more than
+    // `least` pixels of the middle item passing `shows` and more than `least` pixels differing from
+    // the first, then the first again.
+    template <class Shows>
+    void expectGalleryRound(const std::string& prefix, int count, Shows shows, int least);
 
     TempDir tmp;
 };
+
+// Pixels of screenshots and saved pictures, for the checks on what a run showed and wrote.
+struct Rgba {
+    int r, g, b, a;
+};
+// Pixel (x, row) of a decoded PNG, rows top first.
+Rgba pixelAt(const engine::DecodedPng& png, int x, int row);
+// Pixel of a screenshot at design point (x, y), y up as the scripts' coordinates.
+Rgba shotAt(const engine::DecodedPng& shot, int x, int y);
+// A box of design points, edges included.
+struct Box {
+    int x0, y0, x1, y1;
+};
+// Pixels of the screenshot's box that pass the test.
+template <class Test>
+int countIn(const engine::DecodedPng& shot, const Box& box, Test test) {
+    int n = 0;
+    for (int y = box.y0; y <= box.y1; ++y) {
+        for (int x = box.x0; x <= box.x1; ++x) n += test(shotAt(shot, x, y));
+    }
+    return n;
+}
+// Pixels of the box that differ clearly (by more than 60 in r + g + b) between two screenshots.
+int changedIn(const engine::DecodedPng& a, const engine::DecodedPng& b, const Box& box);
+
+constexpr Box kGalleryMiddle{500, 290, 830, 540};  // inside the frame of the gallery's middle item
+
+template <class Shows>
+void PlayThroughTest::expectGalleryRound(const std::string& prefix, int count, Shows shows, int least) {
+    auto shot = [&](int i) { return loadPng(workDir() + prefix + std::to_string(i) + ".png"); };
+    const engine::DecodedPng first = shot(1);
+    for (int i = 1; i <= count; ++i) {
+        SCOPED_TRACE(prefix + std::to_string(i));
+        const engine::DecodedPng item = i > 1 ? shot(i) : first;
+        EXPECT_GT(countIn(item, kGalleryMiddle, shows), least);
+        if (i > 1) {
+            EXPECT_GT(changedIn(first, item, kGalleryMiddle), least) << "the first item again";
+        }
+    }
+    EXPECT_LT(changedIn(first, shot(count + 1), kGalleryMiddle), 50) << "not back at the first item";
+}
 
 }  // namespace qztest

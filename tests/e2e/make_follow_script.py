@@ -14,10 +14,13 @@ pack, the way the step engine places them:
 Each piece's square is painted with horizontal strokes, left to right and back again: a stroke
 leaves its last few samples undrawn (a curve needs four), so each row's undrawn end lies beside the
 drawn start of the next. Only where a stroke begins matters to the buttons, which take the whole
-touch: the generator checks that no stroke begins on one. The buttons are found by name in
-"follow_scene.csb".
+touch: a row that would begin on one is drawn the other way, or from its middle out to both ends.
+The buttons are found by name in "follow_scene.csb". A picture with a placement file
+"boss/<name>_draw.json" has its pieces' centres there instead, relative to its (cx, cy).
 
     tests/e2e/make_follow_script.py PACK_DIR > tests/e2e/follow_playthrough.qzs
+
+make_every_picture_script.py draws every picture of the pack with step_strokes().
 """
 
 import json
@@ -57,25 +60,85 @@ def nodes_by_name(layout):
     return found
 
 
+def busy(x, y):
+    return any(bx0 <= x <= bx1 and by0 <= y <= by1 for bx0, by0, bx1, by1 in BUSY)
+
+
+def row_strokes(x0, x1, y):
+    """The strokes that paint the row from x0 to x1 without beginning on a button."""
+    if not busy(x0, y):
+        return [(x0, x1)]
+    if not busy(x1, y):
+        return [(x1, x0)]
+    mid = (x0 + x1) / 2
+    if busy(mid, y):
+        sys.exit(f"every start of the row at y {y:.0f} lies on a button")
+    return [(mid, x0), (mid, x1)]
+
+
+def placements(pack, name):
+    """The pieces' centres of the placement file relative to its origin, or None without one."""
+    try:
+        doc = load(pack, f"boss/{name}_draw.json")
+    except FileNotFoundError:
+        return None
+    return {piece: (slot[piece]["x"] - doc["cx"], slot[piece]["y"] - doc["cy"])
+            for piece, slot in doc["skins"]["default"].items()}
+
+
+def step_strokes(pack, picture, row_gap=ROW_GAP, stroke_seconds=STROKE_SECONDS, run_back=0.0):
+    """Script lines painting every step of guided-drawing picture `picture`, from its first step
+    shown to its last step's lift. With `run_back` each stroke starts up to a tenth of the row
+    before the square, as far as the screen and the buttons allow, and at the row's end turns
+    and runs back over that fraction of the row, so that its first and last samples, which draw
+    nothing, lie outside the square or on ink already laid (needed when strokes are quick, and
+    their samples far apart)."""
+    name = f"spine{picture}"
+    steps = load(pack, f"spine_skin/skin_{name}.json")
+    atlas = {p["name"]: p for p in load(pack, f"boss/{name}_atlas.json")["pics"]}
+    skin = nodes_by_name(load(pack, f"spine_skin/skin_{name}.csb"))
+    placed = placements(pack, name)
+    out = []
+    for k, pieces in enumerate(steps["steps"]):
+        (qx, qy), view = skin[f"Node_step{k + 1}"]
+        a = view.get("scale", 1.0)
+        cx, cy = W / 2 - a * (qx + W / 2), H / 2 - a * (qy + H / 2)
+        out.append(f"# step {k + 1}: {', '.join(pieces)} at zoom {a:g}")
+        for piece in pieces:
+            # A turned piece is cut upright into its square; the square itself is not turned.
+            (px, py), _ = skin[piece]
+            if placed is not None:
+                px, py = placed[piece]
+            rect = atlas[piece]
+            side = max(rect["width"], rect["height"]) * a
+            mx, my = cx + a * (W / 2 + px), cy + a * (H / 2 + py)
+            ends = [max(mx - side / 2 + 1, 1), min(mx + side / 2 - 1, W - 1)]
+            y = max(my - side / 2 + 2, 1)
+            while y < min(my + side / 2 - 1, H - 1):
+                for x0, x1 in row_strokes(*ends, y):
+                    back = f" {x1 + (x0 - x1) * run_back:.1f} {y:.1f}" if run_back else ""
+                    if run_back:
+                        leads = (x0 - (x1 - x0) * f / 40 for f in (4, 3, 2, 1))
+                        x0 = next((x for x in leads if 1 <= x <= W - 1 and not busy(x, y)), x0)
+                    out.append(f"path {stroke_seconds:g} {x0:.1f} {y:.1f} {x1:.1f} {y:.1f}{back}")
+                ends.reverse()
+                y += row_gap
+        last = k + 1 == len(steps["steps"])
+        if not last:
+            out.append("wait 4.5                     # the check 1.5 s after the lift, then the next step opens")
+    return out
+
+
+def widget(pack, key):
+    """The design position of a widget of "follow_scene.csb", as script words."""
+    (x, y), _ = nodes_by_name(load(pack, "follow_scene.csb"))[key]
+    return f"{x:g} {y:g}"
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     pack = sys.argv[1]
-    name = f"spine{PICTURE}"
-    steps = load(pack, f"spine_skin/skin_{name}.json")
-    atlas = {p["name"]: p for p in load(pack, f"boss/{name}_atlas.json")["pics"]}
-    skin = nodes_by_name(load(pack, f"spine_skin/skin_{name}.csb"))
-    scene = nodes_by_name(load(pack, "follow_scene.csb"))
-    try:
-        open(f"{pack}/boss/{name}_draw.json").close()
-        sys.exit(f"{name} has a placement file, which this generator does not read")
-    except FileNotFoundError:
-        pass
-
-    def widget(key):
-        (x, y), _ = scene[key]
-        return f"{x:g} {y:g}"
-
     tip = "fish"
     out = [
         "# A guided drawing from start to play: open the fish from the list, draw its every step,",
@@ -88,53 +151,30 @@ def main():
         "wait 4                       # the fade, then the first step opens",
         f"expect-event level fd_{tip} 1",
         "screenshot follow-step1.png",
-        f"tap {widget(PEN)}                # a pen picked by hand",
+        f"tap {widget(pack, PEN)}                # a pen picked by hand",
     ]
-    for k, pieces in enumerate(steps["steps"]):
-        (qx, qy), view = skin[f"Node_step{k + 1}"]
-        a = view.get("scale", 1.0)
-        cx, cy = W / 2 - a * (qx + W / 2), H / 2 - a * (qy + H / 2)
-        out.append(f"# step {k + 1}: {', '.join(pieces)} at zoom {a:g}")
-        for piece in pieces:
-            (px, py), node = skin[piece]
-            if node.get("rotation"):
-                sys.exit(f"{piece}: turned pieces are not handled")
-            rect = atlas[piece]
-            side = max(rect["width"], rect["height"]) * a
-            mx, my = cx + a * (W / 2 + px), cy + a * (H / 2 + py)
-            ends = [mx - side / 2 + 1, mx + side / 2 - 1]
-            y = my - side / 2 + 2
-            while y < my + side / 2 - 1:
-                x0, x1 = ends
-                if any(bx0 <= x0 <= bx1 and by0 <= y <= by1 for bx0, by0, bx1, by1 in BUSY):
-                    sys.exit(f"{piece}: a stroke would begin on a button at ({x0:.0f}, {y:.0f})")
-                out.append(f"path {STROKE_SECONDS:g} {x0:.1f} {y:.1f} {x1:.1f} {y:.1f}")
-                ends.reverse()
-                y += ROW_GAP
-        last = k + 1 == len(steps["steps"])
-        if not last:
-            out.append("wait 4.5                     # the check 1.5 s after the lift, then the next step opens")
+    out += step_strokes(pack, PICTURE)
     out += [
         "# The last check, then the view shrinks for 3 s and freezes: the confirm button and the hand.",
         "wait 5",
         "screenshot follow-finished.png",
         "wait 2                       # the page is composed and saved",
         "expect-event ad 1 0",
-        f"tap {widget('Image_confirm_over')}                  # confirm: the character comes alive",
+        f"tap {widget(pack, 'Image_confirm_over')}                  # confirm: the character comes alive",
         "wait 1",
         "# Tapped again, as a child would if the page were still being written: once play has",
         "# started the button is gone and the tap only points the character at it for a frame.",
-        f"tap {widget('Image_confirm_over')}",
+        f"tap {widget(pack, 'Image_confirm_over')}",
         f"expect-event level fd_{tip} 2",
         "wait 2",
-        f"tap {widget('Button_2')}                 # the second action",
+        f"tap {widget(pack, 'Button_2')}                 # the second action",
         "wait 1",
         "screenshot follow-play.png",
         "down 0 300 185               # the character walks towards the finger",
         "wait 1.5",
         "screenshot follow-walk.png",
         "up 0 300 185",
-        f"tap {widget('Image_back')}                   # back to the list",
+        f"tap {widget(pack, 'Image_back')}                   # back to the list",
         "wait 2",
         "screenshot follow-list.png",
         "quit",
