@@ -6,6 +6,7 @@
 #include "core/Random.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
 #include "home/SelectScene.h"
@@ -22,7 +23,10 @@ int GalleryScene::selIndex = 0;
 
 GalleryScene* GalleryScene::create() { return engine::createAutoreleased<GalleryScene>(); }
 
-GalleryScene::~GalleryScene() { SpriteButton::releaseAll(); }
+GalleryScene::~GalleryScene() {
+    for (const std::string& file : shownFiles) engine::TextureCache::instance().removeTextureForKey(file);
+    SpriteButton::releaseAll();
+}
 
 bool GalleryScene::init() {
     if (!Scene::init()) return false;

@@ -73,6 +73,9 @@ public:
     // The follow view's characters, by the decimal picture number; a saved drawing whose files
     // cannot be read has a frame but no character, and no entry here.
     std::map<std::string, engine::Node*> previews;
+    // The saved pictures this visit loaded: the texture cache lets them go when the gallery goes,
+    // so a child's many saved works do not stay in memory for the rest of the session.
+    mutable std::vector<std::string> shownFiles;
 
     // The view shown on entry: set by the scenes that open the gallery and by the tabs.
     static int selIndex;

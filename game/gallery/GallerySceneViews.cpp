@@ -46,6 +46,7 @@ engine::Node* GalleryScene::makePictureItem(int n, const std::string& file, floa
     engine::Node* item = makeItem(n, kDrawFrame);
     const engine::Size frame = item->children().front()->contentSize();
     engine::Sprite* picture = engine::Sprite::create(file);
+    shownFiles.push_back(file);
     const engine::Size image = picture->contentSize();
     if (image.width > 0 && image.height > 0) {
         picture->setScale(

@@ -139,6 +139,13 @@ TEST_F(GallerySceneTest, ThumbnailsFitTheirFrame) {
     const engine::Node* broken = gallery->viewMenus[2]->items.back()->children()[1];
     EXPECT_EQ(broken->contentSize(), engine::Size(0, 0));
     EXPECT_FLOAT_EQ(broken->scale(), 1.0f);
+
+    // Once the gallery is gone its full-size pictures leave memory: a child's many saved works
+    // would otherwise stay loaded for the rest of the session.
+    ASSERT_NE(engine::TextureCache::instance().getTextureForKey(saveName(1, 1)), nullptr);
+    director.reset();
+    EXPECT_EQ(engine::TextureCache::instance().getTextureForKey(saveName(1, 1)), nullptr);
+    EXPECT_EQ(engine::TextureCache::instance().getTextureForKey(saveName(1, 2)), nullptr);
 }
 
 TEST_F(GallerySceneTest, TabsShowOneViewAndTheLastOneIsShownNextTime) {
