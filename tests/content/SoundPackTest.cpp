@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/sdl/SdlAudio.h"
@@ -205,6 +206,7 @@ TEST(TextTablePack, UnscramblesToEveryMessageTheGameShows) {
         ASSERT_NE(label, nullptr);
         EXPECT_LE(label->contentSize().width, 330.0f) << text.GetString();
         EXPECT_LE(label->contentSize().height, 100.0f) << text.GetString();
+        engine::AutoreleasePool::instance().drain();
     }
 }
 

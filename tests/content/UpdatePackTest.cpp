@@ -86,6 +86,7 @@ TEST(ShippedManifest, IsInThePackOnlyWhenTheBuildNamesAnUpdateServer) {
     engine::setLogToStderr(false);
     engine::RefPtr<engine::UpdateManager> manager(
         engine::UpdateManager::create(content::kShippedManifestName, writable.path() + "update"));
+    engine::AutoreleasePool::instance().drain();  // the RefPtr is the one owner now
     engine::setLogToStderr(true);
     files.setAssetsRoot("./");
 
