@@ -13,37 +13,19 @@
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using qztest::Box;
+using qztest::countIn;
+using qztest::Rgba;
+using qztest::shotAt;
 
-// Screenshot pixel at design point (x, y), y up as the script's coordinates.
-Rgb at(const engine::DecodedPng& shot, int x, int y) {
-    const std::uint8_t* p = &shot.rgba[(static_cast<std::size_t>(shot.height - 1 - y) * shot.width + x) * 4];
-    return {p[0], p[1], p[2]};
-}
-bool dark(const Rgb& c) { return std::max({c.r, c.g, c.b}) < 100; }
-bool near(const Rgb& a, const Rgb& b) {
+bool dark(const Rgba& c) { return std::max({c.r, c.g, c.b}) < 100; }
+bool near(const Rgba& a, const Rgba& b) {
     return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
 }
-// A box of design points, edges included.
-struct Box {
-    int x0, y0, x1, y1;
-};
 constexpr Box kMiddleFrame{500, 290, 830, 540};  // inside the frame of the gallery item in the middle
 constexpr Box kBackButton{35, 625, 125, 715};
 constexpr Box kDeleteButton{35, 35, 125, 125};
 constexpr Box kScreen{0, 0, 1333, 749};
-
-// Pixels of the box that pass the test.
-template <class Test>
-int countIn(const engine::DecodedPng& shot, const Box& box, Test test) {
-    int n = 0;
-    for (int y = box.y0; y <= box.y1; ++y) {
-        for (int x = box.x0; x <= box.x1; ++x) n += test(at(shot, x, y));
-    }
-    return n;
-}
 
 class AllModes : public qztest::PlayThroughTest {};
 
@@ -69,30 +51,30 @@ TEST_F(AllModes, OneWorkInEachModeIsFoundInTheGallery) {
     // Each view shows its work in the middle: the fish in green, the zigzag's dark line, the house
     // in the red its wall was given. The gallery's paper has no dark pixel.
     auto view = [this](const char* name) { return loadPng(workDir() + "allmodes-gallery-" + name + ".png"); };
-    const Rgb wall = at(loadPng(workDir() + "allmodes-colouring.png"), 667, 375);
+    const Rgba wall = shotAt(loadPng(workDir() + "allmodes-colouring.png"), 667, 375);
     ASSERT_TRUE(wall.r > wall.g + 100 && wall.r > wall.b + 100) << "the wall was not filled red";
     EXPECT_EQ(countIn(view("empty"), kMiddleFrame, dark), 0);
     EXPECT_GT(
-        countIn(view("follow"), kMiddleFrame, [](const Rgb& c) { return c.g > c.r + 60 && c.g > c.b + 60; }),
+        countIn(view("follow"), kMiddleFrame, [](const Rgba& c) { return c.g > c.r + 60 && c.g > c.b + 60; }),
         3000);
     EXPECT_GT(countIn(view("draw"), kMiddleFrame, dark), 100);
-    EXPECT_GT(countIn(view("fill"), kMiddleFrame, [&](const Rgb& c) { return near(c, wall); }), 1000);
+    EXPECT_GT(countIn(view("fill"), kMiddleFrame, [&](const Rgba& c) { return near(c, wall); }), 1000);
 
     // The fish plays as opened from the gallery: the back arrow (blue) and the delete button (red).
     const engine::DecodedPng play = loadPng(workDir() + "allmodes-gallery-play.png");
-    EXPECT_GT(countIn(play, kBackButton, [](const Rgb& c) { return c.b > c.r + 50; }), 1500) << "back arrow";
-    EXPECT_GT(countIn(play, kDeleteButton, [](const Rgb& c) { return c.r > c.b + 50; }), 1500)
+    EXPECT_GT(countIn(play, kBackButton, [](const Rgba& c) { return c.b > c.r + 50; }), 1500) << "back arrow";
+    EXPECT_GT(countIn(play, kDeleteButton, [](const Rgba& c) { return c.r > c.b + 50; }), 1500)
         << "delete button";
 
     // The free drawing full size: the zigzag where it was drawn, on white.
     const engine::DecodedPng drawing = loadPng(workDir() + "allmodes-gallery-draw-detail.png");
     EXPECT_GT(countIn(drawing, Box{397, 397, 403, 403}, dark), 0) << "no stroke at (400, 400)";
-    const Rgb page = at(drawing, 400, 200);
+    const Rgba page = shotAt(drawing, 400, 200);
     EXPECT_TRUE(page.r > 240 && page.g > 240 && page.b > 240);
 
     // The coloured picture full size.
     const engine::DecodedPng coloured = loadPng(workDir() + "allmodes-gallery-fill-detail.png");
-    EXPECT_GT(countIn(coloured, kScreen, [&](const Rgb& c) { return near(c, wall); }), 20000);
+    EXPECT_GT(countIn(coloured, kScreen, [&](const Rgba& c) { return near(c, wall); }), 20000);
 }
 
 }  // namespace

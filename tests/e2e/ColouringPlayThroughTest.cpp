@@ -22,9 +22,8 @@ struct Rgb {
 
 // The pixel at design point (x, y), y up, of a 1334 x 750 screenshot.
 Rgb pixelAt(const engine::DecodedPng& shot, double x, double y) {
-    const int column = static_cast<int>(x), row = shot.height - 1 - static_cast<int>(y);
-    const std::uint8_t* p = &shot.rgba[(static_cast<std::size_t>(row) * shot.width + column) * 4];
-    return {p[0], p[1], p[2]};
+    const qztest::Rgba c = qztest::shotAt(shot, static_cast<int>(x), static_cast<int>(y));
+    return {c.r, c.g, c.b};
 }
 
 // Pixels of the screenshot, inside the rectangle, showing one of the colours.

@@ -17,22 +17,16 @@ namespace {
 
 using qztest::HostEvent;
 
-struct Rgba {
-    int r, g, b, a;
-};
+using qztest::pixelAt;
+using qztest::Rgba;
 
-// Pixel (x, y) of a decoded PNG, rows top first.
-Rgba at(const engine::DecodedPng& png, int x, int y) {
-    const std::uint8_t* p = &png.rgba[(static_cast<std::size_t>(y) * png.width + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
 // The green of the pen the script picks, told apart from the fish's orange, white and black.
 bool green(const Rgba& c) { return c.a > 200 && c.g > c.r + 60 && c.g > c.b + 60; }
 // Green pixels in the screenshot's box (design points, y up, as the script's coordinates).
 int greenIn(const engine::DecodedPng& shot, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) n += green(at(shot, x, shot.height - 1 - y));
+        for (int x = x0; x < x1; ++x) n += green(qztest::shotAt(shot, x, y));
     }
     return n;
 }
@@ -42,7 +36,7 @@ double greenCentreX(const engine::DecodedPng& shot) {
     int n = 0;
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 150; x < 1100; ++x) {  // between the left buttons and the action buttons
-            if (green(at(shot, x, y))) sum += x, ++n;
+            if (green(pixelAt(shot, x, y))) sum += x, ++n;
         }
     }
     return n ? sum / n : -1;
@@ -92,7 +86,7 @@ TEST_F(FollowPlayThrough, DrawingTheFishSavesItPlaysItAndShowsItInTheList) {
         int artwork = 0, painted = 0, same = 0;
         for (int y = y0; y < y0 + h; ++y) {
             for (int x = x0; x < x0 + w; ++x) {
-                const Rgba before = at(shipped, x, y), after = at(saved, x, y);
+                const Rgba before = pixelAt(shipped, x, y), after = pixelAt(saved, x, y);
                 if (before.a < 255) continue;
                 ++artwork;
                 painted += green(after);

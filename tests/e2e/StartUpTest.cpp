@@ -14,17 +14,12 @@ namespace {
 
 using qztest::HostEvent;
 
-engine::Color4B pixelAt(const engine::DecodedPng& png, int x, int rowFromTop) {
-    const std::size_t at = (static_cast<std::size_t>(rowFromTop) * png.width + x) * 4;
-    return {png.rgba[at], png.rgba[at + 1], png.rgba[at + 2], png.rgba[at + 3]};
-}
-
 // The pixel of a screenshot at a point of the design canvas (y up).
-engine::Color4B shotAt(const engine::DecodedPng& shot, engine::Vec2 at) {
-    return pixelAt(shot, static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
+qztest::Rgba shotAt(const engine::DecodedPng& shot, engine::Vec2 at) {
+    return qztest::shotAt(shot, static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
-int distance(engine::Color4B a, engine::Color4B b) {
+int distance(const qztest::Rgba& a, const qztest::Rgba& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
@@ -69,10 +64,10 @@ TEST_F(StartUp, ComesUpOnThePictureListAndKeepsAnUnlockAcrossARestart) {
     const engine::DecodedPng lit = packPng("ui/icon_sort2_2.png");
     const engine::DecodedPng unlit = packPng("ui/icon_sort2_1.png");
     const int faceX = lit.width / 2 - 40, faceRow = lit.height / 2;
-    ASSERT_GT(distance(pixelAt(lit, faceX, faceRow), pixelAt(unlit, faceX, faceRow)), 60)
+    ASSERT_GT(distance(qztest::pixelAt(lit, faceX, faceRow), qztest::pixelAt(unlit, faceX, faceRow)), 60)
         << "the two looks of the button do not differ there";
-    const engine::Color4B shown = shotAt(before, {centre.x - 40 * 1.1f, centre.y});
-    EXPECT_LT(distance(shown, pixelAt(lit, faceX, faceRow)), 40);
+    const qztest::Rgba shown = shotAt(before, {centre.x - 40 * 1.1f, centre.y});
+    EXPECT_LT(distance(shown, qztest::pixelAt(lit, faceX, faceRow)), 40);
 
     // The duck was opened through the rewarded video.
     const int click = first.count({"level", "fd_click_duck", "1"});
