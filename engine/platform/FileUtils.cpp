@@ -207,6 +207,18 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& nameOrP
     return content;
 }
 
+bool FileUtils::staysInsideRoot(const std::string& name) {
+    if (name.empty() || isAbsolutePath(name)) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
     return writeAtomically(data.data(), data.size(), path);
 }

@@ -49,6 +49,9 @@ public:
     bool renameFile(const std::string& from, const std::string& to) const;
 
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+    // A relative name with no ".." part, so that root + name stays inside the root (for names
+    // that come from files or the network).
+    static bool staysInsideRoot(const std::string& name);
 
 private:
     FileUtils() = default;

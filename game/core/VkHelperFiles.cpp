@@ -10,19 +10,6 @@ namespace {
 // Highest save number probed; when every slot is taken the last one is reused.
 constexpr int kMaxSaveIndex = 50;
 
-// A relative name with no ".." component, so writable path + name stays inside the directory.
-bool staysInsideDirectory(const std::string& name) {
-    if (name.empty() || engine::FileUtils::isAbsolutePath(name)) return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool VkHelper::copyFile(const std::string& destination, const std::string& source) {
@@ -33,7 +20,7 @@ bool VkHelper::copyFile(const std::string& destination, const std::string& sourc
         engine::log("FILE: cannot read '%s'", source.c_str());
         return false;
     }
-    if (!staysInsideDirectory(destination) ||
+    if (!engine::FileUtils::staysInsideRoot(destination) ||
         !files.writeDataToFile(bytes.data(), bytes.size(), files.writablePath() + destination)) {
         engine::log("save file error.");
         return false;

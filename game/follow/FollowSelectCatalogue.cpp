@@ -1,8 +1,6 @@
 // Reading the guided-drawing catalogue for the picture list.
 #include "follow/FollowSelectCatalogue.h"
 
-#include <algorithm>
-#include <filesystem>
 
 #include "core/JsonConfig.h"
 #include "engine/base/Log.h"
@@ -23,14 +21,6 @@ std::string stringMember(const rapidjson::Value& entry, const char* name) {
 }
 
 bool isUsableType(int type) { return type >= 1 && type <= kFollowTypeCount; }
-
-// A relative name with no ".." part.
-bool staysInside(const std::string& name) {
-    const std::filesystem::path path(name);
-    if (name.empty() || path.is_absolute()) return false;
-    return std::none_of(path.begin(), path.end(),
-                        [](const std::filesystem::path& part) { return part == ".."; });
-}
 
 }  // namespace
 
@@ -78,7 +68,7 @@ std::vector<PromotionItem> readPromotionItems(const JsonConfig& catalogue) {
 }
 
 bool isPromotionListed(const PromotionItem& item) {
-    if (item.intype == 0 || !staysInside(item.img)) return false;
+    if (item.intype == 0 || !engine::FileUtils::staysInsideRoot(item.img)) return false;
     const engine::FileUtils& files = engine::FileUtils::instance();
     return files.isFileExist(files.writablePath() + item.img) || files.isFileExist(item.img);
 }

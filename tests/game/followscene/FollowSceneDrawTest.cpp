@@ -59,7 +59,9 @@ TEST_F(FollowSceneDrawTest, StepButtonsFollowTheCurrentStep) {
         paintRows("pic_head", row, row + 24);
         row += 24;
         director.runFor(1.6);
-        if (step().stepLevels[0] == 1) EXPECT_TRUE(off(follow->nextButton));
+        if (step().stepLevels[0] == 1) {
+            EXPECT_TRUE(off(follow->nextButton));
+        }
     }
     ASSERT_EQ(step().stepLevels[0], 2);
     ASSERT_EQ(step().curStep, 0) << "painted too much in one go: the step finished by itself";
