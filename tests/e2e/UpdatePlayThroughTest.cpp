@@ -7,16 +7,17 @@
 #include <filesystem>
 #include <string>
 
-#include "../../content/ContentVersions.h"
+#include "ContentVersions.h"
 #include "PlayThrough.h"
+#include "update/UpdateServer.h"
 #include "engine/update/Sha256.h"
 #include "fileserver/FileServer.h"
 #include "rapidjson/document.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
 
-#ifndef QZ_PACK_DIR
-#error "QZ_PACK_DIR must name the content pack"
+#if !defined(QZ_PACK_DIR) || !defined(QZ_UPDATE_DIR)
+#error "QZ_PACK_DIR and QZ_UPDATE_DIR must name the content pack and the content update"
 #endif
 
 namespace {
@@ -24,8 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kPack = std::string(QZ_PACK_DIR) + "/";
-// The build writes the content update beside the pack, as its server keeps it.
-const std::string kUpdate = kPack + "../update/";
+// The content update the build writes, as its server keeps it.
+const std::string kUpdate = std::string(QZ_UPDATE_DIR) + "/";
 constexpr qztest::Box kMiddleCard{480, 260, 850, 555};
 
 std::string jsonText(const rapidjson::Value& value) {
@@ -48,10 +49,11 @@ protected:
     // version, the same addresses, and every asset the pack already holds as the update has it.
     void writeManifests(const qztools::FileServer& server, rapidjson::Document& served) {
         auto& alloc = served.GetAllocator();
+        const content::UpdateServer addresses(server.url());
         for (const char* key : {"versionUrl", "manifestUrl", "packageUrl"}) served.RemoveMember(key);
-        served.AddMember("versionUrl", rapidjson::Value(server.url("version.json").c_str(), alloc), alloc);
-        served.AddMember("manifestUrl", rapidjson::Value(server.url("project.manifest").c_str(), alloc), alloc);
-        served.AddMember("packageUrl", rapidjson::Value(server.url("files/").c_str(), alloc), alloc);
+        served.AddMember("versionUrl", rapidjson::Value(addresses.versionUrl().c_str(), alloc), alloc);
+        served.AddMember("manifestUrl", rapidjson::Value(addresses.manifestUrl().c_str(), alloc), alloc);
+        served.AddMember("packageUrl", rapidjson::Value(addresses.packageUrl().c_str(), alloc), alloc);
         qztest::writeRaw(servedDir() + "project.manifest", jsonText(served));
 
         rapidjson::Document shipped;
