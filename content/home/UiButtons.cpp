@@ -105,6 +105,75 @@ void resetArrow(cairo_t* cr, double s) {
     whiteFill(cr);
 }
 
+// A thick arrow bending over the top and pointing down on the left (undo); mirrored for redo.
+void turnArrow(cairo_t* cr, double s, bool forward) {
+    cairo_save(cr);
+    if (forward) {
+        cairo_translate(cr, s, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    const double cx = s * 0.53, cy = s * 0.56, r = s * 0.2;
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, cx, cy, r, 0.3 * M_PI, -M_PI);
+    outlinedStroke(cr, s * 0.11);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, cx - r - s * 0.15, cy - s * 0.02);
+    cairo_line_to(cr, cx - r + s * 0.15, cy - s * 0.02);
+    cairo_line_to(cr, cx - r, cy + s * 0.2);
+    cairo_close_path(cr);
+    whiteFill(cr);
+    cairo_restore(cr);
+}
+
+// A white sheet with its corner folded down and a yellow sparkle beside it.
+void freshPage(cairo_t* cr, double s) {
+    const double x0 = s * 0.28, y0 = s * 0.22, x1 = s * 0.68, y1 = s * 0.78, fold = s * 0.14;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1 - fold, y0);
+    cairo_line_to(cr, x1, y0 + fold);
+    cairo_line_to(cr, x1, y1);
+    cairo_line_to(cr, x0, y1);
+    cairo_close_path(cr);
+    whiteFill(cr);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, x1 - fold, y0);
+    cairo_line_to(cr, x1 - fold, y0 + fold);
+    cairo_line_to(cr, x1, y0 + fold);
+    cairo_close_path(cr);
+    fillOutline(cr, Rgb::hex(0xd6e4f0), 3.0);
+    star(cr, s * 0.74, s * 0.7, s * 0.13, s * 0.05, 4);
+    fillOutline(cr, Rgb::hex(0xffd23f), 3.0);
+}
+
+void playTriangle(cairo_t* cr, double s) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, s * 0.38, s * 0.27);
+    cairo_line_to(cr, s * 0.74, s * 0.5);
+    cairo_line_to(cr, s * 0.38, s * 0.73);
+    cairo_close_path(cr);
+    whiteFill(cr);
+}
+
+// A pencil lying from the lower left to the upper right, its tip at the lower left.
+void pencil(cairo_t* cr, double s) {
+    cairo_save(cr);
+    cairo_translate(cr, s * 0.5, s * 0.5);
+    cairo_rotate(cr, -M_PI / 4);
+    const double half = s * 0.09;
+    roundedRect(cr, -s * 0.14, -half, s * 0.42, 2 * half, s * 0.03);
+    fillOutline(cr, Rgb::hex(0xffd23f), kIconOutline);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, -s * 0.14, -half);
+    cairo_line_to(cr, -s * 0.33, 0);
+    cairo_line_to(cr, -s * 0.14, half);
+    cairo_close_path(cr);
+    whiteFill(cr);
+    ellipse(cr, -s * 0.3, 0, s * 0.035, s * 0.035);
+    fillOnly(cr, ink());
+    cairo_restore(cr);
+}
+
 void bin(cairo_t* cr, double s) {
     roundedRect(cr, s * 0.3, s * 0.36, s * 0.4, s * 0.4, s * 0.06);
     whiteFill(cr);
@@ -234,6 +303,11 @@ void writeButtons(Pack& pack) {
     button(ui::kButtonNext, 0xffb830, [](cairo_t* cr, double s) { arrow(cr, s / 2, s / 2 - 1, s * 0.56, 1); whiteFill(cr); });
     button(ui::kButtonConfirm, 0x4ccf5a, [](cairo_t* cr, double s) { tick(cr, s / 2, s / 2, s * 0.5, white(), s * 0.1); });
     button(ui::kButtonCancel, 0xff5a5f, [](cairo_t* cr, double s) { cross(cr, s / 2, s / 2 - 1, s * 0.34, s * 0.1); });
+    button(ui::kButtonUndo, 0x9b6bff, [](cairo_t* cr, double s) { turnArrow(cr, s, false); });
+    button(ui::kButtonRedo, 0x9b6bff, [](cairo_t* cr, double s) { turnArrow(cr, s, true); });
+    button(ui::kButtonNewPage, 0x20c9a6, freshPage);
+    button(ui::kButtonPlay, 0x4ccf5a, playTriangle);
+    button(ui::kButtonContinue, 0xff8a3d, pencil);
     const unsigned actColours[3] = {0x9b6bff, 0x20c9a6, 0xff8a3d};
     for (int i = 0; i < 3; ++i) {
         button(ui::kButtonAct[i], actColours[i], [i](cairo_t* cr, double s) { dots(cr, s, i + 1); });

@@ -36,6 +36,11 @@ constexpr Picture kButtonNext{"ui/btn_next.png", 110, 110};            // arrow 
 constexpr Picture kButtonConfirm{"ui/btn_confirm.png", 130, 130};      // green tick (yes, OK)
 constexpr Picture kButtonCancel{"ui/btn_cancel.png", 130, 130};        // red cross (no, close)
 constexpr Picture kButtonDone{"ui/btn_done.png", 200, 200};            // big star with a tick: "finished!"
+constexpr Picture kButtonUndo{"ui/btn_undo.png", 110, 110};            // arrow turning back: take a stroke back
+constexpr Picture kButtonRedo{"ui/btn_redo.png", 110, 110};            // the same arrow turning forward: put it back
+constexpr Picture kButtonNewPage{"ui/btn_newpage.png", 110, 110};      // a clean sheet with a sparkle: a fresh page
+constexpr Picture kButtonPlay{"ui/btn_play.png", 110, 110};            // a play triangle: watch it being made
+constexpr Picture kButtonContinue{"ui/btn_continue.png", 110, 110};    // a pencil: go on drawing this picture
 // The three play-mode actions, shown as one, two and three dots (a child counts them).
 constexpr Picture kButtonAct[3] = {{"ui/btn_act1.png", 110, 110},
                                    {"ui/btn_act2.png", 110, 110},
@@ -109,7 +114,8 @@ inline std::vector<Picture> fixedPictures() {
             kButtonAct[1],   kButtonAct[2],  kDialogBackground, kIconExit,       kIconTipAsk,
             kIconTipWait,    kLoadingBar,    kLoadingBarBackground, kTipBackground, kPen,
             kPenColour,      kSwatch,        kSwatchColour,     kIconErase,      kNib,
-            kEraserStamp,    kFrame,         kLock};
+            kEraserStamp,    kFrame,         kLock,             kButtonUndo,     kButtonRedo,
+            kButtonNewPage,  kButtonPlay,    kButtonContinue};
 }
 
 }  // namespace content::ui

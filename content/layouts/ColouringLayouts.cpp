@@ -30,6 +30,8 @@ LayoutEntry colouringLayout() {
     root.add(screenPanel("Panel_code"));
     root.add(imageAt("Image_back", ui::kIconList, kCornerX, kTopY));
     root.add(imageAt("Image_save", ui::kButtonSave, kCornerX, kSecondY));
+    // Between save and the zoom buttons, clear of both.
+    root.add(undoButtons(428));
     root.add(imageAt("Image_bigger", ui::kButtonBigger, kCornerX, 205));
     root.add(imageAt("Image_smaller", ui::kButtonSmaller, kCornerX, 85));
 

@@ -34,6 +34,7 @@ LayoutEntry followLayout() {
     LayoutEntry root = screenPanel("Panel_root");
     root.add(imageAt("Image_back", ui::kIconList, kCornerX, kTopY));
     root.add(buttonAt("Button_reset", ui::kButtonReset, kCornerX, kSecondY));
+    root.add(undoButtons(kUndoY));
     // Shown only when the drawing was opened from the gallery; bottom-left, away from the back arrow.
     root.add(imageAt("Image_delete", ui::kIconDelete, kCornerX, 80).visible(false));
 

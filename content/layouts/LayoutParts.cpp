@@ -49,6 +49,13 @@ LayoutEntry trayPanel(double left) {
     return LayoutEntry::panel("Panel_tray").position(left, 0).size(kWidth - left, kHeight).bgColor(0xFFF4DC, 230);
 }
 
+LayoutEntry undoButtons(double undoY) {
+    LayoutEntry panel = screenPanel("Panel_history");
+    panel.add(buttonAt("Button_undo", ui::kButtonUndo, kCornerX, undoY));
+    panel.add(buttonAt("Button_redo", ui::kButtonRedo, kCornerX, undoY - kRedoGap));
+    return panel;
+}
+
 LayoutEntry penPanel() {
     LayoutEntry panel = screenPanel("Panel_pen");
     panel.add(trayPanel(kTrayLeft));

@@ -18,6 +18,13 @@ constexpr double kCornerX = 80;
 constexpr double kTopY = 670;
 constexpr double kSecondY = 545;
 
+// Where undo sits in the left column of the drawing scenes, redo below it.
+constexpr double kUndoY = 420;
+constexpr double kRedoGap = 112;
+
+// "Panel_history": the buttons "Button_undo" and "Button_redo" in the left column, undo at `undoY`.
+LayoutEntry undoButtons(double undoY);
+
 // The layout root "Scene" holding `panelRoot`.
 LayoutEntry sceneRoot(const LayoutEntry& panelRoot);
 

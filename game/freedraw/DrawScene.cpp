@@ -19,24 +19,30 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
+#include "freedraw/FreeStrokes.h"
 #include "freedraw/UIPenSelect.h"
 #include "home/SelectScene.h"
 #include "widgets/SpriteButton.h"
+#include "widgets/UIUndoButtons.h"
 
 namespace {
 
 constexpr const char* kMusic = "music/bgm2.mp3";
-constexpr const char* kNib = "ui/spr_nib.png";
-constexpr float kEraserScale = 1.3f;
 constexpr float kEraserIconScale = 0.8f;
 constexpr int kCanvasZ = 50;
 constexpr int kLayoutZ = 100;
-// A segment gets a dab every 5 points of chord, never fewer than 5 nor more than 100.
-constexpr float kDabSpacing = 5.0f;
-constexpr int kMinDabs = 5;
-constexpr int kMaxDabs = 100;
+// Longer pauses are kept as this long: a replay need not wait through a meal.
+constexpr double kLongestPause = 60.0;
+
+double now() { return engine::Director::instance().elapsedSeconds(); }
+
+std::uint32_t milliseconds(double seconds, double longest) {
+    return static_cast<std::uint32_t>(std::clamp(seconds, 0.0, longest) * 1000.0 + 0.5);
+}
 
 }  // namespace
+
+int DrawScene::continueIndex = -1;
 
 DrawScene* DrawScene::create() { return engine::createAutoreleased<DrawScene>(); }
 
@@ -76,12 +82,15 @@ void DrawScene::initUI() {
                                            static_cast<int>(visibleSize.height));
     canvas->setPosition(centre);
     addChild(canvas, kCanvasZ);
+    // A drawing from the gallery to go on with; one that cannot be read leaves a blank page.
+    if (continueIndex > 0 && !loadSaved(continueIndex)) saveIndex = -1;
+    continueIndex = -1;
+    strokeLog.width = canvas->width();
+    strokeLog.height = canvas->height();
+    history.track({&canvas->target()});
+    lastEditEnd_ = lastSample_ = now();
 
-    // Stamped with (zero, one minus source alpha): what lies under the brush loses colour and
-    // alpha in proportion to the brush's alpha.
-    eraserBrush = engine::Sprite::create("spine_skin/a1.png");
-    eraserBrush->setScale(kEraserScale);
-    eraserBrush->setBlendFunc(engine::BlendFunc::erase());
+    eraserBrush = FreeStrokes::createEraserBrush();
     eraserBrush->setPosition(centre);
     eraserBrush->retain();
 
@@ -104,6 +113,10 @@ void DrawScene::initBtns() {
     new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
                      [] { SceneFlow::goTo<SelectScene>(); });
     new SpriteButton(engine::findWidgetByName(rootPanel, "Button_save"), [this] { saveFile(); });
+    undoButtons_ = std::make_unique<UIUndoButtons>(rootPanel, history, [this] { endStroke(); });
+    if (engine::Widget* page = engine::findWidgetByName(rootPanel, "Button_newpage")) {
+        new SpriteButton(page, [this] { freshPage(); });
+    }
 }
 
 // The pen panel hears the same touches first and does not swallow them. A stroke starts with the
@@ -112,7 +125,8 @@ void DrawScene::initEvent() {
     engine::TouchOneByOneListener* listener = engine::TouchOneByOneListener::create();
     listener->onBegan = [](const engine::Touch&) { return true; };
     listener->onMoved = [this](const engine::Touch& touch) { onTouchMove(touch.location); };
-    listener->onEnded = [this](const engine::Touch&) { strokePoints.clear(); };
+    listener->onEnded = [this](const engine::Touch&) { endStroke(); };
+    listener->onCancelled = [this](const engine::Touch&) { endStroke(); };
     engine::Director::instance().eventDispatcher().addEventListenerForNode(listener, this);
 }
 
@@ -139,12 +153,10 @@ void DrawScene::setEraseState(E_ERASER state) {
 
 // Erasing stamps once per sample with nothing in between, so quick rubbing leaves separate marks.
 void DrawScene::onTouchMove(engine::Vec2 point) {
+    recordSample(point);
     if (erasing) {
-        eraserBrush->setPosition(point);
         eraserIcon->setPosition(point);
-        canvas->begin();
-        canvas->visitNode(eraserBrush);
-        canvas->end();
+        FreeStrokes::stampEraser(canvas, eraserBrush, point);
         return;
     }
     strokePoints.push_back(point);
@@ -153,41 +165,48 @@ void DrawScene::onTouchMove(engine::Vec2 point) {
 
 // Four samples make one cubic segment; the fourth stays as the start of the next one, so the
 // stroke is continuous and each sample is stamped once.
-void DrawScene::onSmoothDraw(const char*) {
-    if (strokePoints.size() < 4) return;
-    const float chord = strokePoints[0].distance(strokePoints[3]);
-    const int dabs = std::clamp(static_cast<int>(chord / kDabSpacing), kMinDabs, kMaxDabs);
-    std::vector<engine::Vec2> curve(dabs);
-    QzMath::ComputeBezier(strokePoints.data(), dabs, curve.data());
-    strokePoints.erase(strokePoints.begin(), strokePoints.begin() + 3);
+void DrawScene::onSmoothDraw(const char*) { FreeStrokes::smoothDraw(strokePoints, canvas, nibScale, penColor); }
 
-    engine::Sprite* nib = engine::Sprite::create(kNib);
-    nib->setScale(nibScale);
-    nib->setColor(penColor);
-    canvas->begin();
-    for (const engine::Vec2& at : curve) {
-        nib->setPosition(at);
-        canvas->visitNode(nib);
+// Every sample goes to the log with the pen as it is at the stroke's first sample, which is what
+// the stroke is drawn with (the panel cannot change it while this finger draws).
+void DrawScene::recordSample(engine::Vec2 point) {
+    const double t = now();
+    if (!strokeOpen_) {
+        strokeOpen_ = true;
+        stroke_ = StrokeLogEdit();
+        stroke_.pauseMs = milliseconds(t - lastEditEnd_, kLongestPause);
+        stroke_.eraser = erasing;
+        stroke_.colour = penColor;
+        stroke_.nibScale = nibScale;
+        lastSample_ = t;
     }
-    canvas->end();
+    stroke_.points.push_back(point);
+    stroke_.gapsMs.push_back(static_cast<std::uint16_t>(milliseconds(t - lastSample_, 65.0)));
+    lastSample_ = t;
 }
 
-// The write goes to a temporary file renamed into place, off the engine thread; a failed write
-// leaves any earlier file as it was. Only the strokes are saved: the white page is not on the
-// canvas, so what was never painted stays transparent.
-void DrawScene::saveFile() {
-    const std::string& prefix = QzGlobal::getInstance()->drawPrefix;
-    if (saveIndex == -1) saveIndex = VkHelper::getNewIndex(prefix);
-    // "Saved!" is only said once the file is really there: a child (and a parent) must be able to
-    // trust it. The canvas outlives the save; a scene already left gets no tip.
-    canvas->saveToFile(prefix + std::to_string(saveIndex) + ".png",
-                       [](engine::RenderTexture* texture, const std::string& path, bool saved) {
-                           if (!saved) {
-                               engine::log("save draw failed: %s", path.c_str());
-                               return;
-                           }
-                           if (!texture->isRunning()) return;
-                           VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
-                           VkHelper::playEffect("music/save.mp3", false);
-                       });
+// What the stroke changed is one level; undoing it steps the log back over its edit. A stroke
+// that changed nothing (a tap, three samples of pen) is neither.
+void DrawScene::endStroke() {
+    strokePoints.clear();
+    if (!strokeOpen_) return;
+    strokeOpen_ = false;
+    lastEditEnd_ = now();
+    commitEdit(std::move(stroke_));
+}
+
+void DrawScene::commitEdit(StrokeLogEdit edit) {
+    if (history.commit([this](bool redo) { redo ? strokeLog.redo() : strokeLog.undo(); })) {
+        strokeLog.record(std::move(edit));
+    }
+}
+
+void DrawScene::freshPage() {
+    endStroke();
+    canvas->clear(0, 0, 0, 0);
+    StrokeLogEdit page;
+    page.kind = StrokeLogEdit::Kind::FreshPage;
+    page.pauseMs = milliseconds(now() - lastEditEnd_, kLongestPause);
+    lastEditEnd_ = now();
+    commitEdit(std::move(page));
 }

@@ -2,15 +2,24 @@
 // child draws smoothed strokes with the pen panel's colours or rubs them out with the eraser, and
 // a save button that writes the canvas to the next free "savedraw" + n + ".png" for the gallery.
 //
-// Every visit starts with an empty canvas; the canvas is the only record of the drawing, so a
-// stroke is stamped into it segment by segment and never redrawn.
+// A visit starts with an empty canvas, or with a saved drawing the gallery hands over to go on
+// with (continueIndex). A stroke is stamped into the canvas segment by segment and never redrawn;
+// each finished stroke, eraser stroke and fresh page is a level of the canvas history (undo, redo)
+// and an edit of the stroke log that the gallery replays.
+//
+// Set-up, strokes and buttons in DrawScene.cpp; saving, the log beside the file and picking a saved
+// drawing up again in DrawSceneSave.cpp.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/CanvasHistory.h"
 #include "shared/IChangeColor.h"
+#include "shared/StrokeLog.h"
 
 namespace engine {
 class RenderTexture;
@@ -19,6 +28,7 @@ class Widget;
 }  // namespace engine
 
 class UIPenSelect;
+class UIUndoButtons;
 
 class DrawScene : public engine::Scene, public IChangeColor {
 public:
@@ -38,8 +48,16 @@ public:
     void onTouchMove(engine::Vec2 point);
     // Stamps the curve through the pending points once there are four; the text is not used.
     void onSmoothDraw(const char* text);
-    // Writes the canvas to this visit's numbered file, off the engine thread.
+    // Writes the canvas to this visit's numbered file, off the engine thread, then its stroke log.
     void saveFile();
+
+    // The finger is lifted (or undo is pressed while it is down): the stroke becomes one level.
+    void endStroke();
+    // Clears the page; one undo brings it back.
+    void freshPage();
+
+    // Set by the gallery: the number of a saved drawing the next visit goes on with (-1: none).
+    static int continueIndex;
 
     engine::Widget* rootPanel = nullptr;
     engine::Size visibleSize;
@@ -56,8 +74,29 @@ public:
     // Fixed by the first save of the visit, so later saves overwrite the same file.
     int saveIndex = -1;
 
+    engine::CanvasHistory history;
+    StrokeLog strokeLog;
+    // False when the canvas began with a saved drawing that has no usable log: the log then cannot
+    // tell how the picture was made, and none is kept for it.
+    bool logComplete = true;
+
     DrawScene() = default;
 
 protected:
     ~DrawScene() override;
+
+private:
+    // Puts the saved drawing `number` on the canvas and takes up its log; false when it cannot be read.
+    bool loadSaved(int number);
+    // Writes the log beside the picture just saved; no log (the making is not known) removes it.
+    static void writeStrokeLog(const std::optional<StrokeLog>& log, const std::string& picturePath);
+    void recordSample(engine::Vec2 point);
+    // The canvas's changes since the last edit become one level, and `edit` the log's next edit.
+    void commitEdit(StrokeLogEdit edit);
+
+    std::unique_ptr<UIUndoButtons> undoButtons_;
+    StrokeLogEdit stroke_;      // the stroke in progress, as the log will keep it
+    bool strokeOpen_ = false;
+    double lastEditEnd_ = 0;    // engine time, seconds
+    double lastSample_ = 0;
 };

@@ -1,0 +1,84 @@
+// DrawScene: the numbered saves, the stroke log written beside each, and a saved drawing picked up
+// again from the gallery.
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "core/QzGlobal.h"
+#include "core/VkHelper.h"
+#include "engine/base/BackgroundWork.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "freedraw/DrawScene.h"
+
+// The write goes to a temporary file renamed into place, off the engine thread; a failed write
+// leaves any earlier file as it was. Only the strokes are saved: the white page is not on the
+// canvas, so what was never painted stays transparent.
+void DrawScene::saveFile() {
+    const std::string& prefix = QzGlobal::getInstance()->drawPrefix;
+    if (saveIndex == -1) saveIndex = VkHelper::getNewIndex(prefix);
+    // "Saved!" is only said once the file is really there: a child (and a parent) must be able to
+    // trust it. The canvas outlives the save; a scene already left gets no tip.
+    // The log as it is now goes with this picture, even when the scene is left before it is written.
+    std::optional<StrokeLog> log;
+    if (logComplete) log = strokeLog;
+    canvas->saveToFile(prefix + std::to_string(saveIndex) + ".png",
+                       [log = std::move(log)](engine::RenderTexture* texture, const std::string& path, bool saved) {
+                           if (!saved) {
+                               engine::log("save draw failed: %s", path.c_str());
+                               return;
+                           }
+                           writeStrokeLog(log, path);
+                           if (!texture->isRunning()) return;
+                           VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
+                           VkHelper::playEffect("music/save.mp3", false);
+                       });
+}
+
+// Once the picture is on disk the log follows it, fingerprinted with the file's bytes, so a log
+// can never pass for the making of another version of the picture. A drawing whose making is not
+// known loses any older log instead.
+void DrawScene::writeStrokeLog(const std::optional<StrokeLog>& strokeLog, const std::string& picturePath) {
+    const std::string logPath = StrokeLog::pathFor(picturePath);
+    if (!strokeLog) {
+        engine::runInBackground([logPath] { return engine::FileUtils::instance().removeFile(logPath); }, nullptr);
+        return;
+    }
+    engine::runInBackground(
+        [log = *strokeLog, picturePath, logPath]() mutable {
+            log.pictureFingerprint = StrokeLog::fileFingerprint(picturePath);
+            const std::vector<std::uint8_t> bytes = log.encode();
+            return log.pictureFingerprint != 0 &&
+                   engine::FileUtils::instance().writeDataToFile(bytes.data(), bytes.size(), logPath);
+        },
+        [logPath](bool written) {
+            if (!written) engine::log("STROKES: %s was not written", logPath.c_str());
+        });
+}
+
+// The file holds the canvas's own bytes (premultiplied), so they go back unchanged.
+bool DrawScene::loadSaved(int number) {
+    const std::string path = engine::FileUtils::instance().writablePath() + QzGlobal::getInstance()->drawPrefix +
+                             std::to_string(number) + ".png";
+    engine::Image::setPNGPremultipliedAlphaEnabled(false);
+    engine::Image* image = new engine::Image();
+    const bool read = image->initWithImageFile(path);
+    engine::Image::setPNGPremultipliedAlphaEnabled(true);
+    const bool fits = read && image->width() == canvas->width() && image->height() == canvas->height();
+    if (fits) {
+        // Image rows are top first; the canvas keeps its bottom row first.
+        const std::size_t rowBytes = static_cast<std::size_t>(image->width()) * 4;
+        auto* pixels = reinterpret_cast<std::uint8_t*>(canvas->target().pixels());
+        for (int row = 0; row < image->height(); ++row) {
+            std::memcpy(pixels + rowBytes * (image->height() - 1 - row), image->data() + rowBytes * row, rowBytes);
+        }
+        saveIndex = number;
+        logComplete = StrokeLog::loadFor(path, strokeLog);
+    } else {
+        engine::log("save draw %d cannot be opened again", number);
+    }
+    image->release();
+    return fits;
+}

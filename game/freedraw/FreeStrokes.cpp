@@ -1,0 +1,58 @@
+// FreeStrokes: the pen's smoothed segments and the eraser's stamps.
+#include "freedraw/FreeStrokes.h"
+
+#include <algorithm>
+
+#include "core/QzMath.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+
+namespace FreeStrokes {
+namespace {
+
+constexpr const char* kNib = "ui/spr_nib.png";
+constexpr const char* kEraserStamp = "spine_skin/a1.png";
+constexpr float kEraserScale = 1.3f;
+constexpr float kDabSpacing = 5.0f;
+constexpr int kMinDabs = 5;
+constexpr int kMaxDabs = 100;
+
+}  // namespace
+
+engine::Sprite* createEraserBrush() {
+    engine::Sprite* brush = engine::Sprite::create(kEraserStamp);
+    if (!brush) return nullptr;
+    brush->setScale(kEraserScale);
+    brush->setBlendFunc(engine::BlendFunc::erase());
+    return brush;
+}
+
+void stampEraser(engine::RenderTexture* canvas, engine::Sprite* brush, engine::Vec2 at) {
+    brush->setPosition(at);
+    canvas->begin();
+    canvas->visitNode(brush);
+    canvas->end();
+}
+
+void smoothDraw(std::vector<engine::Vec2>& points, engine::RenderTexture* canvas, float nibScale,
+                engine::Color3B colour) {
+    if (points.size() < 4) return;
+    const float chord = points[0].distance(points[3]);
+    const int dabs = std::clamp(static_cast<int>(chord / kDabSpacing), kMinDabs, kMaxDabs);
+    std::vector<engine::Vec2> curve(dabs);
+    QzMath::ComputeBezier(points.data(), dabs, curve.data());
+    points.erase(points.begin(), points.begin() + 3);
+
+    engine::Sprite* nib = engine::Sprite::create(kNib);
+    if (!nib) return;
+    nib->setScale(nibScale);
+    nib->setColor(colour);
+    canvas->begin();
+    for (const engine::Vec2& at : curve) {
+        nib->setPosition(at);
+        canvas->visitNode(nib);
+    }
+    canvas->end();
+}
+
+}  // namespace FreeStrokes
