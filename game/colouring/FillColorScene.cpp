@@ -16,6 +16,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
 #include "widgets/SpriteButton.h"
+#include "widgets/UIUndoButtons.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ void FillColorScene::initBtns() {
     auto* smaller = new SpriteButton(engine::findWidgetByName(rootPanel, "Image_smaller"),
                                      [zoomBy] { zoomBy(kZoomOutStep); });
     smaller->repeatable = true;
+    undoButtons_ = std::make_unique<UIUndoButtons>(rootPanel, history);
 }
 
 void FillColorScene::initEvent() {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "engine/base/Ref.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/CanvasHistory.h"
 #include "shared/IChangeColor.h"
+#include "shared/StrokeLog.h"
 
 namespace engine {
 class Image;
@@ -29,6 +32,7 @@ struct Touch;
 }  // namespace engine
 
 class UIFillSelect;
+class UIUndoButtons;
 
 class FillColorScene : public engine::Scene, public IChangeColor {
 public:
@@ -95,6 +99,12 @@ public:
     UIFillSelect* fillPanel = nullptr;
     bool tapCandidate = false;
     bool completed = false;
+    // Each fill is a level: undo gives the region its colour back (the saved picture is drawn from
+    // the region colours, so a save after an undo is right).
+    engine::CanvasHistory history;
+    // The fills of every visit; incomplete when the picture was coloured before logs were kept.
+    StrokeLog strokeLog;
+    bool logComplete = true;
 
     FillColorScene() = default;
 
@@ -112,5 +122,12 @@ private:
     // Puts the picture back at zoom 1 and its rest position over `seconds`, then runs `then`.
     void resetPicture(float seconds, std::function<void()> then);
 
+    // Region `region` (1-based) takes `colour`: its sprite and its entry in colors.
+    void setRegionColour(int region, engine::Color3B colour);
+    // Takes up the picture's log, when it is the making of the colours just restored.
+    void loadStrokeLog();
+
     bool leaving_ = false;  // the back button has been pressed: the picture is on its way out
+    std::unique_ptr<UIUndoButtons> undoButtons_;
+    double lastEditEnd_ = 0;  // engine time, seconds
 };

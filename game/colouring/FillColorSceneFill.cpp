@@ -13,6 +13,7 @@
 #include "core/QzGlobal.h"
 #include "core/QzMath.h"
 #include "core/VkHelper.h"
+#include "engine/base/Director.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
@@ -32,6 +33,7 @@ engine::Vec2 FillColorScene::regionPosition(const std::string& name) const {
 
 void FillColorScene::initFill() {
     loadSave();
+    loadStrokeLog();
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gaming/" + pictureName + "_list.plist");
 
     outline = engine::Sprite::create("gaming/" + pictureName + ".png");
@@ -93,12 +95,33 @@ void FillColorScene::checkFill(engine::Vec2 point) {
 
         const int region = getKeyIndex(name);
         if (region < 1 || region > static_cast<int>(colors.size())) continue;
-        sprite->second->setColor(fillColor);
-        colors[region - 1] = fillColor;
+        const engine::Color3B before = colors[region - 1], after = fillColor;
+        setRegionColour(region, after);
+        // Filling a region with the colour it has changes nothing to take back.
+        if (before != after) {
+            const double now = engine::Director::instance().elapsedSeconds();
+            history.commit([this, region, before, after](bool redo) {
+                setRegionColour(region, redo ? after : before);
+                redo ? strokeLog.redo() : strokeLog.undo();
+            });
+            StrokeLogEdit fill;
+            fill.kind = StrokeLogEdit::Kind::Fill;
+            fill.pauseMs = static_cast<std::uint32_t>(std::clamp(now - lastEditEnd_, 0.0, 60.0) * 1000.0 + 0.5);
+            fill.region = region;
+            fill.colour = after;
+            strokeLog.record(std::move(fill));
+            lastEditEnd_ = now;
+        }
         checkFillAll();
         if (fillPanel->autoRandom) fillPanel->randomColor();
         return;
     }
+}
+
+void FillColorScene::setRegionColour(int region, engine::Color3B colour) {
+    const auto sprite = regionSprites.find(pictureName + "_" + std::to_string(region));
+    if (sprite != regionSprites.end()) sprite->second->setColor(colour);
+    colors[region - 1] = colour;
 }
 
 engine::Color4B FillColorScene::getColorWrap(engine::Image* image, engine::Vec2 point) {

@@ -2,7 +2,9 @@
 // holds every region's colour and is read back when the picture opens; the image
 // "savefill<n>.png" is what the picture list and the gallery show. Both are written by the save
 // button and on the way out through the back button.
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/SceneFlow.h"
@@ -53,6 +55,15 @@ void FillColorScene::loadSave() {
     while (static_cast<int>(colors.size()) < regionCount) colors.push_back(engine::Color3B::white());
 }
 
+// A picture that opens with colours but without a log of them was coloured before logs were kept:
+// its making is not known, so no log is written for it.
+void FillColorScene::loadStrokeLog() {
+    const std::string picture = QzGlobal::getInstance()->getSaveName(cfg.frameNo, 2);
+    if (StrokeLog::loadFor(picture, strokeLog)) return;
+    strokeLog = StrokeLog();
+    logComplete = std::all_of(colors.begin(), colors.end(), [](engine::Color3B c) { return c == engine::Color3B::white(); });
+}
+
 void FillColorScene::saveColorJson(std::function<void(bool saved)> done) {
     JsonConfig doc;
     rapidjson::Document& d = doc.document();
@@ -95,8 +106,16 @@ void FillColorScene::saveFile(std::function<void(bool saved)> callback) {
         texture->visitNode(picture);
         texture->end();
     }
-    if (!texture || !texture->saveToFile(name, [oneDone](engine::RenderTexture*, const std::string& path, bool saved) {
+    std::optional<StrokeLog> log;
+    if (logComplete) {
+        log = strokeLog;
+        log->width = width;
+        log->height = height;
+    }
+    if (!texture || !texture->saveToFile(name, [oneDone, log = std::move(log)](engine::RenderTexture*,
+                                                                                const std::string& path, bool saved) {
             if (!saved) engine::log("save fill failed: %s", path.c_str());
+            if (saved) StrokeLog::writeBeside(log, path);
             oneDone(saved);
         }))
         oneDone(false);

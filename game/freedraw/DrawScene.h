@@ -88,8 +88,6 @@ protected:
 private:
     // Puts the saved drawing `number` on the canvas and takes up its log; false when it cannot be read.
     bool loadSaved(int number);
-    // Writes the log beside the picture just saved; no log (the making is not known) removes it.
-    static void writeStrokeLog(const std::optional<StrokeLog>& log, const std::string& picturePath);
     void recordSample(engine::Vec2 point);
     // The canvas's changes since the last edit become one level, and `edit` the log's next edit.
     void commitEdit(StrokeLogEdit edit);

@@ -6,7 +6,6 @@
 
 #include "core/QzGlobal.h"
 #include "core/VkHelper.h"
-#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/FileUtils.h"
@@ -30,32 +29,11 @@ void DrawScene::saveFile() {
                                engine::log("save draw failed: %s", path.c_str());
                                return;
                            }
-                           writeStrokeLog(log, path);
+                           StrokeLog::writeBeside(log, path);
                            if (!texture->isRunning()) return;
                            VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
                            VkHelper::playEffect("music/save.mp3", false);
                        });
-}
-
-// Once the picture is on disk the log follows it, fingerprinted with the file's bytes, so a log
-// can never pass for the making of another version of the picture. A drawing whose making is not
-// known loses any older log instead.
-void DrawScene::writeStrokeLog(const std::optional<StrokeLog>& strokeLog, const std::string& picturePath) {
-    const std::string logPath = StrokeLog::pathFor(picturePath);
-    if (!strokeLog) {
-        engine::runInBackground([logPath] { return engine::FileUtils::instance().removeFile(logPath); }, nullptr);
-        return;
-    }
-    engine::runInBackground(
-        [log = *strokeLog, picturePath, logPath]() mutable {
-            log.pictureFingerprint = StrokeLog::fileFingerprint(picturePath);
-            const std::vector<std::uint8_t> bytes = log.encode();
-            return log.pictureFingerprint != 0 &&
-                   engine::FileUtils::instance().writeDataToFile(bytes.data(), bytes.size(), logPath);
-        },
-        [logPath](bool written) {
-            if (!written) engine::log("STROKES: %s was not written", logPath.c_str());
-        });
 }
 
 // The file holds the canvas's own bytes (premultiplied), so they go back unchanged.

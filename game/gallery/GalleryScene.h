@@ -17,11 +17,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/nodes/Scene.h"
+#include "shared/StrokeLog.h"
 #include "widgets/UISpineBtn.h"
 
 namespace engine {
@@ -30,6 +32,7 @@ class Widget;
 }  // namespace engine
 
 class CircleMenu;
+class DrawReplay;
 
 class GalleryScene : public engine::Scene {
 public:
@@ -98,4 +101,10 @@ private:
     void openDetail(int kind, int n);
     void closeDetail();
     void deleteDetail();
+    // The making of the free drawing shown, replayed over its picture at about ten times speed.
+    void playDetail();
+    void stopReplay();
+
+    std::unique_ptr<DrawReplay> replay_;
+    StrokeLog detailLog_;  // the shown work's log, when it has a usable one
 };

@@ -1,22 +1,33 @@
 // GalleryScene: the detail panel, a free drawing or a coloured picture shown full size over the
 // carousels, with a back arrow that only closes it and a delete button that removes the work for
 // good: its carousel item, its file and the texture cached from it, and for a coloured picture also
-// its colouring state, so the colouring scene starts that picture blank again.
+// its colouring state, so the colouring scene starts that picture blank again. A free drawing also
+// offers to go on drawing it and, when its stroke log is whole and is the making of this very
+// file, to watch it being made again.
+#include <algorithm>
 #include <string>
 
+#include "app/SceneFlow.h"
 #include "core/QzGlobal.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
+#include "freedraw/DrawReplay.h"
+#include "freedraw/DrawScene.h"
 #include "gallery/GalleryScene.h"
 #include "widgets/CircleMenu.h"
+#include "widgets/SpriteButton.h"
 
 namespace {
 
 // Above the carousels while it is open.
 constexpr int kDetailZ = 500;
+// About ten times as fast as it was drawn, and never longer than this to watch.
+constexpr double kReplaySpeed = 10.0;
+constexpr double kLongestReplay = 20.0;
+const char* const kReplayKey = "replay";
 
 }  // namespace
 
@@ -32,6 +43,16 @@ void GalleryScene::initDetailPanel() {
     engine::Widget* remove = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_delete"));
     remove->setEnabled(true);
     remove->setClickCallback([this](engine::Widget*) { deleteDetail(); });
+
+    if (engine::Widget* play = engine::findWidgetByName(detailPanel, "Button_play")) {
+        new SpriteButton(play, [this] { playDetail(); });
+    }
+    if (engine::Widget* more = engine::findWidgetByName(detailPanel, "Button_continue")) {
+        new SpriteButton(more, [this] {
+            DrawScene::continueIndex = detailNumber;
+            SceneFlow::goTo<DrawScene>();
+        });
+    }
 }
 
 void GalleryScene::onClickDraw(void* tag) { openDetail(1, saveNumber(tag)); }
@@ -48,11 +69,49 @@ void GalleryScene::openDetail(int kind, int n) {
     detailPanel->setEnabled(true);
     detailKind = kind;
     detailNumber = n;
+
+    const bool drawing = kind == 1;
+    const bool playable = drawing && StrokeLog::loadFor(QzGlobal::getInstance()->getSaveName(n, kind), detailLog_);
+    if (engine::Widget* play = engine::findWidgetByName(detailPanel, "Button_play")) play->setVisible(playable);
+    if (engine::Widget* more = engine::findWidgetByName(detailPanel, "Button_continue")) more->setVisible(drawing);
 }
 
 void GalleryScene::closeDetail() {
+    stopReplay();
     detailPanel->setVisible(false);
     detailPanel->setEnabled(false);
+}
+
+void GalleryScene::playDetail() {
+    stopReplay();
+    replay_ = std::make_unique<DrawReplay>(detailLog_);
+    if (!replay_->valid()) {
+        replay_.reset();
+        return;
+    }
+    auto* view = static_cast<engine::Sprite*>(detailPanel->getChildByName("Sprite_view"));
+    engine::RenderTexture* canvas = replay_->canvas();
+    canvas->setPosition(view->position());
+    detailPanel->addChild(canvas, view->localZOrder());
+    view->setVisible(false);
+    const double speed = std::max(kReplaySpeed, replay_->duration() / kLongestReplay);
+    auto clock = std::make_shared<double>(0.0);
+    detailPanel->schedule(
+        [this, speed, clock](float dt) {
+            *clock += dt * speed;
+            replay_->advanceTo(*clock);
+            // The last frame stays: it is the saved picture.
+            if (replay_->finished()) detailPanel->unschedule(kReplayKey);
+        },
+        0, kReplayKey);
+}
+
+void GalleryScene::stopReplay() {
+    if (!replay_) return;
+    detailPanel->unschedule(kReplayKey);
+    replay_->canvas()->removeFromParent();
+    replay_.reset();
+    if (engine::Node* view = detailPanel->getChildByName("Sprite_view")) view->setVisible(true);
 }
 
 void GalleryScene::deleteDetail() {
@@ -64,6 +123,7 @@ void GalleryScene::deleteDetail() {
     viewMenus[detailKind]->removeItem(detailNumber);
     files.removeFile(file);
     engine::TextureCache::instance().removeTextureForKey(file);
+    files.removeFile(StrokeLog::pathFor(file));
     if (detailKind == 2)
         files.removeFile(files.writablePath() + global->colorPrefix + std::to_string(detailNumber));
 }

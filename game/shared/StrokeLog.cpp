@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -197,4 +198,24 @@ bool StrokeLog::loadFor(const std::string& picturePath, StrokeLog& log) {
         return false;
     }
     return true;
+}
+
+// Once the picture is on disk the log follows it, so a log can never pass for the making of
+// another version of the picture.
+void StrokeLog::writeBeside(const std::optional<StrokeLog>& log, const std::string& picturePath) {
+    const std::string logPath = pathFor(picturePath);
+    if (!log) {
+        engine::runInBackground([logPath] { return engine::FileUtils::instance().removeFile(logPath); }, nullptr);
+        return;
+    }
+    engine::runInBackground(
+        [copy = *log, picturePath, logPath]() mutable {
+            copy.pictureFingerprint = fileFingerprint(picturePath);
+            const std::vector<std::uint8_t> bytes = copy.encode();
+            return copy.pictureFingerprint != 0 &&
+                   engine::FileUtils::instance().writeDataToFile(bytes.data(), bytes.size(), logPath);
+        },
+        [logPath](bool written) {
+            if (!written) engine::log("STROKES: %s was not written", logPath.c_str());
+        });
 }

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
     static std::uint64_t fileFingerprint(const std::string& path);
     // The log file beside a saved picture: "savedraw3.png" gives "savedraw3.strokes".
     static std::string pathFor(const std::string& picturePath);
+    // Writes `log` beside the picture just saved, off the engine thread, fingerprinted with the
+    // picture's bytes; no log (the making is not known) removes any older one instead.
+    static void writeBeside(const std::optional<StrokeLog>& log, const std::string& picturePath);
     // The log of the picture, only when it is whole and ends on the picture as it is on disk.
     static bool loadFor(const std::string& picturePath, StrokeLog& log);
 
