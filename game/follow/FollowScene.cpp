@@ -22,6 +22,7 @@
 #include "gallery/GalleryScene.h"
 #include "stepengine/DrawStep.h"
 #include "widgets/SpriteButton.h"
+#include "widgets/UIUndoButtons.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ void FollowScene::initEvent() {
 void FollowScene::initDrawPic() {
     stepEngine = new DrawStep();
     penPanel = new UIPenSelect(rootPanel, stepEngine);
+    undoButtons = std::make_unique<UIUndoButtons>(rootPanel, stepEngine->strokeHistory);
     stepEngine->setRootNode(this);
     if (!playMode) {
         stepEngine->prepareNodes();

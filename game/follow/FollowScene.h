@@ -14,6 +14,8 @@
 // FollowSceneSteps.cpp. Engine thread only.
 #pragma once
 
+#include <memory>
+
 #include <string>
 
 #include "engine/base/Math.h"
@@ -26,6 +28,8 @@ class Widget;
 
 class DrawStep;
 class UIPenSelect;
+
+class UIUndoButtons;
 
 class FollowScene : public engine::Scene, public IDrawStepOwner {
 public:
@@ -73,6 +77,7 @@ public:
     engine::Size visibleSize;
     DrawStep* stepEngine = nullptr;
     UIPenSelect* penPanel = nullptr;
+    std::unique_ptr<UIUndoButtons> undoButtons;
     engine::Widget* nextButton = nullptr;
     engine::Widget* lastButton = nullptr;
     // "fd_" + the picture's tip; empty in play mode.

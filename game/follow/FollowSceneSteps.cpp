@@ -52,6 +52,7 @@ void FollowScene::showActPanel(bool) {
 
 void FollowScene::preparePlayUI() {
     penPanel->hide();
+    widget("Panel_history")->setVisible(false);
     lastButton->setVisible(false);
     nextButton->setVisible(false);
     scheduleUpdate();

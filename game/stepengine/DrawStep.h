@@ -27,6 +27,7 @@
 #include "core/JsonConfig.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/render/CanvasHistory.h"
 #include "shared/IChangeColor.h"
 #include "stepengine/IDrawStepOwner.h"
 #include "stepengine/SkinHelper.h"
@@ -228,6 +229,9 @@ public:
     // The S × S stroke layer (S = the longer side), owned by the piece's clipping node; both are
     // let go once the finale has merged the strokes into the guide.
     std::map<std::string, engine::RenderTexture*> strokeRTs;
+    // Undo and redo of the strokes of the step being drawn: it follows the step's stroke layers
+    // from the moment the step opens and forgets everything when the step is left.
+    engine::CanvasHistory strokeHistory;
     // Clips the stroke layer to where the piece's artwork has alpha above 0.5.
     std::map<std::string, engine::RefPtr<engine::ClippingNode>> clips;
     // The S × S guide layer shown under the strokes.

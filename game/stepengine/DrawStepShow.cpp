@@ -22,6 +22,8 @@ void DrawStep::showNext() {
     if (!stepReady) return;
 
     stepReady = false;
+    // Undo never reaches into the step being left.
+    strokeHistory.track({});
     ++curStep;
     resetZOrder();
     engine::log("show next before cleardrawbg step=%d", curStep);
@@ -169,7 +171,12 @@ void DrawStep::doSpineAct() {
 }
 
 void DrawStep::showSquareBg() {
-    for (const std::string& name : stepPieces) guideRTs[name]->setVisible(true);
+    std::vector<engine::RenderTarget*> layers;
+    for (const std::string& name : stepPieces) {
+        guideRTs[name]->setVisible(true);
+        if (engine::RenderTexture* strokes = strokeRTs[name]) layers.push_back(&strokes->target());
+    }
+    strokeHistory.track(layers);
     stepReady = true;
     owner->updateStepCtl(0);
 }

@@ -52,6 +52,8 @@ void DrawStep::onTouchEnd(engine::Vec2 /*point*/) {
     }
     // A new touch starts new curves: points that did not make a curve are dropped.
     for (auto& [name, points] : strokePoints) points.clear();
+    // What the touch drew on the step's pieces is one level (nothing drawn, no level).
+    if (stepReady) strokeHistory.commit();
     if (stepReady && isStepShown()) scheduleStepCheck();
 }
 

@@ -120,7 +120,7 @@ TEST_F(FillColorSaveTest, SaveWritesTheColoursAndAPictureThatReopensTheSame) {
     int saves = 0;
     for (const auto& entry : std::filesystem::directory_iterator(writable()))
         saves += entry.path().filename().string().rfind("save", 0) == 0;
-    EXPECT_EQ(saves, 2) << "saving again overwrites the two files";
+    EXPECT_EQ(saves, 3) << "saving again overwrites the picture, its colours and the log of its making";
 
     open();
     waitReady();

@@ -96,6 +96,8 @@ TEST_F(FillColorSceneTest, OpeningReportsThePictureAndShowsItUncolouredUntilTheM
 
 TEST_F(FillColorSceneTest, TapFillsExactlyTheRegionUnderTheFinger) {
     waitReady();
+    // The undo button brightens after the first fill; only the picture is looked at here.
+    engine::findWidgetByName(fillScene->rootPanel, "Panel_history")->setVisible(false);
     for (int i = 1; i <= static_cast<int>(shapes.size()); i += 2) {
         SCOPED_TRACE(shapes[i - 1].name);
         const auto before = render();
