@@ -75,7 +75,11 @@ void CanvasHistory::forget() {
     changed();
 }
 
-bool CanvasHistory::commit(StateChange state) {
+bool CanvasHistory::commit(StateChange state) { return commitLevel(std::move(state), false); }
+
+bool CanvasHistory::commitDrawing(StateChange state) { return commitLevel(std::move(state), true); }
+
+bool CanvasHistory::commitLevel(StateChange state, bool needPixels) {
     Level level;
     std::vector<std::uint32_t> words;
     for (std::uint32_t k = 0; k < tracked_.size(); ++k) {
@@ -92,7 +96,7 @@ bool CanvasHistory::commit(StateChange state) {
             copyRect(pixels, t.copy.data(), stride, rect);
         }
     }
-    if (level.patches.empty() && !state) return false;
+    if (level.patches.empty() && (needPixels || !state)) return false;
     pack(level, words);
     level.state = std::move(state);
     undo_.push_back(std::move(level));

@@ -46,6 +46,9 @@ public:
     // Ends an edit: what changed in the targets since the last commit, undo or redo (plus `state`,
     // if any) becomes one level. Nothing changed and no state: no level, false.
     bool commit(StateChange state = nullptr);
+    // The same, but only when pixels changed: `state` then goes with them (a log of the strokes
+    // that follows the pixels), and is dropped when nothing was drawn.
+    bool commitDrawing(StateChange state);
     // Unfinished changes are committed first, so they are what goes. False with nothing to undo.
     bool undo();
     bool redo();
@@ -78,6 +81,7 @@ private:
         std::size_t bytes() const;
     };
 
+    bool commitLevel(StateChange state, bool needPixels);
     static void pack(Level& level, const std::vector<std::uint32_t>& words);
     // Swaps the level's pixels with the targets', returning the level that reverses it.
     Level apply(const Level& level);

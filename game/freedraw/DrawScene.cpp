@@ -196,7 +196,7 @@ void DrawScene::endStroke() {
 }
 
 void DrawScene::commitEdit(StrokeLogEdit edit) {
-    if (history.commit([this](bool redo) { redo ? strokeLog.redo() : strokeLog.undo(); })) {
+    if (history.commitDrawing([this](bool redo) { redo ? strokeLog.redo() : strokeLog.undo(); })) {
         strokeLog.record(std::move(edit));
     }
 }

@@ -113,9 +113,11 @@ TEST(CanvasHistory, OneLevelSpansSeveralCanvasesAndStateOutsideThePixels) {
     EXPECT_TRUE(pixelsOf(left) == leftAfter && pixelsOf(right) == rightAfter);
     EXPECT_EQ(calls, (std::vector<bool>{false, true}));
 
-    // A change of state alone (a region filled) is a level too; nothing at all is not.
+    // A change of state alone (a region filled) is a level too; nothing at all is not, and neither
+    // is state that only goes with a drawing when nothing was drawn.
     EXPECT_TRUE(history.commit([](bool) {}));
     EXPECT_FALSE(history.commit());
+    EXPECT_FALSE(history.commitDrawing([](bool) {}));
     EXPECT_EQ(history.undoCount(), 2u);
 }
 

@@ -15,6 +15,8 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
+#include "engine/base/BackgroundWork.h"
+#include "freedraw/DrawReplay.h"
 #include "freedraw/DrawScene.h"
 #include "freedraw/UIPenSelect.h"
 
@@ -135,6 +137,17 @@ protected:
         }
         page->end();
         return page->newImage(true);
+    }
+
+    // A save and the stroke log written after it.
+    void saveWithLog() {
+        save();
+        engine::waitForBackgroundWork();
+        director.runFrames(1);
+    }
+    std::vector<std::uint8_t> canvasBytes() const {
+        const std::uint8_t* at = reinterpret_cast<const std::uint8_t*>(draw->canvas->target().pixels());
+        return {at, at + 1334 * 750 * 4};
     }
 
     std::string file(int n) const { return files.writablePath() + "savedraw" + std::to_string(n) + ".png"; }
@@ -353,6 +366,156 @@ TEST_F(DrawSceneTest, FailedSaveKeepsTheEarlierFileAndTheDrawing) {
     ASSERT_NE(saved.image, nullptr);
     EXPECT_EQ(pixel(saved, 240, 100).a, 255);
     EXPECT_EQ(pixel(saved, 240, 300).a, 255);
+}
+
+// Undo and redo through the scene's buttons, each compared with the canvas as it was: pen strokes,
+// an eraser stroke and a fresh page; a new stroke forgets the redo levels; the buttons are dimmed
+// while there is nothing to undo or redo; the saved file stays as it was saved.
+TEST_F(DrawSceneTest, UndoAndRedoGiveBackTheCanvasAsItWas) {
+    engine::Widget* undo = widget("Button_undo");
+    engine::Widget* redo = widget("Button_redo");
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_FALSE(undo->isBright());
+    EXPECT_FALSE(redo->isBright());
+
+    std::vector<std::vector<std::uint8_t>> states{canvasBytes()};
+    stroke(line({200, 300}, 40, 10));
+    states.push_back(canvasBytes());
+    tap(draw->penPanel->pens[2]);
+    stroke(line({220, 320}, 30, 13));
+    states.push_back(canvasBytes());
+    save();
+    const std::string saved = qztest::readRaw(file(1));
+    tap(draw->penPanel->eraser);
+    stroke({{300, 300}, {380, 310}, {460, 300}});
+    states.push_back(canvasBytes());
+    tap(widget("Button_newpage"));
+    states.push_back(canvasBytes());
+    ASSERT_EQ(states.back(), states.front()) << "a fresh page is blank";
+    EXPECT_TRUE(undo->isBright());
+
+    for (std::size_t k = states.size() - 1; k > 0; --k) {
+        tap(undo);
+        ASSERT_EQ(canvasBytes(), states[k - 1]) << "undo to state " << k - 1;
+    }
+    EXPECT_FALSE(undo->isBright());
+    EXPECT_TRUE(redo->isBright());
+    tap(undo);  // nothing left: nothing happens
+    EXPECT_EQ(canvasBytes(), states[0]);
+    for (std::size_t k = 1; k < 3; ++k) {
+        tap(redo);
+        ASSERT_EQ(canvasBytes(), states[k]) << "redo to state " << k;
+    }
+    EXPECT_EQ(qztest::readRaw(file(1)), saved) << "undo and redo leave the saved file alone";
+
+    // A new stroke forgets what was undone; a touch that drew nothing is no level.
+    tap(draw->penPanel->pens[0]);
+    stroke(line({200, 500}, 40, 4));
+    EXPECT_FALSE(redo->isBright());
+    EXPECT_FALSE(draw->history.canRedo());
+    const std::size_t levels = draw->history.undoCount();
+    tap(Vec2{600, 600});
+    stroke(line({200, 600}, 40, 3));  // three samples: no segment
+    tap(draw->penPanel->eraser);
+    stroke(line({900, 600}, 40, 6));  // rubbing blank paper
+    EXPECT_EQ(draw->history.undoCount(), levels);
+}
+
+// The log beside the file replays to exactly the saved picture, across undos and a fresh page; a
+// damaged log, a log of another version of the picture and a missing log are not offered.
+TEST_F(DrawSceneTest, TheLogBesideASaveReplaysToThePictureSaved) {
+    stroke(line({300, 100}, 50, 12));
+    draw->freshPage();
+    tap(draw->penPanel->pens[4]);
+    stroke({{200, 200}, {300, 260}, {420, 240}, {520, 380}, {600, 300}, {700, 420}, {760, 380}});
+    tap(draw->penPanel->pens[7]);
+    stroke(line({150, 400}, 25, 20));
+    stroke(line({150, 500}, 25, 20));
+    tap(widget("Button_undo"));  // the last stroke is taken back: it is not in the making
+    tap(draw->penPanel->eraser);
+    stroke({{300, 400}, {340, 402}, {380, 404}, {420, 400}});
+    saveWithLog();
+
+    StrokeLog log;
+    ASSERT_TRUE(StrokeLog::loadFor(file(1), log));
+    EXPECT_EQ(log.edits().size(), 5u);  // stroke, fresh page, two strokes, the eraser
+    DrawReplay replay(log);
+    ASSERT_TRUE(replay.valid());
+    replay.advanceTo(replay.duration() / 2);
+    EXPECT_FALSE(replay.finished());
+    replay.advanceTo(replay.duration());
+    EXPECT_TRUE(replay.finished());
+    const ImageRef picture(decodeStraight(file(1)));
+    ASSERT_NE(picture.image, nullptr);
+    const ImageRef last(replay.canvas()->newImage(true));
+    int worst = 0;
+    for (std::size_t i = 0; i < picture->dataLength(); ++i) {
+        worst = std::max(worst, std::abs(int(picture->data()[i]) - int(last->data()[i])));
+    }
+    EXPECT_LE(worst, 1) << "the last replayed frame is the saved picture";
+    EXPECT_GT(pixel(last, 160, 400).a, 0) << "the replay is not blank";
+
+    const std::string logPath = StrokeLog::pathFor(file(1));
+    const std::string good = qztest::readRaw(logPath);
+    std::string damaged = good;
+    damaged[damaged.size() / 2] ^= 0x20;
+    qztest::writeRaw(logPath, damaged);
+    EXPECT_FALSE(StrokeLog::loadFor(file(1), log));
+    qztest::writeRaw(logPath, good.substr(0, good.size() - 3));
+    EXPECT_FALSE(StrokeLog::loadFor(file(1), log));
+    // The picture saved again without its log catching up: the old log is another picture's.
+    tap(draw->penPanel->pens[0]);
+    stroke(line({300, 600}, 40, 4));
+    saveWithLog();
+    qztest::writeRaw(logPath, good);
+    EXPECT_FALSE(StrokeLog::loadFor(file(1), log));
+    ASSERT_TRUE(files.removeFile(logPath));
+    EXPECT_FALSE(StrokeLog::loadFor(file(1), log));
+}
+
+// A saved drawing picked up again: the canvas starts as the file, saving writes back to the same
+// number, and the log goes on from the earlier visit's.
+TEST_F(DrawSceneTest, ASavedDrawingIsPickedUpAgainAndSavedUnderItsNumber) {
+    stroke(line({200, 300}, 40, 10));
+    saveWithLog();
+    openScene();
+    save();  // another drawing, number 2
+    ASSERT_TRUE(exists(2));
+
+    DrawScene::continueIndex = 1;
+    openScene();
+    EXPECT_EQ(DrawScene::continueIndex, -1);
+    EXPECT_EQ(draw->saveIndex, 1);
+    {
+        const ImageRef saved(decodeStraight(file(1)));
+        EXPECT_TRUE(samePixels(saved.image, shot().image));
+    }
+    EXPECT_FALSE(draw->history.canUndo()) << "the picture as it was saved is where undo stops";
+    tap(draw->penPanel->pens[1]);
+    stroke(line({200, 500}, 40, 10));
+    saveWithLog();
+    EXPECT_FALSE(exists(3));
+    const ImageRef saved(decodeStraight(file(1)));
+    EXPECT_GT(pixel(saved, 300, 300).a, 0);
+    EXPECT_GT(pixel(saved, 300, 500).a, 0);
+
+    StrokeLog log;
+    ASSERT_TRUE(StrokeLog::loadFor(file(1), log));
+    EXPECT_EQ(log.edits().size(), 2u);
+    DrawReplay replay(log);
+    replay.advanceTo(replay.duration());
+    const ImageRef last(replay.canvas()->newImage(true));
+    EXPECT_TRUE(samePixels(saved.image, last.image));
+
+    // A drawing whose log is gone is picked up all the same, but no log is kept for it any more.
+    ASSERT_TRUE(files.removeFile(StrokeLog::pathFor(file(2))));
+    DrawScene::continueIndex = 2;
+    openScene();
+    EXPECT_EQ(draw->saveIndex, 2);
+    stroke(line({200, 500}, 40, 10));
+    saveWithLog();
+    EXPECT_FALSE(files.isFileExist(StrokeLog::pathFor(file(2))));
 }
 
 }  // namespace
