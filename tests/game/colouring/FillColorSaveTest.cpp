@@ -13,6 +13,7 @@
 
 #include "colouring/FillSelectScene.h"
 #include "core/VkHelper.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/nodes/TransitionFade.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -217,6 +218,71 @@ TEST_F(FillColorSaveTest, ColourFilesThatDoNotFitGiveOneColourPerRegion) {
         EXPECT_EQ(fillScene->colors, c.expected);
         EXPECT_EQ(spriteColours(), c.expected);
     }
+}
+
+// Each fill is one undo level: undo gives the region its colour back, on screen and in the colour
+// list, so a save after undoing writes the colours the child sees. Refilling with the same colour
+// is no level; a new fill forgets the redo levels. The log beside the picture keeps the fills in
+// effect, and a picture reopened goes on with it.
+TEST_F(FillColorSaveTest, UndoGivesAFillBackAndASaveAfterItKeepsWhatIsSeen) {
+    waitReady();
+    engine::Widget* undo = engine::findWidgetByName(fillScene->rootPanel, "Button_undo");
+    engine::Widget* redo = engine::findWidgetByName(fillScene->rootPanel, "Button_redo");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->isBright());
+    const std::vector<Color3B> blank = fillScene->colors;
+    const Vec2 first = ownPoint(1, *render()), third = ownPoint(3, *render());
+    ASSERT_GE(first.x, 0);
+    ASSERT_GE(third.x, 0);
+
+    // (Each fill picks a new random pot, so the colour is chosen before every tap.)
+    fillScene->changePenColor({255, 0, 0});
+    tap(first);
+    fillScene->changePenColor({255, 0, 0});
+    tap(first);  // the same colour again: nothing to take back
+    const std::vector<Color3B> oneFill = fillScene->colors;
+    fillScene->changePenColor({0, 0, 255});
+    tap(third);
+    fillScene->changePenColor({0, 200, 0});
+    tap(first);
+    const std::vector<Color3B> threeFills = fillScene->colors;
+    EXPECT_EQ(fillScene->history.undoCount(), 3u);
+
+    tap(undo);
+    tap(undo);
+    EXPECT_EQ(fillScene->colors, oneFill);
+    EXPECT_EQ(spriteColours(), oneFill);
+    EXPECT_TRUE(redo->isBright());
+    tap(redo);
+    tap(redo);
+    EXPECT_EQ(fillScene->colors, threeFills);
+    tap(undo);
+    tap(undo);
+    tap(undo);
+    EXPECT_EQ(spriteColours(), blank);
+    EXPECT_FALSE(undo->isBright());
+    tap(redo);  // back to the red fill
+    fillScene->changePenColor({0, 0, 255});
+    tap(third);
+    EXPECT_FALSE(redo->isBright()) << "a new fill forgets what was undone";
+    const std::vector<Color3B> seen = fillScene->colors;
+
+    saveWith("Image_save");
+    engine::waitForBackgroundWork();
+    director.runFrames(1);
+    EXPECT_EQ(readText(colourFile()), json(seen));
+    StrokeLog log;
+    ASSERT_TRUE(StrokeLog::loadFor(imageFile(), log));
+    ASSERT_EQ(log.edits().size(), 2u);
+    EXPECT_EQ(log.edits()[0].region, 1);
+    EXPECT_EQ(log.edits()[0].colour, (Color3B{255, 0, 0}));
+    EXPECT_EQ(log.edits()[1].region, 3);
+
+    open();
+    waitReady();
+    EXPECT_EQ(fillScene->colors, seen);
+    EXPECT_FALSE(fillScene->history.canUndo()) << "undo starts again with each visit";
+    EXPECT_EQ(fillScene->strokeLog.edits().size(), 2u) << "the log goes on from the last visit";
 }
 
 }  // namespace
