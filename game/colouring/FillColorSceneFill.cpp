@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "colouring/FillColorScene.h"
+#include "colouring/FillPicture.h"
 #include "colouring/UIFillSelect.h"
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
@@ -16,39 +17,26 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Image.h"
 
 namespace {
 
-// Above every region, whatever its position in the configuration.
-constexpr int kOutlineZ = 300;
 constexpr float kMaskDelay = 0.1f;
 
 }  // namespace
 
 engine::Vec2 FillColorScene::regionPosition(const std::string& name) const {
-    return outline->position() + cfg.getPicPos(name);
+    return FillPicture::regionPosition(cfg, outline, name);
 }
 
 void FillColorScene::initFill() {
     loadSave();
     loadStrokeLog();
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gaming/" + pictureName + "_list.plist");
+    FillPicture built = FillPicture::build(picture, cfg, colors);
+    outline = built.outline;
+    regionSprites = built.regions;
 
-    outline = engine::Sprite::create("gaming/" + pictureName + ".png");
-    picture->addChild(outline, kOutlineZ);
-    outline->setAnchorPoint({0.5f, 0.5f});
-
-    for (int i = 1; i <= regionCount; ++i) {
-        const std::string name = pictureName + "_" + std::to_string(i);
-        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name + ".png");
-        regionSprites[name] = sprite;
-        sprite->setAnchorPoint({0.5f, 0.5f});
-        const auto found = cfg.pieceIndex.find(name);
-        const int zOrder = found != cfg.pieceIndex.end() ? found->second : i;
-        sprite->setColor(colors[i - 1]);
-
+    for (const auto& [name, sprite] : regionSprites) {
         // Drawn where the texture's centre is, then put back at once: the canvas takes the
         // sprite's own transform, and the picture must not show it out of place meanwhile.
         const int width = static_cast<int>(sprite->contentSize().width);
@@ -61,7 +49,6 @@ void FillColorScene::initFill() {
             texture->end();
         }
         sprite->setPosition(regionPosition(name));
-        picture->addChild(sprite, zOrder);
     }
     VkHelper::delayCall(this, kMaskDelay, [this] { initFill2(); });
 }

@@ -2,7 +2,7 @@
 #include "gallery/GalleryScene.h"
 
 #include "app/SceneFlow.h"
-#include "freedraw/DrawReplay.h"
+#include "shared/WorkReplay.h"
 #include "core/JavaApi.h"
 #include "core/Random.h"
 #include "engine/base/Director.h"

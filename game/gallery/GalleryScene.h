@@ -32,7 +32,7 @@ class Widget;
 }  // namespace engine
 
 class CircleMenu;
-class DrawReplay;
+class WorkReplay;
 
 class GalleryScene : public engine::Scene {
 public:
@@ -101,10 +101,10 @@ private:
     void openDetail(int kind, int n);
     void closeDetail();
     void deleteDetail();
-    // The making of the free drawing shown, replayed over its picture at about ten times speed.
+    // The making of the work shown, replayed in place of its picture at about ten times speed.
     void playDetail();
     void stopReplay();
 
-    std::unique_ptr<DrawReplay> replay_;
+    std::unique_ptr<WorkReplay> replay_;
     StrokeLog detailLog_;  // the shown work's log, when it has a usable one
 };

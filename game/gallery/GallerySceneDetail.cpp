@@ -2,8 +2,8 @@
 // carousels, with a back arrow that only closes it and a delete button that removes the work for
 // good: its carousel item, its file and the texture cached from it, and for a coloured picture also
 // its colouring state, so the colouring scene starts that picture blank again. A free drawing also
-// offers to go on drawing it and, when its stroke log is whole and is the making of this very
-// file, to watch it being made again.
+// offers to go on drawing it; either kind, when its stroke log is whole and is the making of this
+// very file, can be watched being made again.
 #include <algorithm>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
+#include "colouring/FillReplay.h"
 #include "freedraw/DrawReplay.h"
 #include "freedraw/DrawScene.h"
 #include "gallery/GalleryScene.h"
@@ -71,7 +72,7 @@ void GalleryScene::openDetail(int kind, int n) {
     detailNumber = n;
 
     const bool drawing = kind == 1;
-    const bool playable = drawing && StrokeLog::loadFor(QzGlobal::getInstance()->getSaveName(n, kind), detailLog_);
+    const bool playable = StrokeLog::loadFor(QzGlobal::getInstance()->getSaveName(n, kind), detailLog_);
     if (engine::Widget* play = engine::findWidgetByName(detailPanel, "Button_play")) play->setVisible(playable);
     if (engine::Widget* more = engine::findWidgetByName(detailPanel, "Button_continue")) more->setVisible(drawing);
 }
@@ -84,15 +85,19 @@ void GalleryScene::closeDetail() {
 
 void GalleryScene::playDetail() {
     stopReplay();
-    replay_ = std::make_unique<DrawReplay>(detailLog_);
+    if (detailKind == 1) {
+        replay_ = std::make_unique<DrawReplay>(detailLog_);
+    } else {
+        replay_ = std::make_unique<FillReplay>(detailNumber, detailLog_);
+    }
     if (!replay_->valid()) {
         replay_.reset();
         return;
     }
     auto* view = static_cast<engine::Sprite*>(detailPanel->getChildByName("Sprite_view"));
-    engine::RenderTexture* canvas = replay_->canvas();
-    canvas->setPosition(view->position());
-    detailPanel->addChild(canvas, view->localZOrder());
+    engine::Node* work = replay_->view();
+    work->setPosition(view->position());
+    detailPanel->addChild(work, view->localZOrder());
     view->setVisible(false);
     const double speed = std::max(kReplaySpeed, replay_->duration() / kLongestReplay);
     auto clock = std::make_shared<double>(0.0);
@@ -109,7 +114,7 @@ void GalleryScene::playDetail() {
 void GalleryScene::stopReplay() {
     if (!replay_) return;
     detailPanel->unschedule(kReplayKey);
-    replay_->canvas()->removeFromParent();
+    replay_->view()->removeFromParent();
     replay_.reset();
     if (engine::Node* view = detailPanel->getChildByName("Sprite_view")) view->setVisible(true);
 }

@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "colouring/FillReplay.h"
 #include "colouring/FillSelectScene.h"
+#include "engine/nodes/RenderTexture.h"
 #include "core/VkHelper.h"
 #include "engine/base/BackgroundWork.h"
 #include "engine/nodes/TransitionFade.h"
@@ -277,6 +279,29 @@ TEST_F(FillColorSaveTest, UndoGivesAFillBackAndASaveAfterItKeepsWhatIsSeen) {
     EXPECT_EQ(log.edits()[0].region, 1);
     EXPECT_EQ(log.edits()[0].colour, (Color3B{255, 0, 0}));
     EXPECT_EQ(log.edits()[1].region, 3);
+    {
+        // Coloured again from white, the last frame is the saved picture.
+        FillReplay replay(1, log);
+        ASSERT_TRUE(replay.valid());
+        replay.advanceTo(replay.duration());
+        engine::RefPtr<engine::RenderTexture> page = engine::RenderTexture::create(1214, 750);
+        replay.view()->setPosition(607, 375);
+        page->begin();
+        page->visitNode(replay.view());
+        page->end();
+        engine::RefPtr<engine::Image> last = page->newImage(true);
+        last->release();
+        engine::Image::setPNGPremultipliedAlphaEnabled(false);
+        engine::Image saved;
+        const bool read = saved.initWithImageFile(imageFile());
+        engine::Image::setPNGPremultipliedAlphaEnabled(true);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(saved.dataLength(), last->dataLength());
+        int worst = 0;
+        for (std::size_t i = 0; i < saved.dataLength(); ++i)
+            worst = std::max(worst, std::abs(int(saved.data()[i]) - int(last->data()[i])));
+        EXPECT_LE(worst, 1);
+    }
 
     open();
     waitReady();
