@@ -4,6 +4,8 @@
 // the engine thread, without ever losing a drawing that was saved before.
 #include <chrono>
 #include <thread>
+
+#include <webp/demux.h>
 #include <tuple>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "engine/base/BackgroundWork.h"
 #include "freedraw/DrawReplay.h"
 #include "freedraw/DrawScene.h"
+#include "shared/ReplayExport.h"
 #include "freedraw/UIPenSelect.h"
 
 namespace {
@@ -516,6 +519,56 @@ TEST_F(DrawSceneTest, ASavedDrawingIsPickedUpAgainAndSavedUnderItsNumber) {
     stroke(line({200, 500}, 40, 10));
     saveWithLog();
     EXPECT_FALSE(files.isFileExist(StrokeLog::pathFor(file(2))));
+}
+
+// The making as an animated WebP: ten times as fast as it was drawn, sped up further to stay
+// within ten seconds, ending on the drawing.
+TEST_F(DrawSceneTest, TheMakingExportsAsAnAnimatedWebPOfAtMostTenSeconds) {
+    tap(draw->penPanel->pens[5]);
+    for (int k = 0; k < 6; ++k) {
+        touch(TouchPhase::Began, {200.0f, 150.0f + 80 * k});
+        for (int i = 0; i < 40; ++i) {
+            director.runFrames(30);  // a slow stroke: two minutes of drawing in all
+            touch(TouchPhase::Moved, {200.0f + 20 * i, 150.0f + 80 * k});
+        }
+        touch(TouchPhase::Ended, {980.0f, 150.0f + 80 * k});
+    }
+    saveWithLog();
+    StrokeLog log;
+    ASSERT_TRUE(StrokeLog::loadFor(file(1), log));
+    DrawReplay replay(log);
+    ASSERT_GT(replay.duration(), 100.0);
+    const std::string out = tmp.file("making.webp");
+    ASSERT_TRUE(ReplayExport::writeWebP(replay, 1334, 750, out));
+
+    const std::string bytes = qztest::readRaw(out);
+    WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+    WebPAnimDecoderOptions options;
+    ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
+    options.color_mode = MODE_RGBA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    ASSERT_NE(decoder, nullptr);
+    WebPAnimInfo info;
+    ASSERT_TRUE(WebPAnimDecoderGetInfo(decoder, &info));
+    EXPECT_EQ(info.canvas_width, 667u);
+    EXPECT_EQ(info.canvas_height, 375u);
+    EXPECT_GE(info.frame_count, 50u);
+    std::uint8_t* frame = nullptr;
+    int timestamp = 0;
+    std::vector<std::uint8_t> first, last;
+    while (WebPAnimDecoderHasMoreFrames(decoder)) {
+        ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &frame, &timestamp));
+        std::vector<std::uint8_t> pixels(frame, frame + 667 * 375 * 4);
+        if (first.empty()) first = pixels;
+        last = pixels;
+    }
+    WebPAnimDecoderDelete(decoder);
+    EXPECT_LE(timestamp, 10000) << "the whole animation, its last frame's end included";
+    // The last frame shows the drawing on the white page: the stroke of the third row, halved.
+    const std::uint8_t* ink = &last[(static_cast<std::size_t>(375 - 155) * 667 + 300) * 4];
+    EXPECT_LT(ink[0] + ink[1] + ink[2], 600) << "paint where the stroke is";
+    const std::uint8_t* paper = &first[(static_cast<std::size_t>(375 - 155) * 667 + 300) * 4];
+    EXPECT_GT(paper[0] + paper[1] + paper[2], 740) << "white before it was drawn";
 }
 
 }  // namespace
