@@ -103,14 +103,37 @@ void encodePixelChanges(const std::uint32_t* before, const std::uint32_t* after,
     }
 }
 
+// Walks a rectangle's pixels in order without a division per pixel.
+class RectCursor {
+public:
+    RectCursor(std::uint32_t* pixels, int stride, PixelRect rect)
+        : row_(pixels + static_cast<std::size_t>(rect.y) * stride + rect.x), stride_(stride), width_(rect.width) {}
+    std::uint32_t& pixel() { return row_[column_]; }
+    void next() {
+        if (++column_ == width_) {
+            column_ = 0;
+            row_ += stride_;
+        }
+    }
+    void skip(std::size_t count) {
+        const std::size_t at = column_ + count;
+        row_ += static_cast<std::ptrdiff_t>(at / width_) * stride_;
+        column_ = static_cast<int>(at % width_);
+    }
+
+private:
+    std::uint32_t* row_;
+    std::ptrdiff_t stride_;
+    int width_;
+    int column_ = 0;
+};
+
 bool swapPixelChanges(const std::uint32_t* words, std::size_t count, std::uint32_t* pixels, int stride,
                       PixelRect rect, std::vector<std::uint32_t>& reverse) {
     const std::size_t total = static_cast<std::size_t>(rect.width) * rect.height;
     std::size_t done = 0, w = 0;
     ChangeWriter writer(reverse);
-    auto at = [&](std::size_t i) -> std::uint32_t& {
-        return pixels[(rect.y + i / rect.width) * static_cast<std::size_t>(stride) + rect.x + i % rect.width];
-    };
+    RectCursor cursor(pixels, stride, rect);
     while (w < count) {
         const std::uint32_t word = words[w++];
         const std::uint32_t kind = word >> kKindShift;
@@ -118,22 +141,17 @@ bool swapPixelChanges(const std::uint32_t* words, std::size_t count, std::uint32
         if (length == 0 || done + length > total) return false;
         if (kind == kSkip) {
             writer.skip(length);
-        } else if (kind == kRun) {
-            if (w >= count) return false;
-            const std::uint32_t value = words[w++];
-            for (std::size_t i = done; i < done + length; ++i) {
-                std::uint32_t& pixel = at(i);
+            cursor.skip(length);
+        } else if (kind == kRun || kind == kLiterals) {
+            const bool run = kind == kRun;
+            if (w + (run ? 1 : length) > count) return false;
+            const std::uint32_t* values = words + w;
+            for (std::size_t i = 0; i < length; ++i, cursor.next()) {
+                std::uint32_t& pixel = cursor.pixel();
                 writer.value(pixel);
-                pixel = value;
+                pixel = values[run ? 0 : i];
             }
-        } else if (kind == kLiterals) {
-            if (w + length > count) return false;
-            for (std::size_t i = 0; i < length; ++i) {
-                std::uint32_t& pixel = at(done + i);
-                writer.value(pixel);
-                pixel = words[w + i];
-            }
-            w += length;
+            w += run ? 1 : length;
         } else {
             return false;
         }

@@ -1,0 +1,116 @@
+// The gallery's detail view and the making of a work: the play button is offered only for a work
+// whose log is whole and belongs to the very file shown; playing shows the work being made in place
+// of the picture and ends on it; a free drawing can be picked up again; deleting takes the log along.
+#include <string>
+
+#include "../sceneflow/SceneFixture.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "freedraw/DrawScene.h"
+#include "shared/StrokeLog.h"
+
+namespace {
+
+using engine::Vec2;
+
+class GalleryReplayTest : public scenes::SceneTest {
+protected:
+    std::string drawing(int n) const { return QzGlobal::getInstance()->getSaveName(n, 1); }
+    // A drawing on disk (64 x 48 unless said) with a log of one red stroke across it.
+    void saveDrawingWithLog(int n, int width = 64, int height = 48) {
+        writePng(drawing(n), width, height, {255, 255, 255, 0});
+        StrokeLog log;
+        log.width = width;
+        log.height = height;
+        StrokeLogEdit stroke;
+        stroke.colour = {220, 30, 30};
+        stroke.nibScale = 0.3f;
+        for (int i = 0; i < 8; ++i) {
+            stroke.points.push_back({4.0f + 7 * i, 24});
+            stroke.gapsMs.push_back(100);
+        }
+        log.record(stroke);
+        log.pictureFingerprint = StrokeLog::fileFingerprint(drawing(n));
+        const std::vector<std::uint8_t> bytes = log.encode();
+        qztest::writeRaw(StrokeLog::pathFor(drawing(n)), std::string(bytes.begin(), bytes.end()));
+    }
+    GalleryScene* openOnDrawing() {
+        GalleryScene::selIndex = 1;
+        GalleryScene* gallery = open<GalleryScene>();
+        director.runFrames(1);
+        tap(Vec2{667, 415});
+        EXPECT_TRUE(gallery->detailPanel->isVisible());
+        return gallery;
+    }
+    static engine::Widget* child(GalleryScene* gallery, const char* name) {
+        return engine::findWidgetByName(gallery->detailPanel, name);
+    }
+};
+
+TEST_F(GalleryReplayTest, PlayShowsTheMakingInPlaceOfThePictureAndEndsOnIt) {
+    saveDrawingWithLog(2);
+    GalleryScene* gallery = openOnDrawing();
+    engine::Widget* play = child(gallery, "Button_play");
+    ASSERT_TRUE(play->isVisible());
+    EXPECT_TRUE(child(gallery, "Button_continue")->isVisible());
+    engine::Node* view = gallery->detailPanel->getChildByName("Sprite_view");
+    const std::size_t children = gallery->detailPanel->children().size();
+
+    tap(play);
+    EXPECT_FALSE(view->isVisible());
+    ASSERT_EQ(gallery->detailPanel->children().size(), children + 1) << "the making is shown instead";
+    director.runFor(0.3);  // ten times as fast: the 0.8 s stroke is drawn in 0.08 s
+    engine::Node* making = gallery->detailPanel->children().back();
+    auto* canvas = dynamic_cast<engine::RenderTexture*>(making);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->position(), view->position());
+    EXPECT_GT(canvas->target().pixelAt(32, 24).a, 200) << "the stroke is there";
+
+    tap(child(gallery, "Image_view_back"));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(gallery->detailPanel->children().size(), children);
+}
+
+TEST_F(GalleryReplayTest, NoPlayWithoutAWholeLogOfThisVeryPicture) {
+    const struct {
+        const char* what;
+        void (*spoil)(const std::string& log, const std::string& picture);
+    } cases[] = {
+        {"missing", [](const std::string& log, const std::string&) { std::remove(log.c_str()); }},
+        {"damaged",
+         [](const std::string& log, const std::string&) {
+             std::string bytes = qztest::readRaw(log);
+             bytes[bytes.size() / 2] ^= 1;
+             qztest::writeRaw(log, bytes);
+         }},
+        {"another picture's", [](const std::string&, const std::string& picture) {
+             writePng(picture, 64, 48, {0, 0, 255, 255});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        saveDrawingWithLog(2);
+        c.spoil(StrokeLog::pathFor(drawing(2)), drawing(2));
+        GalleryScene* gallery = openOnDrawing();
+        EXPECT_FALSE(child(gallery, "Button_play")->isVisible());
+        EXPECT_TRUE(child(gallery, "Button_continue")->isVisible());
+        engine::TextureCache::instance().removeAllTextures();
+    }
+}
+
+TEST_F(GalleryReplayTest, ContinueOpensTheDrawingToGoOnAndDeleteTakesTheLogAlong) {
+    saveDrawingWithLog(2, 1334, 750);  // the page's size: a drawing of another size is not picked up
+    GalleryScene* gallery = openOnDrawing();
+    tap(child(gallery, "Button_continue"));
+    DrawScene* draw = afterFade<DrawScene>();
+    ASSERT_NE(draw, nullptr);
+    EXPECT_EQ(draw->saveIndex, 2);
+    EXPECT_TRUE(draw->logComplete);
+
+    gallery = openOnDrawing();
+    tap(child(gallery, "Image_delete"));
+    EXPECT_FALSE(files.isFileExist(drawing(2)));
+    EXPECT_FALSE(files.isFileExist(StrokeLog::pathFor(drawing(2))));
+}
+
+}  // namespace
