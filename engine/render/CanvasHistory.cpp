@@ -134,26 +134,19 @@ CanvasHistory::Level CanvasHistory::apply(const Level& level) {
     return reverse;
 }
 
-bool CanvasHistory::undo() {
-    commit();
-    if (undo_.empty()) return false;
-    Level reverse = apply(undo_.back());
-    if (reverse.state) reverse.state(false);
-    undo_.pop_back();
-    redo_.push_back(std::move(reverse));
-    enforceLimits();
-    changed();
-    return true;
-}
+bool CanvasHistory::undo() { return step(undo_, redo_, false); }
 
-bool CanvasHistory::redo() {
-    // Anything drawn since the undo is a new edit, which forgets the redo levels.
+bool CanvasHistory::redo() { return step(redo_, undo_, true); }
+
+// Unfinished changes are committed first: for an undo they are what goes, for a redo they are a
+// new edit, which forgets the redo levels.
+bool CanvasHistory::step(std::deque<Level>& from, std::deque<Level>& to, bool redo) {
     commit();
-    if (redo_.empty()) return false;
-    Level reverse = apply(redo_.back());
-    if (reverse.state) reverse.state(true);
-    redo_.pop_back();
-    undo_.push_back(std::move(reverse));
+    if (from.empty()) return false;
+    Level reverse = apply(from.back());
+    if (reverse.state) reverse.state(redo);
+    from.pop_back();
+    to.push_back(std::move(reverse));
     enforceLimits();
     changed();
     return true;

@@ -85,6 +85,8 @@ private:
     static void pack(Level& level, const std::vector<std::uint32_t>& words);
     // Swaps the level's pixels with the targets', returning the level that reverses it.
     Level apply(const Level& level);
+    // Takes the last level of `from` back onto the targets and keeps its reverse in `to`.
+    bool step(std::deque<Level>& from, std::deque<Level>& to, bool redo);
     void enforceLimits();
     void changed();
 
