@@ -14,6 +14,9 @@
 namespace engine {
 namespace {
 
+// zstd's fast mode: packing the pixels an undo overwrote must fit in the undo's few milliseconds.
+constexpr int kPackLevel = -1;
+
 PixelRect tileRect(const RenderTarget& target, int columns, std::uint32_t tile) {
     const int x = static_cast<int>(tile % columns) * CanvasHistory::kTileSize;
     const int y = static_cast<int>(tile / columns) * CanvasHistory::kTileSize;
@@ -42,12 +45,12 @@ std::size_t CanvasHistory::Level::bytes() const {
     return sizeof(Level) + patches.capacity() * sizeof(Patch) + packed.capacity();
 }
 
-// Level 1: packing a whole-screen stroke takes about a millisecond, and halves it.
+// Packing a whole-screen stroke takes under a millisecond, and roughly halves it.
 void CanvasHistory::pack(Level& level, const std::vector<std::uint32_t>& words) {
     const std::size_t bytes = words.size() * sizeof(std::uint32_t);
     level.wordCount = words.size();
     level.packed.resize(ZSTD_compressBound(bytes));
-    const std::size_t size = ZSTD_compress(level.packed.data(), level.packed.size(), words.data(), bytes, 1);
+    const std::size_t size = ZSTD_compress(level.packed.data(), level.packed.size(), words.data(), bytes, kPackLevel);
     QZ_ASSERT(!ZSTD_isError(size), "zstd cannot pack an undo level");
     level.packed.resize(size);
     level.packed.shrink_to_fit();
