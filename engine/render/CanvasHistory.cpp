@@ -130,7 +130,11 @@ CanvasHistory::Level CanvasHistory::apply(const Level& level) {
             continue;
         }
         reverse.patches.push_back({patch.target, patch.tile, offset, reverseWords.size() - offset});
-        copyRect(t.copy.data(), t.target->pixels(), stride, rect);
+        // Through the texture's own update, row by row: whatever watches texture changes sees it.
+        for (int row = rect.y; row < rect.y + rect.height; ++row) {
+            t.target->colorTexture()->updateWithData(t.copy.data() + static_cast<std::size_t>(row) * stride + rect.x,
+                                                     rect.x, row, rect.width, 1);
+        }
     }
     pack(reverse, reverseWords);
     reverse.state = level.state;

@@ -55,11 +55,20 @@ void FillColorScene::loadSave() {
     while (static_cast<int>(colors.size()) < regionCount) colors.push_back(engine::Color3B::white());
 }
 
-// A picture that opens with colours but without a log of them was coloured before logs were kept:
-// its making is not known, so no log is written for it.
+// The log goes on only when its fills, from white, give the colours the picture opened with. A
+// picture that opens with colours but no such log (coloured before logs were kept, or its colour
+// file and its log saved apart) has a making that is not known, so no log is written for it.
 void FillColorScene::loadStrokeLog() {
     const std::string picture = QzGlobal::getInstance()->getSaveName(cfg.frameNo, 2);
-    if (StrokeLog::loadFor(picture, strokeLog)) return;
+    if (StrokeLog::loadFor(picture, strokeLog)) {
+        std::vector<engine::Color3B> made(colors.size(), engine::Color3B::white());
+        for (const StrokeLogEdit& edit : strokeLog.edits()) {
+            if (edit.kind == StrokeLogEdit::Kind::Fill && edit.region >= 1 && edit.region <= static_cast<int>(made.size()))
+                made[edit.region - 1] = edit.colour;
+        }
+        if (made == colors) return;
+        engine::log("STROKES: the log of %s is not the making of its colours", picture.c_str());
+    }
     strokeLog = StrokeLog();
     logComplete = std::all_of(colors.begin(), colors.end(), [](engine::Color3B c) { return c == engine::Color3B::white(); });
 }

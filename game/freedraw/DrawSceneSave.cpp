@@ -1,6 +1,5 @@
 // DrawScene: the numbered saves, the stroke log written beside each, and a saved drawing picked up
 // again from the gallery.
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 #include "freedraw/DrawScene.h"
 
 // The write goes to a temporary file renamed into place, off the engine thread; a failed write
@@ -48,9 +48,9 @@ bool DrawScene::loadSaved(int number) {
     if (fits) {
         // Image rows are top first; the canvas keeps its bottom row first.
         const std::size_t rowBytes = static_cast<std::size_t>(image->width()) * 4;
-        auto* pixels = reinterpret_cast<std::uint8_t*>(canvas->target().pixels());
+        engine::Texture2D* texels = canvas->target().colorTexture();
         for (int row = 0; row < image->height(); ++row) {
-            std::memcpy(pixels + rowBytes * (image->height() - 1 - row), image->data() + rowBytes * row, rowBytes);
+            texels->updateWithData(image->data() + rowBytes * row, 0, image->height() - 1 - row, image->width(), 1);
         }
         saveIndex = number;
         logComplete = StrokeLog::loadFor(path, strokeLog);

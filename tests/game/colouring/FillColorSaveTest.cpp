@@ -308,6 +308,17 @@ TEST_F(FillColorSaveTest, UndoGivesAFillBackAndASaveAfterItKeepsWhatIsSeen) {
     EXPECT_EQ(fillScene->colors, seen);
     EXPECT_FALSE(fillScene->history.canUndo()) << "undo starts again with each visit";
     EXPECT_EQ(fillScene->strokeLog.edits().size(), 2u) << "the log goes on from the last visit";
+    EXPECT_TRUE(fillScene->logComplete);
+
+    // Colours that the log's fills do not give (the colour file saved without its log): the
+    // making is not known any more, and no log is kept.
+    std::vector<Color3B> other = seen;
+    other[1] = {0, 255, 0};
+    qztest::writeRaw(colourFile(), json(other));
+    open();
+    waitReady();
+    EXPECT_FALSE(fillScene->logComplete);
+    EXPECT_TRUE(fillScene->strokeLog.edits().empty());
 }
 
 }  // namespace
