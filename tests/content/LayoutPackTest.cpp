@@ -63,6 +63,13 @@ Name button(const std::string& name) { return {name, Kind::Widget, "", false, kT
 Name imageButton(const std::string& name) { return {name, Kind::Image, "", false, kTarget, kTarget}; }
 Name panel(const std::string& name, const std::string& parent = "") { return {name, Kind::Panel, parent}; }
 
+// The undo and redo buttons of the three drawing scenes.
+void addUndoButtons(std::vector<Name>& names) {
+    names.push_back(panel("Panel_history"));
+    names.push_back(button("Button_undo"));
+    names.push_back(button("Button_redo"));
+}
+
 void addPens(std::vector<Name>& names, int count, float minWidth, float minHeight) {
     for (int k = 1; k <= count; ++k) {
         names.push_back({"Image_pen" + std::to_string(k), Kind::Widget, "", true, minWidth, minHeight});
@@ -105,6 +112,7 @@ std::vector<LayoutNames> sceneNames() {
                                 button("Button_last"), button("Button_next"), button("Image_confirm_over")};
     for (int k = 1; k <= 3; ++k) follow.push_back(button("Button_" + std::to_string(k)));
     for (const Name& name : penPanelNames()) follow.push_back(name);
+    addUndoButtons(follow);
     table.push_back({"follow_scene.csb", follow});
 
     table.push_back({"fill_select_scene.csb",
@@ -115,17 +123,23 @@ std::vector<LayoutNames> sceneNames() {
                                    button("Image_back"), button("Image_save"), button("Image_bigger"),
                                    button("Image_smaller")};
     addPens(colouring, 12, kTarget, kTarget);
+    addUndoButtons(colouring);
     table.push_back({"fillcolor_scene.csb", colouring});
 
     std::vector<Name> draw = {panel("Panel_root", "Scene"), button("Image_back"), button("Button_save")};
     for (const Name& name : penPanelNames()) draw.push_back(name);
+    addUndoButtons(draw);
+    draw.push_back(button("Button_newpage"));
     table.push_back({"draw_scene.csb", draw});
 
     std::vector<Name> gallery = {panel("Panel_root", "Scene"), panel("Panel_code"), button("Image_back"),
                                  panel("Panel_detail"),
                                  {"Image_view_back", Kind::Widget, "Panel_detail", false, kTarget, kTarget},
                                  {"Image_delete", Kind::Widget, "Panel_detail", false, kTarget, kTarget},
-                                 {"Sprite_view", Kind::Sprite, "Panel_detail"}};
+                                 {"Sprite_view", Kind::Sprite, "Panel_detail"},
+                                 // Shown by the scene when they apply.
+                                 {"Button_play", Kind::Widget, "Panel_detail", false, kTarget, kTarget},
+                                 {"Button_continue", Kind::Widget, "Panel_detail", false, kTarget, kTarget}};
     // The tabs are the mode characters at half size: smaller, but still a good handful.
     for (const char* slot : {"Image_follow", "Image_draw", "Image_fill"}) {
         gallery.push_back({slot, Kind::Widget, "", true, 100, 100});
