@@ -135,12 +135,15 @@ void DrawScene::onEnter() {
     JavaApi::JavaInterface("hide_ad", "3", "0");
 }
 
+// A stroke drawn on while another finger picks a pen ends there: the log keeps one pen per stroke.
 void DrawScene::changePenColor(engine::Color3B color) {
+    endStroke();
     penColor = color;
     setEraseState(ERASER_OFF);
 }
 
 void DrawScene::setEraseState(E_ERASER state) {
+    endStroke();
     erasing = state == ERASER_ON;
     if (!erasing) {
         eraserIcon->setVisible(false);
@@ -168,7 +171,7 @@ void DrawScene::onTouchMove(engine::Vec2 point) {
 void DrawScene::onSmoothDraw(const char*) { FreeStrokes::smoothDraw(strokePoints, canvas, nibScale, penColor); }
 
 // Every sample goes to the log with the pen as it is at the stroke's first sample, which is what
-// the stroke is drawn with (the panel cannot change it while this finger draws).
+// the whole stroke is drawn with (a change of pen ends the stroke).
 void DrawScene::recordSample(engine::Vec2 point) {
     const double t = now();
     if (!strokeOpen_) {
