@@ -15,7 +15,6 @@
 #pragma once
 
 #include <memory>
-
 #include <string>
 
 #include "engine/base/Math.h"
@@ -28,7 +27,6 @@ class Widget;
 
 class DrawStep;
 class UIPenSelect;
-
 class UIUndoButtons;
 
 class FollowScene : public engine::Scene, public IDrawStepOwner {
