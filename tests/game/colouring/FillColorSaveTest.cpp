@@ -13,6 +13,7 @@
 
 #include "colouring/FillReplay.h"
 #include "colouring/FillSelectScene.h"
+#include "shared/ReplayExport.h"
 #include "engine/nodes/RenderTexture.h"
 #include "core/VkHelper.h"
 #include "engine/base/BackgroundWork.h"
@@ -301,6 +302,13 @@ TEST_F(FillColorSaveTest, UndoGivesAFillBackAndASaveAfterItKeepsWhatIsSeen) {
         for (std::size_t i = 0; i < saved.dataLength(); ++i)
             worst = std::max(worst, std::abs(int(saved.data()[i]) - int(last->data()[i])));
         EXPECT_LE(worst, 1);
+    }
+    {
+        // And as an animated WebP for the export (its frames are checked with the free drawing's).
+        FillReplay replay(1, log);
+        const std::string out = writable() + "making.webp";
+        ASSERT_TRUE(ReplayExport::writeWebP(replay, log.width, log.height, out));
+        EXPECT_EQ(readText(out).substr(8, 4), "WEBP");
     }
 
     open();
