@@ -50,7 +50,7 @@ const rapidjson::Value* LayoutFields::find(const char* key) const {
 }
 
 void LayoutFields::problem(const std::string& message) const {
-    log("LAYOUT: %s: %s: %s", file_.c_str(), entry_.c_str(), message.c_str());
+    logWarning("LAYOUT: %s: %s: %s", file_.c_str(), entry_.c_str(), message.c_str());
 }
 
 bool LayoutFields::wrong(const char* key, const char* expected) const {

@@ -8,7 +8,7 @@ namespace SceneFlow {
 
 void replaceWithFade(engine::Scene* next) {
     if (!next) {
-        engine::log("scene change refused: the next scene could not be created");
+        engine::logError("scene change refused: the next scene could not be created");
         return;
     }
     engine::Director::instance().replaceScene(

@@ -167,13 +167,13 @@ bool FillSelectScene::isFrameLock(int n) const { return unlocks.getKey(("fr" + s
 
 void FillSelectScene::onEnter() {
     Scene::onEnter();
-    engine::log("fillselectscene::onenter");
+    engine::logDebug("fillselectscene::onenter");
     JavaApi::JavaInterface("ad", "3", "0");
 }
 
 void FillSelectScene::onExit() {
     Scene::onExit();
     JavaApi::adCallback = nullptr;
-    engine::log("fillselectscene::onexit");
+    engine::logDebug("fillselectscene::onexit");
     JavaApi::JavaInterface("hide_ad", "3", "0");
 }

@@ -23,7 +23,7 @@ constexpr int kOpenTag = 4501;
 
 void FillSelectScene::onSelectItem(void* tag) {
     const int n = static_cast<int>(reinterpret_cast<std::intptr_t>(tag));
-    engine::log("select fill %d", n);
+    engine::logDebug("select fill %d", n);
     QzGlobal::getInstance()->fillId = n;
     if (isFrameLock(n)) {
         requestUnlock(n);

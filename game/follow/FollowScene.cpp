@@ -73,7 +73,7 @@ bool FollowScene::init() {
 void FollowScene::loadData() {
     VkHelper::stopEffect(-1);
     resetWorkingFiles();
-    engine::log("loaddata over");
+    engine::logDebug("loaddata over");
 }
 
 // A copy that fails leaves whatever the writable directory holds; the scene goes on with it.

@@ -114,7 +114,8 @@ void FollowSelectScene::insertNewGame() {
 void FollowSelectScene::setInitList(int first) {
     const int count = static_cast<int>(displayList.size());
     if (first < 1 || first > count) {
-        if (count > 0) engine::log("follow list: middle %d outside 1 ... %d, starting at 1", first, count);
+        if (count > 0)
+            engine::logWarning("follow list: middle %d outside 1 ... %d, starting at 1", first, count);
         first = 1;
     }
     std::rotate(displayList.begin(), displayList.begin() + (first - 1), displayList.end());

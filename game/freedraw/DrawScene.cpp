@@ -183,7 +183,7 @@ void DrawScene::saveFile() {
     canvas->saveToFile(prefix + std::to_string(saveIndex) + ".png",
                        [](engine::RenderTexture* texture, const std::string& path, bool saved) {
                            if (!saved) {
-                               engine::log("save draw failed: %s", path.c_str());
+                               engine::logError("save draw failed: %s", path.c_str());
                                return;
                            }
                            if (!texture->isRunning()) return;

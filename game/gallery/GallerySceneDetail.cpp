@@ -39,7 +39,7 @@ void GalleryScene::onClickDraw(void* tag) { openDetail(1, saveNumber(tag)); }
 void GalleryScene::onClickFill(void* tag) { openDetail(2, saveNumber(tag)); }
 
 void GalleryScene::openDetail(int kind, int n) {
-    engine::log("select fill %d", n);
+    engine::logDebug("select fill %d", n);
     auto* view = static_cast<engine::Sprite*>(detailPanel->getChildByName("Sprite_view"));
     view->setAnchorPoint({0.5f, 0.5f});
     view->setPosition(visibleSize.width * 0.5f, visibleSize.height * 0.5f);

@@ -127,29 +127,63 @@ TEST(QzdrawBinary, FailingExpectEventExitsWithOneAndStillEndsCleanly) {
     EXPECT_EQ(pngSize(shot), std::make_pair(1334, 750)) << "the run's screenshot is still written";
 }
 
-TEST(QzdrawBinary, AnInterruptEndsARunWithoutLimitsCleanly) {
+// The frame count of the run's "ending after N frames" line; -1 when there is none.
+long framesRun(const std::string& output) {
+    const std::string mark = "ending after ";
+    std::size_t at = output.find(mark);
+    return at == std::string::npos ? -1 : std::atol(output.c_str() + at + mark.size());
+}
+
+// Nothing bounds this run, so it keeps the wall clock (60 frames a second) until it is stopped.
+TEST(QzdrawBinary, AnUnboundedHeadlessRunKeepsRealTimeAndEndsCleanlyOnAnInterrupt) {
     qztest::TempDir tmp;
     const std::string shot = tmp.file("shot.png");
     const std::string output = tmp.file("output.txt");
+    const auto started = std::chrono::steady_clock::now();
     pid_t child = startQzdraw({"--headless", "--screenshot", shot, "--data", tmp.file("data")}, {}, output);
     // Once it runs frames (its handlers are in place by then), ask it to stop.
-    ASSERT_TRUE(waitForOutput(output, "HOST: headless")) << qztest::readRaw(output);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitForOutput(output, "HOST: headless, real time")) << qztest::readRaw(output);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(child, SIGTERM);
     RunResult r = finishQzdraw(child, output);
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find(": interrupted"), std::string::npos) << r.output;
     EXPECT_EQ(pngSize(shot), std::make_pair(1334, 750)) << r.output;
+    const long frames = framesRun(r.output);
+    EXPECT_GT(frames, 0) << r.output;
+    EXPECT_LE(frames, static_cast<long>(wallSeconds * 60) + 2) << "faster than real time\n" << r.output;
 }
 
-TEST(QzdrawBinary, WithoutADisplayAWindowedRunFallsBackToHeadless) {
+TEST(QzdrawBinary, WithoutADisplayOnlyAHeadlessRunStarts) {
     qztest::TempDir tmp;
+    const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     const std::string shot = tmp.file("shot.png");
     RunResult r = runQzdraw({"--seconds", "0.2", "--screenshot", shot, "--mute", "--data", tmp.file("data")},
-                            {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, tmp);
+                            noDisplay, tmp);
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::size_t said = r.output.find("no display");
+    ASSERT_NE(said, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("no display", said + 1), std::string::npos) << "said more than once\n" << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << "the way out is named\n" << r.output;
+    EXPECT_FALSE(fileExists(shot)) << "the game ran unseen";
+
+    r = runQzdraw({"--headless", "--seconds", "0.2", "--screenshot", shot, "--data", tmp.file("data")}, noDisplay,
+                  tmp);
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("HOST: headless, fast clock"), std::string::npos) << r.output;
     EXPECT_EQ(pngSize(shot), std::make_pair(1334, 750)) << r.output;
+}
+
+TEST(QzdrawBinary, VersionAndHelpSayWhatTheyShould) {
+    qztest::TempDir tmp;
+    RunResult r = runQzdraw({"--version"}, {}, tmp);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.rfind("qzdraw ", 0), 0u) << r.output;
+    r = runQzdraw({"--help"}, {}, tmp);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("fast clock"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("real time"), std::string::npos) << r.output;
 }
 
 // A PNG of one colour, written without the engine's help.
@@ -373,7 +407,7 @@ TEST(QzdrawBinary, ClosingTheWindowEndsTheGameCleanly) {
     qztest::TempDir tmp;
     const std::string shot = tmp.file("closed.png");
     const std::string output = tmp.file("output.txt");
-    pid_t child = startQzdraw({"--mute", "--screenshot", shot, "--data", tmp.file("data")},
+    pid_t child = startQzdraw({"--mute", "--verbose", "--screenshot", shot, "--data", tmp.file("data")},
                               windowEnvironment(server.display()), output);
     // Closed once the game shows something, so there is a last frame for the screenshot.
     ASSERT_TRUE(waitForOutput(output, "HOST: first frame done")) << qztest::readRaw(output);

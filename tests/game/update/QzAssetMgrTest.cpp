@@ -359,7 +359,7 @@ TEST_F(QzAssetMgrTest, FiveFailuresInARowRetryFourTimesThenGiveUpWithTheTip) {
 TEST_F(QzAssetMgrTest, UnreadableLocalManifestSkipsTheCheck) {
     put("shipped/data/project.manifest", "{\"version\": ");
     startUpdate();
-    EXPECT_TRUE(logged("Fail to update assets, step skipped."));
+    EXPECT_TRUE(logged("UPDATE: no update manifest, content updates are off"));
     EXPECT_FALSE(windowOpen());
     EXPECT_FALSE(mgr->listener);
     runToSecond(8);
