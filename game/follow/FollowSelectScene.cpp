@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
@@ -131,8 +132,8 @@ void FollowSelectScene::initUI() {
 }
 
 void FollowSelectScene::initBtns() {
-    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
-                     [] { SceneFlow::goTo<SelectScene>(); });
+    BackKey::pressButtonOnBack(this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
+                                                      [] { SceneFlow::goTo<SelectScene>(); }));
     SpriteButton* gallery = new SpriteButton(engine::findWidgetByName(rootPanel, "Button_gallery"), [] {
         GalleryScene::selIndex = 0;
         SceneFlow::goTo<GalleryScene>();

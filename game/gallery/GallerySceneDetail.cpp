@@ -4,6 +4,7 @@
 // its colouring state, so the colouring scene starts that picture blank again.
 #include <string>
 
+#include "app/BackKey.h"
 #include "core/QzGlobal.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
@@ -28,6 +29,11 @@ void GalleryScene::initDetailPanel() {
     engine::Widget* back = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_view_back"));
     back->setEnabled(true);
     back->setClickCallback([this](engine::Widget*) { closeDetail(); });
+    // Over the scene's own back: while the panel shows, the back key only closes it.
+    BackKey::onBack(detailPanel, [this] {
+        closeDetail();
+        return true;
+    });
 
     engine::Widget* remove = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_delete"));
     remove->setEnabled(true);

@@ -1,6 +1,7 @@
 // QzAssetMgr: the update window, the reaction to each update event, and the retry limit.
 #include "update/QzAssetMgr.h"
 
+#include "app/BackKey.h"
 #include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
@@ -159,7 +160,12 @@ void QzAssetMgr::showAsk() {
         cancel->setVisible(false);
         manager->update();
     });
-    new SpriteButton(cancel, [this] { onLoadEnd(); });
+    SpriteButton* cancelButton = new SpriteButton(cancel, [this] { onLoadEnd(); });
+    // While the window is open the back key is its cancel, or nothing once the download runs.
+    BackKey::onBack(window, [cancelButton] {
+        BackKey::pressIfShown(cancelButton);
+        return true;
+    });
 }
 
 void QzAssetMgr::onLoadEnd() {
