@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -353,7 +354,7 @@ TEST(QzdrawBinary, RunsInARealWindowUnderXvfb) {
     EXPECT_EQ(pngSize(shot), std::make_pair(1334, 750)) << r.output;
 }
 
-TEST(QzdrawBinary, TheWindowShowsTheFrameUprightStretchedToItsSize) {
+TEST(QzdrawBinary, TheWindowShowsTheFrameUprightScaledToItsSize) {
     // On an 800 x 600 screen the window opens at about 720 x 405 (the design shape, 90 % of the width).
     XvfbServer server("800x600x24");
     ASSERT_FALSE(server.display().empty())
@@ -397,7 +398,92 @@ TEST(QzdrawBinary, TheWindowShowsTheFrameUprightStretchedToItsSize) {
     EXPECT_TRUE(near(atDesign(667, 450), {0, 0, 230}));
     EXPECT_TRUE(near(atDesign(500, 290), {230, 0, 0}));
     EXPECT_TRUE(near(atDesign(20, 20), {96, 96, 96}));     // the backdrop fills the window...
-    EXPECT_TRUE(near(atDesign(1320, 740), {96, 96, 96}));  // ...to its far corner: stretched, not cut
+    EXPECT_TRUE(near(atDesign(1320, 740), {96, 96, 96}));  // ...to its far corner: scaled, not cut
+}
+
+// The length of the run of pixels like `colour` through (x, y), along x (dx = 1) or y (dy = 1).
+int runThrough(const qztest::WindowPicture& shown, int x, int y, int dx, int dy,
+               const std::vector<int>& colour) {
+    auto like = [&](int px, int py) {
+        if (px < 0 || py < 0 || px >= shown.width || py >= shown.height) return false;
+        const std::vector<int> p = shown.at(px, py);
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(p[i] - colour[i]) > 40) return false;
+        return true;
+    };
+    if (!like(x, y)) return 0;
+    int length = 1;
+    for (int k = 1; like(x + k * dx, y + k * dy); ++k) ++length;
+    for (int k = 1; like(x - k * dx, y - k * dy); ++k) ++length;
+    return length;
+}
+
+// A 4:3 and a 21:9 window: the frame keeps its shape (a circle stays round), centred between black
+// bars above and below or left and right.
+TEST(QzdrawBinary, AWindowOfAnotherShapeShowsTheFrameUndistortedBetweenBars) {
+    XvfbServer server("1800x1000x24");
+    ASSERT_FALSE(server.display().empty())
+        << "Xvfb did not start: is it installed? (scripts/setup installs xvfb)";
+    qztest::TempDir pack;
+    // A red disc 280 points across on a transparent square: the preview shows it on grey.
+    constexpr int kSide = 300;
+    constexpr double kRadius = 140;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const double dx = x + 0.5 - kSide / 2.0, dy = y + 0.5 - kSide / 2.0;
+            const bool inside = dx * dx + dy * dy <= kRadius * kRadius;
+            rgba.insert(rgba.end(), {std::uint8_t(inside ? 220 : 0), 0, 0, std::uint8_t(inside ? 255 : 0)});
+        }
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(engine::encodePng(rgba.data(), kSide, kSide, bytes));
+    qztest::writeRaw(pack.file("disc.png"), std::string(bytes.begin(), bytes.end()));
+
+    struct Case {
+        const char* shape;
+        int width, height;
+        bool barsAboveAndBelow;
+    };
+    for (const Case& c : {Case{"4:3", 960, 720, true}, Case{"21:9", 1680, 720, false}}) {
+        SCOPED_TRACE(c.shape);
+        const std::string output = pack.file(std::string("output-") + c.shape + ".txt");
+        pid_t child = startQzdraw({"--mute", "--assets", pack.path(), "--preview", "disc.png", "--seconds",
+                                   "4", "--data", pack.file("data")},
+                                  windowEnvironment(server.display()), output);
+        ASSERT_TRUE(waitForOutput(output, "PREVIEW: disc.png")) << qztest::readRaw(output);
+        EXPECT_TRUE(qztest::resizeXWindow(server.display(), "qzdraw", c.width, c.height, 2000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));  // frames shown at the new size
+        qztest::WindowPicture shown;
+        EXPECT_TRUE(qztest::captureXWindow(server.display(), "qzdraw", shown));
+        EXPECT_TRUE(qztest::closeXWindow(server.display(), "qzdraw", 1000));
+        RunResult r = finishQzdraw(child, output);
+        EXPECT_EQ(r.status, 0) << r.output;
+        ASSERT_EQ(shown.width, c.width);
+        ASSERT_EQ(shown.height, c.height);
+
+        const double scale = std::min(c.width / 1334.0, c.height / 750.0);
+        const int cx = c.width / 2, cy = c.height / 2;
+        const std::vector<int> red = {220, 0, 0}, black = {0, 0, 0}, grey = {96, 96, 96};
+        const int across = runThrough(shown, cx, cy, 1, 0, red), down = runThrough(shown, cx, cy, 0, 1, red);
+        EXPECT_NEAR(across, 2 * kRadius * scale, 3) << "the disc's width";
+        EXPECT_NEAR(down, across, 2) << "a round disc, not an oval";
+
+        // The bars are black; the picture's own backdrop begins where they end.
+        const int barX = static_cast<int>(std::lround((c.width - 1334 * scale) / 2));
+        const int barY = static_cast<int>(std::lround((c.height - 750 * scale) / 2));
+        if (c.barsAboveAndBelow) {
+            ASSERT_GT(barY, 10);
+            EXPECT_EQ(runThrough(shown, cx, 0, 0, 1, black), barY) << "the bar above";
+            EXPECT_EQ(runThrough(shown, cx, c.height - 1, 0, 1, black),
+                      c.height - barY - static_cast<int>(std::lround(750 * scale)));
+            EXPECT_GT(runThrough(shown, 5, barY + 5, 1, 0, grey), c.width - 10) << "no bars left and right";
+        } else {
+            ASSERT_GT(barX, 10);
+            EXPECT_NEAR(runThrough(shown, 0, cy, 1, 0, black), barX, 1) << "the bar on the left";
+            EXPECT_NEAR(runThrough(shown, c.width - 1, cy, 1, 0, black), barX, 1) << "the bar on the right";
+            EXPECT_GT(runThrough(shown, 5 + barX, 5, 0, 1, grey), c.height - 10) << "no bars above and below";
+        }
+    }
 }
 
 TEST(QzdrawBinary, ClosingTheWindowEndsTheGameCleanly) {

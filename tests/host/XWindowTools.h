@@ -1,5 +1,5 @@
 // What the tests do to a window on an X display: ask it to close, the way a window manager's close
-// button does (a WM_DELETE_WINDOW message), and read back what it shows. Kept apart so that the
+// button does (a WM_DELETE_WINDOW message), resize it, and read back what it shows. Kept apart so that the
 // X11 headers' macros stay out of the tests.
 #pragma once
 
@@ -12,6 +12,11 @@ namespace qztest {
 // Waits up to `timeoutMs` for a top-level window titled `title` on `display`, then sends it the
 // close request. False when no such window showed up.
 bool closeXWindow(const std::string& display, const std::string& title, int timeoutMs);
+
+// Waits up to `timeoutMs` for the window titled `title`, then gives it that size (as a user dragging
+// its border would), moved to the top-left corner. False when no such window showed up.
+bool resizeXWindow(const std::string& display, const std::string& title, int width, int height,
+                   int timeoutMs);
 
 struct WindowPicture {
     int width = 0;
