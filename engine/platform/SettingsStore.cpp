@@ -79,7 +79,7 @@ bool SettingsStore::open(const std::string& path) {
         if (FileUtils::instance().isFileExist(path))
             logWarning("SETTINGS: cannot read %s, starting with empty settings", path.c_str());
         else
-            log("SETTINGS: no settings at %s yet, starting with empty settings", path.c_str());
+            logDebug("SETTINGS: no settings at %s yet, starting with empty settings", path.c_str());
         return false;
     }
     Json parsed;

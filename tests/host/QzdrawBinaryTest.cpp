@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -174,6 +175,29 @@ TEST(QzdrawBinary, WithoutADisplayOnlyAHeadlessRunStarts) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("HOST: headless, fast clock"), std::string::npos) << r.output;
     EXPECT_EQ(pngSize(shot), std::make_pair(1334, 750)) << r.output;
+}
+
+// A first start that opens a guided drawing: standard error gets a few lines about the run and
+// nothing that reads as a failure; the step engine's traces show with --verbose and always in
+// the --log file, each line with its level.
+TEST(QzdrawBinary, ANormalRunIsQuietAndItsLogFileKeepsEveryLevel) {
+    qztest::TempDir tmp;
+    const std::string script = tmp.file("open.qzs");
+    qztest::writeRaw(script, "wait 1.5\ntap 667 375\nwait 3\n");
+    const std::string log = tmp.file("run.log");
+    RunResult r =
+        runQzdraw({"--headless", "--script", script, "--log", log, "--data", tmp.file("data")}, {}, tmp);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string file = qztest::readRaw(log);
+    EXPECT_NE(file.find("debug: create render name="), std::string::npos) << "the step engine ran\n" << file;
+    EXPECT_NE(file.find("info: UPDATE: no update manifest"), std::string::npos) << file;
+    EXPECT_EQ(r.output.find("create render"), std::string::npos) << r.output;
+    for (const char* failure : {"warning:", "error:", "Fail", "fail"})
+        EXPECT_EQ(r.output.find(failure), std::string::npos) << failure << "\n" << r.output;
+    EXPECT_LE(std::count(r.output.begin(), r.output.end(), '\n'), 6) << r.output;
+
+    r = runQzdraw({"--headless", "--verbose", "--script", script, "--data", tmp.file("data2")}, {}, tmp);
+    EXPECT_NE(r.output.find("create render name="), std::string::npos) << r.output;
 }
 
 TEST(QzdrawBinary, VersionAndHelpSayWhatTheyShould) {
