@@ -11,6 +11,9 @@
 #ifndef QZ_BUILD_CONTENT_DIR
 #define QZ_BUILD_CONTENT_DIR "content/pack"
 #endif
+#ifndef QZ_PACK_BESIDE_BINARY
+#define QZ_PACK_BESIDE_BINARY "../share/qzdraw/pack"
+#endif
 #ifndef QZ_VERSION
 #define QZ_VERSION "0"
 #endif
@@ -198,6 +201,14 @@ std::string defaultDataDir(const char* xdgDataHome, const char* home) {
 }
 
 std::string defaultAssetsDir() {
+    // An installed qzdraw reads the pack installed with it, wherever its prefix is (a DESTDIR,
+    // /usr from a package, /usr/local from cmake --install).
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::string beside = (self.parent_path() / QZ_PACK_BESIDE_BINARY).lexically_normal().string();
+        if (isDirectory(beside)) return withSlash(beside);
+    }
     const std::string built = QZ_BUILD_CONTENT_DIR;
     if (isDirectory(built)) return withSlash(built);
     const std::string installed = QZ_INSTALLED_CONTENT_DIR;

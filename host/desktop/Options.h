@@ -47,7 +47,8 @@ std::string versionText();
 
 // $XDG_DATA_HOME/qzdraw/, else $HOME/.local/share/qzdraw/, else ./qzdraw-data/ (nulls allowed).
 std::string defaultDataDir(const char* xdgDataHome, const char* home);
-// The pack the build writes, else the installed one; the build's path when neither exists.
+// The pack installed beside the executable (../share/qzdraw/pack), else the pack the build
+// writes, else the one installed at the configured prefix; the build's path when none exists.
 std::string defaultAssetsDir();
 // `dir` made absolute against the working directory, ending in "/".
 std::string absoluteDir(const std::string& dir);
