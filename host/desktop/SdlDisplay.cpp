@@ -59,8 +59,13 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
     // The design size when it fits the screen, else the largest size of the same shape that does.
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    // Fullscreen, the window is made the screen's size as well: without a window manager to
+    // honour the fullscreen request, it still covers the screen.
+    SDL_Rect usable, whole;
+    if (fullscreen && SDL_GetDisplayBounds(0, &whole) == 0 && whole.w > 0 && whole.h > 0) {
+        width = whole.w;
+        height = whole.h;
+    } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         double fit = std::min({1.0, 0.9 * usable.w / width, 0.9 * usable.h / height});
         width = std::max(1, static_cast<int>(width * fit));
         height = std::max(1, static_cast<int>(height * fit));
@@ -83,8 +88,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(display->renderer_, &info) == 0)
-        engine::log("HOST: window %dx%d, SDL renderer '%s', video driver '%s'", width, height, info.name,
-                    SDL_GetCurrentVideoDriver());
+        engine::log("HOST: window %dx%d%s, SDL renderer '%s', video driver '%s'", width, height,
+                    fullscreen ? " (fullscreen)" : "", info.name, SDL_GetCurrentVideoDriver());
     display->updateFrameSize();
     return display;
 }

@@ -510,6 +510,59 @@ TEST(QzdrawBinary, AWindowOfAnotherShapeShowsTheFrameUndistortedBetweenBars) {
     }
 }
 
+// Clicks in a 4:3 window reach the game through the same fit as the picture: one on the bar above
+// the guided-drawing list's back button does nothing, one on the button itself leads home.
+TEST(QzdrawBinary, ClicksMapThroughTheFitAndClicksOnABarDoNothing) {
+    XvfbServer server("1800x1000x24");
+    ASSERT_FALSE(server.display().empty())
+        << "Xvfb did not start: is it installed? (scripts/setup installs xvfb)";
+    qztest::TempDir tmp;
+    const std::string output = tmp.file("output.txt"), events = tmp.file("events.tsv");
+    pid_t child =
+        startQzdraw({"--mute", "--verbose", "--seconds", "8", "--events", events, "--data", tmp.file("data")},
+                    windowEnvironment(server.display()), output);
+    ASSERT_TRUE(waitForOutput(output, "HOST: first frame done")) << qztest::readRaw(output);
+    ASSERT_TRUE(qztest::resizeXWindow(server.display(), "qzdraw", 960, 720, 2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // the list's entry is over
+    // 960 x 720 shows the picture at 960 x 540 from row 90. The back button's middle, design
+    // point (80, 670), is window pixel (58, 148); straight above it, row 40 is on the bar.
+    EXPECT_TRUE(qztest::clickXWindow(server.display(), "qzdraw", 58, 40));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const bool homeAfterTheBar = qztest::readRaw(events).find("enter_homepage") != std::string::npos;
+    EXPECT_TRUE(qztest::clickXWindow(server.display(), "qzdraw", 58, 148));
+    const bool home = waitForOutput(events, "enter_homepage");
+    EXPECT_TRUE(qztest::closeXWindow(server.display(), "qzdraw", 1000));
+    RunResult r = finishQzdraw(child, output);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(homeAfterTheBar) << "a click on the bar reached the game";
+    EXPECT_TRUE(home) << "the click on the back button did not lead home\n"
+                      << qztest::readRaw(events) << r.output;
+}
+
+// --fullscreen: the window covers the whole 4:3 screen, the picture between bars above and below.
+TEST(QzdrawBinary, FullscreenFillsTheScreenWithTheFrameBetweenBars) {
+    XvfbServer server("1024x768x24");
+    ASSERT_FALSE(server.display().empty())
+        << "Xvfb did not start: is it installed? (scripts/setup installs xvfb)";
+    qztest::TempDir tmp;
+    const std::string output = tmp.file("output.txt");
+    pid_t child =
+        startQzdraw({"--mute", "--fullscreen", "--verbose", "--seconds", "4", "--data", tmp.file("data")},
+                    windowEnvironment(server.display()), output);
+    ASSERT_TRUE(waitForOutput(output, "HOST: first frame done")) << qztest::readRaw(output);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    qztest::WindowPicture shown;
+    EXPECT_TRUE(qztest::captureXWindow(server.display(), "qzdraw", shown));
+    EXPECT_TRUE(qztest::closeXWindow(server.display(), "qzdraw", 1000));
+    RunResult r = finishQzdraw(child, output);
+    EXPECT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(shown.width, 1024);
+    ASSERT_EQ(shown.height, 768);
+    // 1024 * 750 / 1334 = 576 rows of picture, 96 black rows above and below.
+    EXPECT_EQ(runThrough(shown, 512, 0, 0, 1, {0, 0, 0}), 96);
+    EXPECT_EQ(runThrough(shown, 512, 767, 0, 1, {0, 0, 0}), 96);
+}
+
 TEST(QzdrawBinary, ClosingTheWindowEndsTheGameCleanly) {
     XvfbServer server;
     ASSERT_FALSE(server.display().empty())

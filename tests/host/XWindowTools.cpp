@@ -54,6 +54,36 @@ bool resizeXWindow(const std::string& displayName, const std::string& title, int
     return window != 0;
 }
 
+bool clickXWindow(const std::string& displayName, const std::string& title, int x, int y) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display) return false;
+    Window window = findWindow(display, title);
+    if (window) {
+        // SDL takes a button's position from the pointer, so the real pointer goes there first.
+        XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (int type : {ButtonPress, ButtonRelease}) {
+        if (!window) break;
+        XEvent event{};
+        event.xbutton.type = type;
+        event.xbutton.display = display;
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = True;
+        XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+        XFlush(display);
+        // Apart, so the game sees the press and the release in frames of their own, as a real click.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}
+
 bool closeXWindow(const std::string& displayName, const std::string& title, int timeoutMs) {
     Display* display = XOpenDisplay(displayName.c_str());
     if (!display) return false;

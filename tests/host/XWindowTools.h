@@ -18,6 +18,10 @@ bool closeXWindow(const std::string& display, const std::string& title, int time
 bool resizeXWindow(const std::string& display, const std::string& title, int width, int height,
                    int timeoutMs);
 
+// Clicks the left mouse button at (x, y) of the window titled `title` (window pixels, origin
+// top-left): a press and, a moment later, the release. False when there is no such window.
+bool clickXWindow(const std::string& display, const std::string& title, int x, int y);
+
 struct WindowPicture {
     int width = 0;
     int height = 0;
