@@ -15,4 +15,11 @@ void replaceWithFade(engine::Scene* next) {
         engine::TransitionFade::create(kFadeSeconds, next, engine::Color3B::black()));
 }
 
+bool isShownOrComing(const engine::Scene* scene) {
+    engine::Director& director = engine::Director::instance();
+    engine::Scene* target = director.nextScene() ? director.nextScene() : director.runningScene();
+    if (auto* fade = dynamic_cast<engine::TransitionFade*>(target)) target = fade->inScene();
+    return target == scene;
+}
+
 }  // namespace SceneFlow

@@ -38,7 +38,10 @@ void FillSelectScene::requestUnlock(int n) {
 }
 
 void FillSelectScene::unlockOk(int n) {
-    VkHelper::delayCall(this, kOpenDelay, [] { SceneFlow::goTo<FillColorScene>(); }, kOpenTag);
+    // The host may answer the same video twice; the picture opens once.
+    VkHelper::delayCall(this, kOpenDelay, [this] {
+        if (SceneFlow::isShownOrComing(this)) SceneFlow::goTo<FillColorScene>();
+    }, kOpenTag);
     unlocks.setKey("fr" + std::to_string(n), 1);
     // The file holds the guided-drawing list's flags too; they are in this document, so they stay.
     unlocks.saveFile(QzGlobal::getInstance()->getUnlockPath(true), true);

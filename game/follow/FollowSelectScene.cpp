@@ -11,7 +11,6 @@
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/nodes/TransitionFade.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
@@ -141,17 +140,10 @@ void FollowSelectScene::initBtns() {
     gallery->clickSound = "music/book.mp3";
 }
 
-bool FollowSelectScene::isShownOrComing() const {
-    engine::Director& director = engine::Director::instance();
-    engine::Scene* target = director.nextScene() ? director.nextScene() : director.runningScene();
-    if (auto* fade = dynamic_cast<engine::TransitionFade*>(target)) target = fade->inScene();
-    return target == this;
-}
-
 // A list on its way out leaves the splash wait to the list that follows, or it would take that
 // list's entry sound with it.
 void FollowSelectScene::update(float) {
-    if (!isShownOrComing()) return;
+    if (!SceneFlow::isShownOrComing(this)) return;
     switch (waitSplash) {
         case 0:
             if (splashOver()) waitSplash = 1;

@@ -61,7 +61,7 @@ void FollowSelectScene::onClickItem(void* tag) {
 // The host may answer the same video twice; the picture opens once.
 void FollowSelectScene::unlockOk(int number) {
     VkHelper::delayCall(this, kAnswerDelay, [this] {
-        if (isShownOrComing()) SceneFlow::goTo<FollowScene>();
+        if (SceneFlow::isShownOrComing(this)) SceneFlow::goTo<FollowScene>();
     });
     unlockList.setKey(unlockKey(number), 1);
     unlockList.saveFile(QzGlobal::getInstance()->getUnlockPath(true), true);

@@ -98,11 +98,11 @@ std::string fromJava(JNIEnv* env, jstring text) {
 
 }  // namespace
 
-bool JniBridge::callHost(const std::string& a, const std::string& b, const std::string& c) {
+void JniBridge::callHost(const std::string& a, const std::string& b, const std::string& c) {
     JavaVM* vm = g_vm.load();
-    if (!vm) return false;
+    if (!vm) return;
     JNIEnv* env = envForThisThread(vm);
-    if (!env) return true;
+    if (!env) return;
     jclass cls = nullptr;
     jmethodID method = nullptr;
     {
@@ -110,7 +110,7 @@ bool JniBridge::callHost(const std::string& a, const std::string& b, const std::
         cls = g_hostClass;
         method = g_hostMethod;
     }
-    if (!cls || !method) return true;
+    if (!cls || !method) return;
 
     jstring ja = toJava(env, a);
     jstring jb = ja ? toJava(env, b) : nullptr;
@@ -126,13 +126,13 @@ bool JniBridge::callHost(const std::string& a, const std::string& b, const std::
     if (ja) env->DeleteLocalRef(ja);
     if (jb) env->DeleteLocalRef(jb);
     if (jc) env->DeleteLocalRef(jc);
-    return true;
 }
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     g_vm.store(vm);
+    JavaApi::setHostSink(JniBridge::callHost);
     jclass cls = env->FindClass(kHostClass);
     if (cls) {
         rememberHostClass(env, cls);
