@@ -45,8 +45,8 @@ void rememberHostClass(JNIEnv* env, jclass cls) {
     jmethodID method = env->GetStaticMethodID(cls, kHostMethod, kHostSignature);
     if (!method) {
         env->ExceptionClear();
-        engine::log("HOST: the host class has no static %s%s; host calls do nothing", kHostMethod,
-                    kHostSignature);
+        engine::logWarning("HOST: the host class has no static %s%s; host calls do nothing", kHostMethod,
+                           kHostSignature);
     }
     auto global = static_cast<jclass>(env->NewGlobalRef(cls));
     std::lock_guard<std::mutex> lock(g_hostMutex);
@@ -75,7 +75,7 @@ JNIEnv* envForThisThread(JavaVM* vm) {
     JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("qzdraw-engine"), nullptr};
     // As a daemon, so that the JVM can shut down while the engine thread still runs.
     if (vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-        engine::log("HOST: cannot attach this thread to the JVM");
+        engine::logWarning("HOST: cannot attach this thread to the JVM");
         return nullptr;
     }
     t_attached.vm = vm;
@@ -119,8 +119,8 @@ void JniBridge::callHost(const std::string& a, const std::string& b, const std::
     if (env->ExceptionCheck()) {
         // Out of memory making a string, or the host threw: the game carries on without the call.
         env->ExceptionClear();
-        engine::log("HOST: JavaInterface(\"%s\", \"%s\", \"%s\") failed in Java", a.c_str(), b.c_str(),
-                    c.c_str());
+        engine::logWarning("HOST: JavaInterface(\"%s\", \"%s\", \"%s\") failed in Java", a.c_str(), b.c_str(),
+                           c.c_str());
     }
     // This may be a thread that never returns to Java, so its local references are never freed for it.
     if (ja) env->DeleteLocalRef(ja);
