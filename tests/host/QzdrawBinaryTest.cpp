@@ -194,7 +194,9 @@ TEST(QzdrawBinary, ANormalRunIsQuietAndItsLogFileKeepsEveryLevel) {
     EXPECT_EQ(r.output.find("create render"), std::string::npos) << r.output;
     for (const char* failure : {"warning:", "error:", "Fail", "fail"})
         EXPECT_EQ(r.output.find(failure), std::string::npos) << failure << "\n" << r.output;
-    EXPECT_LE(std::count(r.output.begin(), r.output.end(), '\n'), 6) << r.output;
+    // A sanitizer build adds its own report after the run ("-----" ... "Suppressions used").
+    const std::string ours = r.output.substr(0, r.output.find("-----"));
+    EXPECT_LE(std::count(ours.begin(), ours.end(), '\n'), 6) << r.output;
 
     r = runQzdraw({"--headless", "--verbose", "--script", script, "--data", tmp.file("data2")}, {}, tmp);
     EXPECT_NE(r.output.find("create render name="), std::string::npos) << r.output;
