@@ -46,7 +46,7 @@ bool AnimatedWebP::addFrame(const Image& frame, int atMs) {
                  WebPAnimEncoderAdd(encoder_->encoder, &picture, atMs, &encoder_->config);
     WebPPictureFree(&picture);
     if (!added) {
-        log("WEBP: a frame could not be encoded");
+        logError("WEBP: a frame could not be encoded");
         failed_ = true;
     }
     return added;
@@ -54,7 +54,7 @@ bool AnimatedWebP::addFrame(const Image& frame, int atMs) {
 
 bool AnimatedWebP::writeTo(const std::string& path, int endMs) {
     if (failed_ || !WebPAnimEncoderAdd(encoder_->encoder, nullptr, endMs, nullptr)) {
-        log("WEBP: the animation for %s could not be encoded", path.c_str());
+        logError("WEBP: the animation for %s could not be encoded", path.c_str());
         return false;
     }
     WebPData data;
@@ -62,7 +62,7 @@ bool AnimatedWebP::writeTo(const std::string& path, int endMs) {
     bool written = WebPAnimEncoderAssemble(encoder_->encoder, &data) &&
                    FileUtils::instance().writeDataToFile(data.bytes, data.size, path);
     WebPDataClear(&data);
-    if (!written) log("WEBP: %s was not written", path.c_str());
+    if (!written) logError("WEBP: %s was not written", path.c_str());
     return written;
 }
 

@@ -114,7 +114,7 @@ CanvasHistory::Level CanvasHistory::apply(const Level& level) {
     const std::size_t bytes = words.size() * sizeof(std::uint32_t);
     const bool unpacked =
         ZSTD_decompress(words.data(), bytes, level.packed.data(), level.packed.size()) == bytes;
-    if (!unpacked) log("HISTORY: a damaged level was left out");
+    if (!unpacked) logError("HISTORY: a damaged level was left out");
     Level reverse;
     reverse.patches.reserve(level.patches.size());
     for (const Patch& patch : unpacked ? level.patches : std::vector<Patch>{}) {
@@ -124,7 +124,7 @@ CanvasHistory::Level CanvasHistory::apply(const Level& level) {
         const std::size_t offset = reverseWords.size();
         // The copy equals the target here: everything has been committed.
         if (!swapPixelChanges(words.data() + patch.offset, patch.count, t.copy.data(), stride, rect, reverseWords)) {
-            log("HISTORY: a damaged level left a tile as it was");
+            logError("HISTORY: a damaged level left a tile as it was");
             copyRect(t.target->pixels(), t.copy.data(), stride, rect);
             reverseWords.resize(offset);
             continue;

@@ -67,7 +67,7 @@ void FillColorScene::loadStrokeLog() {
                 made[edit.region - 1] = edit.colour;
         }
         if (made == colors) return;
-        engine::log("STROKES: the log of %s is not the making of its colours", picture.c_str());
+        engine::logWarning("STROKES: the log of %s is not the making of its colours", picture.c_str());
     }
     strokeLog = StrokeLog();
     logComplete = std::all_of(colors.begin(), colors.end(), [](engine::Color3B c) { return c == engine::Color3B::white(); });
@@ -123,7 +123,7 @@ void FillColorScene::saveFile(std::function<void(bool saved)> callback) {
     }
     if (!texture || !texture->saveToFile(name, [oneDone, log = std::move(log)](engine::RenderTexture*,
                                                                                 const std::string& path, bool saved) {
-            if (!saved) engine::log("save fill failed: %s", path.c_str());
+            if (!saved) engine::logError("save fill failed: %s", path.c_str());
             if (saved) StrokeLog::writeBeside(log, path);
             oneDone(saved);
         }))

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
@@ -110,8 +111,8 @@ void DrawScene::initUI() {
 }
 
 void DrawScene::initBtns() {
-    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
-                     [] { SceneFlow::goTo<SelectScene>(); });
+    BackKey::pressButtonOnBack(this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
+                                                      [] { SceneFlow::goTo<SelectScene>(); }));
     new SpriteButton(engine::findWidgetByName(rootPanel, "Button_save"), [this] { saveFile(); });
     undoButtons_ = std::make_unique<UIUndoButtons>(rootPanel, history, [this] { endStroke(); });
     if (engine::Widget* page = engine::findWidgetByName(rootPanel, "Button_newpage")) {

@@ -26,7 +26,7 @@ void DrawScene::saveFile() {
     canvas->saveToFile(prefix + std::to_string(saveIndex) + ".png",
                        [log = std::move(log)](engine::RenderTexture* texture, const std::string& path, bool saved) {
                            if (!saved) {
-                               engine::log("save draw failed: %s", path.c_str());
+                               engine::logError("save draw failed: %s", path.c_str());
                                return;
                            }
                            StrokeLog::writeBeside(log, path);
@@ -55,7 +55,7 @@ bool DrawScene::loadSaved(int number) {
         saveIndex = number;
         logComplete = StrokeLog::loadFor(path, strokeLog);
     } else {
-        engine::log("save draw %d cannot be opened again", number);
+        engine::logWarning("save draw %d cannot be opened again", number);
     }
     image->release();
     return fits;

@@ -15,7 +15,7 @@ namespace ReplayExport {
 
 bool writeWebP(WorkReplay& replay, int width, int height, const std::string& path) {
     if (!replay.valid() || width < 2 || height < 2) {
-        engine::log("WEBP: nothing to make an animation of for %s", path.c_str());
+        engine::logWarning("WEBP: nothing to make an animation of for %s", path.c_str());
         return false;
     }
     const int frameWidth = width / 2, frameHeight = height / 2;

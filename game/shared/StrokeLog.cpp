@@ -189,11 +189,11 @@ bool StrokeLog::loadFor(const std::string& picturePath, StrokeLog& log) {
     const std::string path = pathFor(picturePath);
     if (!files.isFileExist(path)) return false;
     if (!log.decode(files.getDataFromFile(path))) {
-        engine::log("STROKES: %s is damaged; it is not shown", path.c_str());
+        engine::logWarning("STROKES: %s is damaged; it is not shown", path.c_str());
         return false;
     }
     if (log.pictureFingerprint != fileFingerprint(picturePath)) {
-        engine::log("STROKES: %s belongs to another version of its picture", path.c_str());
+        engine::logWarning("STROKES: %s belongs to another version of its picture", path.c_str());
         log = StrokeLog();
         return false;
     }
@@ -216,6 +216,6 @@ void StrokeLog::writeBeside(const std::optional<StrokeLog>& log, const std::stri
                    engine::FileUtils::instance().writeDataToFile(bytes.data(), bytes.size(), logPath);
         },
         [logPath](bool written) {
-            if (!written) engine::log("STROKES: %s was not written", logPath.c_str());
+            if (!written) engine::logWarning("STROKES: %s was not written", logPath.c_str());
         });
 }
