@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -131,7 +133,90 @@ FontFace* lookUp(const std::string& name) {
     return nullptr;
 }
 
+std::string& currentLanguage() {
+    static std::string language;
+    return language;
+}
+
+// fontconfig writes languages in lower case ("zh-cn").
+std::string fontconfigLanguage(const std::string& tag) {
+    std::string lower = tag;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The fonts fontconfig sorts for the character, best first; the first that really has it.
+FontFace* searchFontFor(char32_t character, const std::string& language) {
+    FcConfig* fc = config();
+    if (!fc) return nullptr;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFontFamily));
+    if (!language.empty()) {
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+    }
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, character);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(fc, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult status = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(fc, pattern, FcTrue, nullptr, &status);
+    FcPatternDestroy(pattern);
+    FontFace* found = nullptr;
+    for (int i = 0; sorted && !found && i < sorted->nfont; ++i) {
+        FcCharSet* has = nullptr;
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+            !FcCharSetHasChar(has, character) ||
+            FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) {
+            continue;
+        }
+        FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
+        FontFace* face = FontFace::open(reinterpret_cast<const char*>(file), index);
+        if (face && face->hasGlyph(character)) found = face;
+    }
+    if (sorted) FcFontSetDestroy(sorted);
+    return found;
+}
+
+FontFace* fallbackFor(char32_t character, const std::string& language) {
+    // Fallbacks already found for the language are tried first: a text in one script asks
+    // fontconfig once, not once per character.
+    static std::map<std::string, std::vector<FontFace*>> usedFallbacks;
+    static std::map<std::pair<std::string, char32_t>, FontFace*> answers;
+    const auto key = std::make_pair(language, character);
+    auto known = answers.find(key);
+    if (known != answers.end()) return known->second;
+    std::vector<FontFace*>& used = usedFallbacks[language];
+    FontFace* face = nullptr;
+    for (FontFace* candidate : used) {
+        if (candidate->hasGlyph(character)) {
+            face = candidate;
+            break;
+        }
+    }
+    if (!face) {
+        face = searchFontFor(character, fontconfigLanguage(language));
+        if (face) used.push_back(face);
+    }
+    answers.emplace(key, face);
+    return face;
+}
+
 }  // namespace
+
+FontFace& fontForCharacter(FontFace& primary, char32_t character) {
+    if (primary.hasGlyph(character)) return primary;
+    FontFace* fallback = fallbackFor(character, currentLanguage());
+    return fallback ? *fallback : primary;
+}
+
+void setTextLanguage(const std::string& tag) { currentLanguage() = tag; }
+
+const std::string& textLanguage() { return currentLanguage(); }
 
 FontFace* findFont(const std::string& familyOrFile) {
     static std::unordered_map<std::string, FontFace*> found;

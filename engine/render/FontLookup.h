@@ -5,6 +5,10 @@
 // take fontconfig's choice. When the family is not installed, or the file cannot be used, the lookup
 // logs a "FONT:" line and falls back: the default family, then DejaVu Sans, then whatever font
 // fontconfig offers. nullptr only when there is no usable font at all. Results are kept per name.
+//
+// A character that the label's font lacks is drawn with a fallback font: the first font that
+// fontconfig sorts for that character and the text language (which decides, for one, between the
+// Japanese and the Chinese forms of a Han character), checked to really hold it.
 #pragma once
 
 #include <string>
@@ -17,5 +21,14 @@ constexpr const char* kDefaultFontFamily = "sans-serif";
 constexpr const char* kFallbackFontFamily = "DejaVu Sans";
 
 FontFace* findFont(const std::string& familyOrFile);
+
+// `primary` when it has the character, else the fallback that has it; `primary` when no font has it
+// (its missing-glyph box is drawn then). Kept per character and language.
+FontFace& fontForCharacter(FontFace& primary, char32_t character);
+
+// The language of the text being laid out, a tag such as "ja", "zh-CN" or "ar" ("" for none). It
+// picks fallback fonts and tells the shaper the language's conventions.
+void setTextLanguage(const std::string& tag);
+const std::string& textLanguage();
 
 }  // namespace engine

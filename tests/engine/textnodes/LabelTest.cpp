@@ -199,16 +199,23 @@ TEST_F(LabelTest, UnusableFontsFallBackAndSayWhy) {
     qztest::TempDir dir;
     const std::string corrupt = dir.file("broken.ttf");
     qztest::writeRaw(corrupt, "not a font at all");
-    const float reference = Label::createWithSystemFont("Hello", "DejaVu Sans", 20)->contentSize().width;
-
+    // A family that is not installed falls back to DejaVu Sans, a font file that cannot be used to
+    // the default family (which is DejaVu Sans too where no other sans font is installed).
+    const float dejaVu = Label::createWithSystemFont("Hello", "DejaVu Sans", 20)->contentSize().width;
+    const float standard = Label::createWithSystemFont("Hello", "", 20)->contentSize().width;
+    struct Case {
+        std::string name;
+        float width;
+    };
     engine::setLogToStderr(false);
     engine::setLogCapture(true);
-    for (const std::string& name :
-         {std::string("No Such Family QZ"), std::string("fonts/qz-missing.ttf"), corrupt}) {
+    for (const Case& c : {Case{"No Such Family QZ", dejaVu}, Case{"fonts/qz-missing.ttf", standard},
+                          Case{corrupt, standard}}) {
+        const std::string& name = c.name;
         engine::clearCapturedLog();
         Label* label = bottomLeftLabel("Hello", 20);
         label->setSystemFontName(name);
-        EXPECT_EQ(label->contentSize().width, reference) << name;
+        EXPECT_EQ(label->contentSize().width, c.width) << name;
         draw(label, 80, 30);
         EXPECT_FALSE(inkBox().empty()) << name;
         bool said = false;
