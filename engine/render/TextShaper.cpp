@@ -48,7 +48,8 @@ void paragraphLevels(const char32_t* chars, std::size_t count, std::int8_t* leve
     fribidi_get_bidi_types(text.data(), n, types.data());
     fribidi_get_bracket_types(text.data(), n, types.data(), brackets.data());
     FriBidiParType direction = FRIBIDI_PAR_ON;
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, resolved.data()) == 0) {
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, resolved.data()) ==
+        0) {
         std::fill(resolved.begin(), resolved.end(), 0);  // out of memory: left to right
     }
     std::copy(resolved.begin(), resolved.end(), levels);
@@ -69,8 +70,8 @@ TextShaper::TextShaper(FontFace& primary, float size, const std::u32string& text
         const char32_t c = text[i];
         if (c == U'\n') continue;
         FontFace* before = i > 0 && text[i - 1] != U'\n' ? charFace_[i - 1] : nullptr;
-        FontFace* face = before && followsPreviousFont(c) && before->hasGlyph(c) ? before
-                                                                                : &fontForCharacter(primary, c);
+        FontFace* face =
+            before && followsPreviousFont(c) && before->hasGlyph(c) ? before : &fontForCharacter(primary, c);
         charFace_[i] = face;
         if (std::find(faces_.begin(), faces_.end(), face) == faces_.end()) faces_.push_back(face);
     }
@@ -85,8 +86,10 @@ TextShaper::TextShaper(FontFace& primary, float size, const std::u32string& text
     }
     hb_script_t next = HB_SCRIPT_COMMON;
     for (std::size_t i = n; i-- > 0;) {
-        if (charScript_[i] == HB_SCRIPT_COMMON) charScript_[i] = next;
-        else next = static_cast<hb_script_t>(charScript_[i]);
+        if (charScript_[i] == HB_SCRIPT_COMMON)
+            charScript_[i] = next;
+        else
+            next = static_cast<hb_script_t>(charScript_[i]);
     }
 
     for (std::size_t start = 0; start < n;) {
@@ -102,8 +105,10 @@ std::vector<TextShaper::Run> TextShaper::itemise(std::size_t begin, std::size_t 
     for (std::size_t i = begin; i < end; ++i) {
         const bool sameRun = !runs.empty() && charFace_[i] == charFace_[i - 1] &&
                              charScript_[i] == charScript_[i - 1] && charLevel_[i] == charLevel_[i - 1];
-        if (sameRun) runs.back().end = i + 1;
-        else runs.push_back({i, i + 1});
+        if (sameRun)
+            runs.back().end = i + 1;
+        else
+            runs.push_back({i, i + 1});
     }
     return runs;
 }
@@ -113,8 +118,9 @@ void TextShaper::shapeRun(const Run& run, long& pen, ShapedLine& line) const {
     face->setSize(size_);  // a face is shared by every label that uses it
     hb_buffer_t* buffer = hb_buffer_create();
     // The whole text is the context, so joining forms see the neighbours of the run.
-    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text_.data()), static_cast<int>(text_.size()),
-                        static_cast<unsigned>(run.begin), static_cast<int>(run.end - run.begin));
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text_.data()),
+                        static_cast<int>(text_.size()), static_cast<unsigned>(run.begin),
+                        static_cast<int>(run.end - run.begin));
     hb_buffer_set_direction(buffer, charLevel_[run.begin] % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, static_cast<hb_script_t>(charScript_[run.begin]));
     hb_buffer_set_language(buffer, hb_language_from_string(language_.c_str(), -1));

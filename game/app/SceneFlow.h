@@ -13,9 +13,13 @@ constexpr float kFadeSeconds = 0.5f;
 // logged and changes nothing, so the child stays where they are.
 void replaceWithFade(engine::Scene* next);
 
+// Brings the language the host last asked for into force, for the scene about to be made.
+void prepareNextScene();
+
 // Creates a T and fades to it; returns the new scene (null when its init failed).
 template <typename T>
 T* goTo() {
+    prepareNextScene();
     T* next = T::create();
     replaceWithFade(next);
     return next;

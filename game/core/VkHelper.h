@@ -19,6 +19,7 @@ namespace engine {
 class Image;
 class Node;
 class RenderTexture;
+class Widget;
 }  // namespace engine
 
 class VkHelper {
@@ -45,6 +46,14 @@ public:
     // A tip that bounces in near the bottom of the screen, then fades out over `fadeTime` seconds
     // (2 when not above 0) and removes itself. Null parent: the running scene. Empty text: nothing.
     static void addTipLabel(const std::string& text, engine::Node* parent, float fadeTime = 0);
+    // The tip of text key `key` in the language in force, spoken as it appears (speakText).
+    static void addTextTip(const std::string& key, engine::Node* parent, float fadeTime = 0);
+    // Speaks the text of `key` in the language in force, through the sound switch like every
+    // effect; a text still being spoken is cut off, so two never talk over each other.
+    static void speakText(const std::string& key);
+    // A dialog's question or message: the text of `key` in the language in force, put in the
+    // layout's text widget `text` and spoken. A missing widget is a content error: only the voice then.
+    static void showDialogText(engine::Widget* text, const std::string& key);
     // `point` in the node's parent's space; edges count as inside.
     // Unlocking a locked picture, as AD_VERSION says: asks the host for the advertisement and runs
     // `unlock` when its answer allows it (a rewarded video not watched shows the "ad_load_err" tip

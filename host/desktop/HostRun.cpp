@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
@@ -43,6 +44,11 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
         return 1;
     }
     bridge.install();
+    const std::string language = options.language.empty()
+                                     ? systemLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                                      std::getenv("LANG"))
+                                     : options.language;
+    bridge.tellLanguage(language);
 
     std::unique_ptr<AppDelegate> app;
     if (!options.preview.empty()) {

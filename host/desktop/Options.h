@@ -21,6 +21,7 @@ struct HostOptions {
     double splashSeconds = 0.3;
     bool mute = false;
     std::string preview;
+    std::string language;  // empty: systemLanguage()
     bool help = false;
 };
 
@@ -37,6 +38,9 @@ std::string usageText();
 
 // $XDG_DATA_HOME/qzdraw/, else $HOME/.local/share/qzdraw/, else ./qzdraw-data/ (nulls allowed).
 std::string defaultDataDir(const char* xdgDataHome, const char* home);
+// The language of the desktop session: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty, as POSIX orders them (nulls allowed); "" when none is.
+std::string systemLanguage(const char* lcAll, const char* lcMessages, const char* lang);
 // The pack the build writes, else the installed one; the build's path when neither exists.
 std::string defaultAssetsDir();
 // `dir` made absolute against the working directory, ending in "/".

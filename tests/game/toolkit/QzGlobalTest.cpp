@@ -26,7 +26,7 @@ const char* const kFlags[] = {"unlockfollow1", "unlockfollow7", "unlockfollow9",
                               "unlockfill1",   "unlockfill4",   "unlockfill8"};
 
 TEST_F(QzGlobalTest, FirstSetUpWritesFlagsMakesUpdateDirectoryAndSearchesItFirst) {
-    putScrambled("assets/data/strings.json", R"({"saveok":"Saved!"})");
+    putScrambled("assets/data/strings.json", R"({"en":{"saveok":"Saved!"}})");
     put("assets/data/frame.json", "shipped");
     ASSERT_FALSE(files.isDirectoryExist(writable() + "update/data/"));
 
@@ -46,7 +46,7 @@ TEST_F(QzGlobalTest, FirstSetUpWritesFlagsMakesUpdateDirectoryAndSearchesItFirst
 
     // A second set-up does nothing: no flag is written again and the text table is not reloaded
     // (it would now come from the update copy).
-    putScrambled("writable/update/data/strings.json", R"({"saveok":"Updated"})");
+    putScrambled("writable/update/data/strings.json", R"({"en":{"saveok":"Updated"}})");
     settings.remove("unlockfollow7");
     global->initDataOnce();
     EXPECT_FALSE(settings.has("unlockfollow7"));
@@ -54,8 +54,8 @@ TEST_F(QzGlobalTest, FirstSetUpWritesFlagsMakesUpdateDirectoryAndSearchesItFirst
 }
 
 TEST_F(QzGlobalTest, TextTableComesFromTheAssetsEvenWithAnUpdateCopy) {
-    putScrambled("assets/data/strings.json", R"({"update_ok":"Shipped"})");
-    putScrambled("writable/update/data/strings.json", R"({"update_ok":"Downloaded"})");
+    putScrambled("assets/data/strings.json", R"({"en":{"update_ok":"Shipped"}})");
+    putScrambled("writable/update/data/strings.json", R"({"en":{"update_ok":"Downloaded"}})");
     global->initDataOnce();
     EXPECT_STREQ(global->getString("update_ok"), "Shipped");
 }
