@@ -1,7 +1,8 @@
 // The spoken texts: every text of every language, read by espeak-ng in the language's voice and
 // encoded with LAME as "voice/<tag>/<key>.mp3" (voicePath), so a child who cannot read hears the tip.
-// espeak-ng gives the same samples for the same text, voice and settings, and the encoder writes no
-// tag, so the files are reproducible byte for byte.
+// Each text is said by a fresh espeak-ng, so its samples depend on nothing but the text, the voice and
+// the settings; the encoder writes no tag; so the files are reproducible byte for byte, and a text
+// that did not change keeps its bytes when others are added (an update does not fetch it again).
 #pragma once
 
 #include <string>

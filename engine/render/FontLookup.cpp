@@ -149,8 +149,9 @@ std::string fontconfigLanguage(const std::string& tag) {
 FontFace* searchFontFor(char32_t character, const std::string& language) {
     FcConfig* fc = config();
     if (!fc) return nullptr;
+    // No family: fontconfig would rank its sans-serif list above the language (and give Chinese
+    // text the Japanese forms of its characters).
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFontFamily));
     if (!language.empty()) {
         FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
     }
@@ -208,9 +209,9 @@ FontFace* fallbackFor(char32_t character, const std::string& language) {
 
 }  // namespace
 
-FontFace& fontForCharacter(FontFace& primary, char32_t character) {
+FontFace& fontForCharacter(FontFace& primary, char32_t character, const std::string& language) {
     if (primary.hasGlyph(character)) return primary;
-    FontFace* fallback = fallbackFor(character, currentLanguage());
+    FontFace* fallback = fallbackFor(character, language);
     return fallback ? *fallback : primary;
 }
 

@@ -22,9 +22,10 @@ constexpr const char* kFallbackFontFamily = "DejaVu Sans";
 
 FontFace* findFont(const std::string& familyOrFile);
 
-// `primary` when it has the character, else the fallback that has it; `primary` when no font has it
-// (its missing-glyph box is drawn then). Kept per character and language.
-FontFace& fontForCharacter(FontFace& primary, char32_t character);
+// `primary` when it has the character, else the fallback for it in a text of `language` (a tag, see
+// setTextLanguage); `primary` when no font has it (its missing-glyph box is drawn then). Kept per
+// character and language.
+FontFace& fontForCharacter(FontFace& primary, char32_t character, const std::string& language);
 
 // The language of the text being laid out, a tag such as "ja", "zh-CN" or "ar" ("" for none). It
 // picks fallback fonts and tells the shaper the language's conventions.

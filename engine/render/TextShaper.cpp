@@ -70,8 +70,9 @@ TextShaper::TextShaper(FontFace& primary, float size, const std::u32string& text
         const char32_t c = text[i];
         if (c == U'\n') continue;
         FontFace* before = i > 0 && text[i - 1] != U'\n' ? charFace_[i - 1] : nullptr;
-        FontFace* face =
-            before && followsPreviousFont(c) && before->hasGlyph(c) ? before : &fontForCharacter(primary, c);
+        FontFace* face = before && followsPreviousFont(c) && before->hasGlyph(c)
+                             ? before
+                             : &fontForCharacter(primary, c, language);
         charFace_[i] = face;
         if (std::find(faces_.begin(), faces_.end(), face) == faces_.end()) faces_.push_back(face);
     }

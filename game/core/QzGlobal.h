@@ -59,8 +59,12 @@ public:
     std::string colorPrefix = "savecolor";
     // The background track now playing, so that a scene does not restart its own music.
     std::string curMusic;
+    // The language last asked for, the one in force as it was asked for, and its tag in the table.
     std::string requestedLanguage;
+    std::string languageInForce;
     std::string language = "en";
+    // A change of scene has brought a language into force: later requests wait for the next one.
+    bool followedOnce = false;
 
     static QzGlobal* s_pInstance;
     static bool bInit;
@@ -71,7 +75,4 @@ private:
     QzGlobal() = default;
     // Matches the language in force against the table's languages and tells the text renderer.
     void resolveLanguage();
-
-    std::string languageInForce;
-    bool followedOnce = false;
 };

@@ -15,7 +15,7 @@ Language french() {
                 {"update_ok", "Nouveaux dessins\u00a0!\nAmuse-toi bien\u00a0!"},
                 {"update_err", "Rien de nouveau.\nRéessaie plus tard."},
                 {"exit_ask", "Quitter le jeu\u00a0?"},
-                {"update_ask", "Nouveaux dessins\u00a0! On les prend\u00a0?"},
+                {"update_ask", "Nouveaux dessins\u00a0! On y va\u00a0?"},
                 {"update_wait", "Patiente un peu..."},
             }};
 }

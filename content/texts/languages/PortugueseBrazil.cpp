@@ -10,7 +10,7 @@ Language portugueseBrazil() {
                 {"saveok", "Salvo! Está\nna galeria."},
                 {"autosave", "Salvo! Termine\noutra hora."},
                 {"fillall", "Que lindo! Tudo\nestá colorido!"},
-                {"ad_load_err", "O vídeo parou.\nVamos tentar de novo!"},
+                {"ad_load_err", "O vídeo parou.\nTente de novo!"},
                 {"update_ok", "Desenhos novos!\nDivirta-se!"},
                 {"update_err", "Nada novo ainda.\nTente mais tarde."},
                 {"exit_ask", "Sair do jogo?"},

@@ -1,0 +1,69 @@
+// Every text of the pack's table, in every language, laid out and drawn the way the game shows it:
+// each character found in some font (no missing-glyph boxes), and the whole inside its box.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/nodes/Label.h"
+#include "engine/render/FontLayout.h"
+#include "engine/render/FontLookup.h"
+#include "engine/render/FontUtf8.h"
+#include "game/core/JsonConfig.h"
+#include "game/core/QzTextTable.h"
+
+namespace {
+
+const std::string kPack = std::string(QZ_PACK_DIR) + "/";
+
+struct TextBox {
+    float fontSize;
+    engine::Size box;
+};
+
+// The tip: 32 points in the 350 x 100 panel, clear of its 20-point rounded edges at the sides. A
+// dialog question: 34 points, one line between the dialog's picture and its buttons.
+const TextBox kTip{32, {310, 96}};
+const TextBox kDialog{34, {540, 80}};
+
+// Where the game shows each text. A new key needs its place here.
+const std::map<std::string, TextBox> kBoxes = {
+    {"saveok", kTip},      {"autosave", kTip},      {"fillall", kTip},
+    {"ad_load_err", kTip}, {"update_ok", kTip},     {"update_err", kTip},
+    {"exit_ask", kDialog}, {"update_ask", kDialog}, {"update_wait", kDialog},
+};
+
+TEST(TextFitPack, EveryTextFitsItsBoxInEveryLanguage) {
+    JsonConfig table;
+    table.loadFile(kPack + "data/strings.json", true);
+    ASSERT_TRUE(table.document().IsObject());
+    engine::FontFace* font = engine::findFont("");
+    ASSERT_NE(font, nullptr);
+    for (const auto& key : table.get("en").GetObject()) {
+        EXPECT_EQ(kBoxes.count(key.name.GetString()), 1u) << "no box known for " << key.name.GetString();
+    }
+    for (const std::string& tag : QzTextTable::languages(table.document())) {
+        engine::setTextLanguage(tag);
+        for (const auto& [key, place] : kBoxes) {
+            const char* text = QzTextTable::text(table.document(), tag, key);
+            ASSERT_NE(text, nullptr) << tag << " " << key;
+            SCOPED_TRACE(tag + " " + key + ": " + text);
+            const engine::TextLayout layout = engine::layoutText(
+                *font, engine::decodeUtf8(text), {place.fontSize, {}, engine::TextHAlign::Center}, tag);
+            ASSERT_FALSE(layout.glyphs.empty());
+            for (const engine::PlacedGlyph& glyph : layout.glyphs)
+                EXPECT_NE(glyph.glyph, 0u) << "a missing glyph";
+
+            engine::Label* label =
+                engine::Label::createWithSystemFont(text, "", place.fontSize, {}, engine::TextHAlign::Center);
+            EXPECT_LE(label->contentSize().width, place.box.width);
+            EXPECT_LE(label->contentSize().height, place.box.height);
+            EXPECT_NE(label->texture(), nullptr);
+        }
+        engine::AutoreleasePool::instance().drain();
+    }
+    engine::setTextLanguage("");
+}
+
+}  // namespace
