@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "DesktopBridge.h"
@@ -44,10 +44,10 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
         return 1;
     }
     bridge.install();
-    const std::string language = options.language.empty()
-                                     ? systemLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                                                      std::getenv("LANG"))
-                                     : options.language;
+    const std::string language =
+        options.language.empty()
+            ? systemLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))
+            : options.language;
     bridge.tellLanguage(language);
 
     std::unique_ptr<AppDelegate> app;
