@@ -161,7 +161,6 @@ void SelectScene::onKeyPressed(engine::KeyCode code) {
         case engine::KeyCode::Back:
         case engine::KeyCode::Escape:
         case engine::KeyCode::Backspace:
-        case engine::KeyCode::Enter:
             showExitDlg(this);
             break;
         default:

@@ -27,7 +27,7 @@ public:
     void changeSound(bool on);
     // Opens the exit dialog on `parent` unless one is open.
     void showExitDlg(engine::Node* parent);
-    // Back (and escape), backspace and enter open the exit dialog.
+    // Back (and escape) and backspace open the exit dialog; enter presses what has the keyboard focus.
     void onKeyPressed(engine::KeyCode code);
 
     engine::Widget* root = nullptr;

@@ -71,7 +71,8 @@ std::string usageText() {
            "A headless run without --script or --seconds lasts until the game ends.\n"
            "Exit status: 0 done, 1 the run failed (a script check, a file that could not be\n"
            "written, a preview that could not be loaded), 2 bad options or a bad script.\n"
-           "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace, Enter: back key.\n";
+           "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace: back key;\n"
+           "Tab, Shift+Tab, arrows: move the focus ring; Space, Enter: press what it rings.\n";
 }
 
 OptionsResult parseHostOptions(const std::vector<std::string>& args) {

@@ -21,9 +21,37 @@ constexpr double kWheelPinchSeconds = 0.1;
 
 engine::EventDispatcher& dispatcher() { return engine::Director::instance().eventDispatcher(); }
 
-bool isBackKey(SDL_Keycode key) {
-    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER ||
-           key == SDLK_AC_BACK;
+bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
+
+// The keys that reach every button without a mouse: focus moves with tab and the arrows (held
+// down they repeat), space and enter press what has the focus.
+bool focusKey(const SDL_Keysym& key, bool repeat, engine::KeyCode& code) {
+    switch (key.sym) {
+        case SDLK_TAB:
+            code = key.mod & KMOD_SHIFT ? engine::KeyCode::BackTab : engine::KeyCode::Tab;
+            return true;
+        case SDLK_LEFT:
+            code = engine::KeyCode::Left;
+            return true;
+        case SDLK_RIGHT:
+            code = engine::KeyCode::Right;
+            return true;
+        case SDLK_UP:
+            code = engine::KeyCode::Up;
+            return true;
+        case SDLK_DOWN:
+            code = engine::KeyCode::Down;
+            return true;
+        case SDLK_SPACE:
+            code = engine::KeyCode::Space;
+            return !repeat;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            code = engine::KeyCode::Enter;
+            return !repeat;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -197,13 +225,22 @@ bool SdlDisplay::pollEvents() {
                               event.tfinger.y * windowHeight_);
                 break;
             }
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
+                engine::KeyCode focus;
                 if (!event.key.repeat && isBackKey(event.key.keysym.sym))
                     dispatcher().dispatchKey(engine::KeyCode::Back, true);
+                else if (focusKey(event.key.keysym, event.key.repeat, focus))
+                    dispatcher().dispatchKey(focus, true);
                 break;
-            case SDL_KEYUP:
-                if (isBackKey(event.key.keysym.sym)) dispatcher().dispatchKey(engine::KeyCode::Back, false);
+            }
+            case SDL_KEYUP: {
+                engine::KeyCode focus;
+                if (isBackKey(event.key.keysym.sym))
+                    dispatcher().dispatchKey(engine::KeyCode::Back, false);
+                else if (focusKey(event.key.keysym, false, focus))
+                    dispatcher().dispatchKey(focus, false);
                 break;
+            }
             case SDL_APP_WILLENTERBACKGROUND:
                 if (!background_ && onBackground) onBackground(true);
                 background_ = true;

@@ -48,7 +48,7 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
         {"drag 1 2 3 4 0.25", Kind::Drag, {1, 2, 3, 4}, 0.25, 0, 1, {}},
         {"path 2 0 0 10 0 10 10", Kind::Path, {0, 0, 10, 0, 10, 10}, 2, 0, 1, {}},
         {"pinch 667 375 0.5 1e-1", Kind::Pinch, {667, 375}, 0.1, 0, 0.5, {}},
-        {"key back", Kind::KeyBack, {}, 0, 0, 1, {}},
+        {"key back", Kind::Key, {}, 0, 0, 1, {}},
         {"host video 2 1", Kind::Host, {}, 0, 0, 1, {"video", "2", "1"}},
         {"host splash_over 2 \"\"", Kind::Host, {}, 0, 0, 1, {"splash_over", "2", ""}},
         {"expect-event level \"fd_a b\" 1", Kind::ExpectEvent, {}, 0, 0, 1, {"level", "fd_a b", "1"}},

@@ -111,7 +111,7 @@ TEST_F(SelectSceneTest, SoundSwitchStoresItselfAndStartsOrStopsTheHomeMusic) {
 
 TEST_F(SelectSceneTest, BackKeyOpensOneExitDialogAndCancelClosesIt) {
     openHome();
-    for (KeyCode code : {KeyCode::Back, KeyCode::Escape, KeyCode::Backspace, KeyCode::Enter}) {
+    for (KeyCode code : {KeyCode::Back, KeyCode::Escape, KeyCode::Backspace}) {
         SCOPED_TRACE(static_cast<int>(code));
         press(code);
         press(code);
