@@ -26,32 +26,24 @@ bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKS
 // The keys that reach every button without a mouse: focus moves with tab and the arrows (held
 // down they repeat), space and enter press what has the focus.
 bool focusKey(const SDL_Keysym& key, bool repeat, engine::KeyCode& code) {
-    switch (key.sym) {
-        case SDLK_TAB:
-            code = key.mod & KMOD_SHIFT ? engine::KeyCode::BackTab : engine::KeyCode::Tab;
-            return true;
-        case SDLK_LEFT:
-            code = engine::KeyCode::Left;
-            return true;
-        case SDLK_RIGHT:
-            code = engine::KeyCode::Right;
-            return true;
-        case SDLK_UP:
-            code = engine::KeyCode::Up;
-            return true;
-        case SDLK_DOWN:
-            code = engine::KeyCode::Down;
-            return true;
-        case SDLK_SPACE:
-            code = engine::KeyCode::Space;
-            return !repeat;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            code = engine::KeyCode::Enter;
-            return !repeat;
-        default:
-            return false;
+    struct Mapping {
+        SDL_Keycode sym;
+        engine::KeyCode code;
+        bool repeats;
+    };
+    static const Mapping kKeys[] = {
+        {SDLK_TAB, engine::KeyCode::Tab, true},       {SDLK_LEFT, engine::KeyCode::Left, true},
+        {SDLK_RIGHT, engine::KeyCode::Right, true},   {SDLK_UP, engine::KeyCode::Up, true},
+        {SDLK_DOWN, engine::KeyCode::Down, true},     {SDLK_SPACE, engine::KeyCode::Space, false},
+        {SDLK_RETURN, engine::KeyCode::Enter, false}, {SDLK_KP_ENTER, engine::KeyCode::Enter, false},
+    };
+    for (const Mapping& mapping : kKeys) {
+        if (mapping.sym != key.sym) continue;
+        const bool backwards = mapping.code == engine::KeyCode::Tab && (key.mod & KMOD_SHIFT);
+        code = backwards ? engine::KeyCode::BackTab : mapping.code;
+        return mapping.repeats || !repeat;
     }
+    return false;
 }
 
 }  // namespace
