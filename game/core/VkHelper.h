@@ -1,7 +1,8 @@
 // VkHelper: the scene toolkit every scene uses. Sound and music behind the one settings switch
 // "sound"; callbacks delayed on a node's action clock; the floating tip label; copying a file into
 // the writable directory and finding a free save number; and the raw pixel copies between images
-// and render textures that the drawing modes build on. All static; it keeps no state of its own.
+// and render textures that the drawing modes build on. All static; its only state is which voice
+// is speaking, so that a new one can cut it off.
 //
 // Pixel coordinates: x from the left edge, y from the bottom edge. Images are RGBA rows top first,
 // so pixel (x, y) of an image h rows high lives in row h - 1 - y. A render texture's pixels are the
