@@ -2,7 +2,6 @@
 #include "core/JavaApi.h"
 
 #include "core/QzGlobal.h"
-#include "core/jni/JniBridge.h"
 #include "engine/platform/SettingsStore.h"
 
 std::function<void(bool)> JavaApi::adCallback;
@@ -19,7 +18,6 @@ JavaApi::HostSink& hostSink() {
 void JavaApi::setHostSink(HostSink sink) { hostSink() = std::move(sink); }
 
 void JavaApi::JavaInterface(std::string a, std::string b, std::string c) {
-    if (JniBridge::callHost(a, b, c)) return;
     if (hostSink()) hostSink()(a, b, c);
 }
 

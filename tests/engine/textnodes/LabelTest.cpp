@@ -7,6 +7,7 @@
 #include "DrawFixture.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
+#include "engine/render/FontLookup.h"
 #include "support/TempDir.h"
 
 using engine::Label;
@@ -199,23 +200,21 @@ TEST_F(LabelTest, UnusableFontsFallBackAndSayWhy) {
     qztest::TempDir dir;
     const std::string corrupt = dir.file("broken.ttf");
     qztest::writeRaw(corrupt, "not a font at all");
-    // A family that is not installed falls back to DejaVu Sans, a font file that cannot be used to
-    // the default family (which is DejaVu Sans too where no other sans font is installed).
-    const float dejaVu = Label::createWithSystemFont("Hello", "DejaVu Sans", 20)->contentSize().width;
-    const float standard = Label::createWithSystemFont("Hello", "", 20)->contentSize().width;
-    struct Case {
-        std::string name;
-        float width;
-    };
+    // An unknown family falls back to DejaVu Sans; an unusable file to the default family, which
+    // fontconfig may resolve to another installed font.
+    const float familyReference = Label::createWithSystemFont("Hello", "DejaVu Sans", 20)->contentSize().width;
+    const float fileReference =
+        Label::createWithSystemFont("Hello", engine::kDefaultFontFamily, 20)->contentSize().width;
+
     engine::setLogToStderr(false);
     engine::setLogCapture(true);
-    for (const Case& c : {Case{"No Such Family QZ", dejaVu}, Case{"fonts/qz-missing.ttf", standard},
-                          Case{corrupt, standard}}) {
-        const std::string& name = c.name;
+    for (const std::string& name :
+         {std::string("No Such Family QZ"), std::string("fonts/qz-missing.ttf"), corrupt}) {
         engine::clearCapturedLog();
         Label* label = bottomLeftLabel("Hello", 20);
         label->setSystemFontName(name);
-        EXPECT_EQ(label->contentSize().width, c.width) << name;
+        const bool isFile = name.find(".ttf") != std::string::npos;
+        EXPECT_EQ(label->contentSize().width, isFile ? fileReference : familyReference) << name;
         draw(label, 80, 30);
         EXPECT_FALSE(inkBox().empty()) << name;
         bool said = false;
