@@ -83,6 +83,11 @@ std::string QzTextTable::matchLanguage(const std::string& requested,
     return kFallbackLanguage;
 }
 
+bool QzTextTable::isRightToLeft(const std::string& language) {
+    const std::string primary = primaryLanguage(normalisedTag(language));
+    return primary == "ar" || primary == "he" || primary == "fa" || primary == "ur";
+}
+
 std::string QzTextTable::voicePath(const std::string& language, const std::string& key) {
     return "voice/" + language + "/" + key + ".mp3";
 }

@@ -33,6 +33,9 @@ public:
     // locale ("pt_BR.UTF-8", "de_DE@euro") counts as its language tag; case does not matter.
     static std::string matchLanguage(const std::string& requested, const std::vector<std::string>& available);
 
+    // Whether the language is written from right to left (Arabic, Hebrew, Persian, Urdu).
+    static bool isRightToLeft(const std::string& language);
+
     // "voice/<tag>/<key>.mp3".
     static std::string voicePath(const std::string& language, const std::string& key);
 };

@@ -6,6 +6,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include "core/QzGlobal.h"
+#include "core/QzTextTable.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
@@ -83,8 +85,9 @@ void collect(engine::Node* node, const std::unordered_set<const engine::Node*>& 
     for (engine::Node* child : node->children()) collect(child, wanted, found);
 }
 
-// Top row first, each row from the left.
+// Top row first, each row from the side the child's language is read from.
 void readingOrder(std::vector<engine::Node*>& nodes) {
+    const bool fromTheRight = QzTextTable::isRightToLeft(QzGlobal::getInstance()->getLanguage());
     std::stable_sort(nodes.begin(), nodes.end(),
                      [](engine::Node* a, engine::Node* b) { return centre(a).y > centre(b).y; });
     for (std::size_t start = 0; start < nodes.size();) {
@@ -92,7 +95,9 @@ void readingOrder(std::vector<engine::Node*>& nodes) {
         const float rowTop = centre(nodes[start]).y;
         while (end < nodes.size() && rowTop - centre(nodes[end]).y <= kRowTolerance) ++end;
         std::stable_sort(nodes.begin() + static_cast<long>(start), nodes.begin() + static_cast<long>(end),
-                         [](engine::Node* a, engine::Node* b) { return centre(a).x < centre(b).x; });
+                         [fromTheRight](engine::Node* a, engine::Node* b) {
+                             return fromTheRight ? centre(a).x > centre(b).x : centre(a).x < centre(b).x;
+                         });
         start = end;
     }
 }

@@ -1,8 +1,8 @@
 // QzKeyFocus: keyboard and switch access. Tab and Shift+Tab move a focus ring through everything a
-// finger can press in the running scene, in reading order (rows from the top, each from the left);
-// the arrows move it to the nearest one in their direction; Space or Enter presses what it rings,
-// as a finger would: a touch that begins and ends at its centre, so every button, pen, paint pot
-// and carousel entry behaves exactly as when tapped.
+// finger can press in the running scene, in reading order (rows from the top, each from the left,
+// or from the right when the language is written so); the arrows move it to the nearest one in their
+// direction; Space or Enter presses what it rings, as a finger would: a touch that begins and ends at its
+// centre, so every button, pen, paint pot and carousel entry behaves exactly as when tapped.
 //
 // What can be pressed: every SpriteButton's widget, and what the owners of their own touch handling
 // mark with addTarget (the pens and paint pots of the colour panels, the carousels' entries, the

@@ -159,4 +159,19 @@ TEST_F(KeyFocusTest, HomeCharactersAndCarouselEntriesAreReachedAndADialogKeepsTh
     EXPECT_EQ(QzKeyFocus::focused(), side) << "the ring followed its entry";
 }
 
+TEST_F(KeyFocusTest, InALanguageWrittenFromTheRightRowsAreReadFromTheRight) {
+    QzGlobal* global = QzGlobal::getInstance();
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        global->language = language;
+        open<SelectScene>();
+        director.eventDispatcher().dispatchKey(KeyCode::Back, true);
+        QzKeyFocus::onKey(KeyCode::Tab);
+        // Cancel is on the left of the exit dialog, confirm on the right.
+        EXPECT_EQ(QzKeyFocus::focused(), named(std::string(language) == "ar" ? "Image_ok" : "Image_cancel"));
+        tap(named("Image_cancel"));
+    }
+    global->language = "en";
+}
+
 }  // namespace

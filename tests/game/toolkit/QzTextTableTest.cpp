@@ -29,6 +29,9 @@ TEST(QzTextTable, MatchesTheLanguageAskedForToOneOfTheTable) {
     for (const auto& [asked, found] : cases)
         EXPECT_EQ(QzTextTable::matchLanguage(asked, table), found) << asked;
     EXPECT_EQ(QzTextTable::matchLanguage("fr", {}), "en");
+    for (const char* rtl : {"ar", "ar_EG.UTF-8", "he-IL", "fa", "ur"})
+        EXPECT_TRUE(QzTextTable::isRightToLeft(rtl));
+    for (const char* ltr : {"en", "hi", "ja", "", "arn"}) EXPECT_FALSE(QzTextTable::isRightToLeft(ltr));
 }
 
 TEST(QzTextTable, CheckNamesEveryGapAndLookupsFallBackToEnglish) {
