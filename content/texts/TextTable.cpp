@@ -8,6 +8,7 @@
 #include "common/JsonText.h"
 #include "common/Pack.h"
 #include "texts/Language.h"
+#include "texts/TextFonts.h"
 #include "texts/Voices.h"
 
 namespace content {
@@ -62,6 +63,7 @@ void generateTexts(Pack& pack) {
     }
     pack.writeScrambledJson("data/strings.json", table.text());
     writeVoices(pack, languages);
+    writeTextFonts(pack, languages);
 }
 
 }  // namespace content

@@ -92,6 +92,8 @@ bool FontFace::setSize(float points) {
     return true;
 }
 
+int FontFace::faceIndex() const { return static_cast<int>(face_->face_index & 0xFFFF); }
+
 bool FontFace::hasGlyph(char32_t character) const { return FT_Get_Char_Index(face_, character) != 0; }
 
 void FontFace::drawGlyph(unsigned glyph, long x64, long y64, std::uint8_t* coverage, int width,

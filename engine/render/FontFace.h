@@ -21,6 +21,7 @@ public:
 
     const std::string& path() const { return path_; }
     const std::string& familyName() const { return family_; }
+    int faceIndex() const;  // within its file (a collection holds several)
 
     // false (with a "FONT:" line) when the face cannot be set to this size.
     bool setSize(float points);

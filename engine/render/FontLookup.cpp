@@ -26,6 +26,11 @@ FcConfig* config() {
     return loaded;
 }
 
+std::vector<FontFace*>& packFonts() {
+    static std::vector<FontFace*> fonts;
+    return fonts;
+}
+
 bool endsWithIgnoringCase(const std::string& text, const char* suffix) {
     const std::string tail(suffix);
     if (text.size() < tail.size()) return false;
@@ -130,8 +135,24 @@ FontFace* lookUp(const std::string& name) {
         if (FontFace* face = FontFace::open(match.file, match.index)) return face;
     }
     if (FontFace* face = anyFont()) return face;
+    if (!packFonts().empty()) return packFonts().front();
     logWarning("FONT: no font is available; text will not be drawn");
     return nullptr;
+}
+
+// The font found for each name, and the fallback for each character and language; nulls are
+// forgotten when a pack font comes, which may have what was missing.
+std::unordered_map<std::string, FontFace*>& foundFonts() {
+    static std::unordered_map<std::string, FontFace*> found;
+    return found;
+}
+std::map<std::pair<std::string, char32_t>, FontFace*>& fallbackAnswers() {
+    static std::map<std::pair<std::string, char32_t>, FontFace*> answers;
+    return answers;
+}
+template <class Map>
+void forgetMisses(Map& map) {
+    for (auto it = map.begin(); it != map.end();) it = it->second ? std::next(it) : map.erase(it);
 }
 
 std::string& currentLanguage() {
@@ -188,7 +209,7 @@ FontFace* fallbackFor(char32_t character, const std::string& language) {
     // Fallbacks already found for the language are tried first: a text in one script asks
     // fontconfig once, not once per character.
     static std::map<std::string, std::vector<FontFace*>> usedFallbacks;
-    static std::map<std::pair<std::string, char32_t>, FontFace*> answers;
+    std::map<std::pair<std::string, char32_t>, FontFace*>& answers = fallbackAnswers();
     const auto key = std::make_pair(language, character);
     auto known = answers.find(key);
     if (known != answers.end()) return known->second;
@@ -202,6 +223,9 @@ FontFace* fallbackFor(char32_t character, const std::string& language) {
     }
     if (!face) {
         face = searchFontFor(character, fontconfigLanguage(language));
+        for (std::size_t i = 0; !face && i < packFonts().size(); ++i) {
+            if (packFonts()[i]->hasGlyph(character)) face = packFonts()[i];
+        }
         if (face) used.push_back(face);
     }
     answers.emplace(key, face);
@@ -218,10 +242,20 @@ FontFace& fontForCharacter(FontFace& primary, char32_t character, const std::str
 
 void setTextLanguage(const std::string& tag) { currentLanguage() = tag; }
 
+bool addPackFont(const std::string& path) {
+    FontFace* face = FontFace::open(path);
+    if (!face) return false;
+    if (std::find(packFonts().begin(), packFonts().end(), face) == packFonts().end())
+        packFonts().push_back(face);
+    forgetMisses(foundFonts());
+    forgetMisses(fallbackAnswers());
+    return true;
+}
+
 const std::string& textLanguage() { return currentLanguage(); }
 
 FontFace* findFont(const std::string& familyOrFile) {
-    static std::unordered_map<std::string, FontFace*> found;
+    std::unordered_map<std::string, FontFace*>& found = foundFonts();
     auto it = found.find(familyOrFile);
     if (it != found.end()) return it->second;
     FontFace* face = lookUp(familyOrFile);

@@ -9,6 +9,10 @@
 // A character that the label's font lacks is drawn with a fallback font: the first font that
 // fontconfig sorts for that character and the text language (which decides, for one, between the
 // Japanese and the Chinese forms of a Han character), checked to really hold it.
+//
+// Where fontconfig has no font (a phone), the fonts the content pack ships take over: added with
+// addPackFont, the first is the default font and each fills in the characters the others lack.
+// With fontconfig they only fill in what no installed font has.
 #pragma once
 
 #include <string>
@@ -30,6 +34,10 @@ FontFace& fontForCharacter(FontFace& primary, char32_t character, const std::str
 // The language of the text being laid out, a tag such as "ja", "zh-CN" or "ar" ("" for none). It
 // picks fallback fonts and tells the shaper the language's conventions.
 void setTextLanguage(const std::string& tag);
+
+// A font file of the content pack (a full path), for where fontconfig has none. False (with a
+// "FONT:" line) when it cannot be read.
+bool addPackFont(const std::string& path);
 const std::string& textLanguage();
 
 }  // namespace engine

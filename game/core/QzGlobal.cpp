@@ -1,6 +1,8 @@
 // QzGlobal: catalogue loading, the update-directory rules and the save-name scheme.
 #include "core/QzGlobal.h"
 
+#include <sstream>
+
 #include "core/QzTextTable.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -50,11 +52,21 @@ void QzGlobal::initDataOnce() {
         engine::log("TEXT: %s", problem.c_str());
     }
     resolveLanguage();
+    addPackFonts();
 
     engine::FileUtils& files = engine::FileUtils::instance();
     const std::string updateDir = writablePath() + kUpdateDir;
     if (!files.isDirectoryExist(updateDir + "data/")) files.createDirectory(updateDir + "data/");
     files.setSearchPaths({updateDir});
+}
+
+void QzGlobal::addPackFonts() {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    std::istringstream list(files.getStringFromFile("fonts/list.txt"));
+    for (std::string name; std::getline(list, name);) {
+        const std::string path = name.empty() ? "" : files.fullPathForFilename("fonts/" + name);
+        if (!path.empty()) engine::addPackFont(path);
+    }
 }
 
 void QzGlobal::loadData() {

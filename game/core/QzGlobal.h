@@ -17,8 +17,8 @@ public:
     static QzGlobal* getInstance();
 
     bool init();
-    // One-time set-up: the free-picture settings flags, the text table, the update directory and
-    // the search path in front of the assets. Later calls do nothing.
+    // One-time set-up: the free-picture settings flags, the text table and the pack's fonts, the
+    // update directory and the search path in front of the assets. Later calls do nothing.
     void initDataOnce();
     // (Re)loads the guided-drawing catalogue, preferring the update copy.
     void loadData();
@@ -75,4 +75,6 @@ private:
     QzGlobal() = default;
     // Matches the language in force against the table's languages and tells the text renderer.
     void resolveLanguage();
+    // The fonts the pack ships for its texts ("fonts/list.txt"), for where the system has none.
+    void addPackFonts();
 };

@@ -2,16 +2,21 @@
 // each character found in some font (no missing-glyph boxes), and the whole inside its box.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/Label.h"
+#include "engine/render/FontFace.h"
 #include "engine/render/FontLayout.h"
 #include "engine/render/FontLookup.h"
 #include "engine/render/FontUtf8.h"
 #include "game/core/JsonConfig.h"
 #include "game/core/QzTextTable.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -64,6 +69,40 @@ TEST(TextFitPack, EveryTextFitsItsBoxInEveryLanguage) {
         engine::AutoreleasePool::instance().drain();
     }
     engine::setTextLanguage("");
+}
+
+// Where the system has no fonts at all (a phone), the fonts the pack ships draw every text of every
+// language: a process whose fontconfig knows no font, with only the pack's fonts added.
+TEST(TextFitPack, ThePacksOwnFontsDrawEveryTextWithoutTheSystemsFonts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qztest::TempDir dir;
+            qztest::writeRaw(dir.file("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+            setenv("FONTCONFIG_FILE", dir.file("fonts.conf").c_str(), 1);
+            engine::setLogToStderr(false);
+            std::istringstream list(qztest::readRaw(kPack + "fonts/list.txt"));
+            int fonts = 0;
+            for (std::string name; std::getline(list, name);)
+                fonts += engine::addPackFont(kPack + "fonts/" + name);
+            JsonConfig table;
+            table.loadFile(kPack + "data/strings.json", true);
+            engine::FontFace* font = engine::findFont("");
+            bool ok = fonts >= 4 && font && font->path().rfind(kPack, 0) == 0;
+            for (const std::string& tag : QzTextTable::languages(table.document())) {
+                for (const auto& text : table.get(tag.c_str()).GetObject()) {
+                    const engine::TextLayout layout =
+                        engine::layoutText(*font, engine::decodeUtf8(text.value.GetString()),
+                                           {32, {}, engine::TextHAlign::Center}, tag);
+                    ok = ok && !layout.glyphs.empty();
+                    for (const engine::PlacedGlyph& glyph : layout.glyphs) {
+                        ok = ok && glyph.glyph != 0 && glyph.face->path().rfind(kPack, 0) == 0;
+                    }
+                }
+            }
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
