@@ -16,6 +16,7 @@
 #include "engine/render/FontUtf8.h"
 #include "game/core/JsonConfig.h"
 #include "game/core/QzTextTable.h"
+#include "support/NoSystemFonts.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -78,8 +79,7 @@ TEST(TextFitPack, ThePacksOwnFontsDrawEveryTextWithoutTheSystemsFonts) {
     EXPECT_EXIT(
         {
             qztest::TempDir dir;
-            qztest::writeRaw(dir.file("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
-            setenv("FONTCONFIG_FILE", dir.file("fonts.conf").c_str(), 1);
+            qztest::hideSystemFonts(dir);
             engine::setLogToStderr(false);
             std::istringstream list(qztest::readRaw(kPack + "fonts/list.txt"));
             int fonts = 0;
