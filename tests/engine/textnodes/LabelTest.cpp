@@ -245,6 +245,7 @@ TEST_F(LabelTest, WithoutAnyFontTheLabelIsEmpty) {
             draw(label, 100, 30);
             const bool ok = said && label->contentSize() == Size(100, 30) && label->texture() == nullptr &&
                             inkBox().empty();
+            engine::AutoreleasePool::instance().drain();  // std::exit drains nothing: no leak report
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
