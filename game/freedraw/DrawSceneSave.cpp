@@ -31,7 +31,7 @@ void DrawScene::saveFile() {
                            }
                            StrokeLog::writeBeside(log, path);
                            if (!texture->isRunning()) return;
-                           VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
+                           VkHelper::addTextTip("saveok", nullptr);
                            VkHelper::playEffect("music/save.mp3", false);
                        });
 }
