@@ -10,6 +10,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -35,8 +36,9 @@ public:
     std::uint8_t* stencil() { return stencil_.empty() ? nullptr : stencil_.data(); }
     const std::uint8_t* stencil() const { return stencil_.empty() ? nullptr : stencil_.data(); }
 
-    // Fills every pixel (colour only) with the value as given.
+    // Fills every pixel (colour only) with the value as given; or only those inside `rect`.
     void clear(Color4B color);
+    void clear(Color4B color, PixelRect rect);
 
     // A new image of the pixels (premultiplied; the caller releases it). Flipped: rows top first,
     // as images are; not flipped: the target's own order, bottom row first.

@@ -1,7 +1,9 @@
 // ScreenRenderer: the per-frame render of the running scene and screenshots.
 #include "engine/render/ScreenRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -11,9 +13,28 @@
 
 namespace engine {
 
+namespace {
+
+// Below this many pixels a redraw stays on one thread: the bands' hand-over would cost more.
+constexpr long kBandedArea = 1334 * 750 / 4;
+// Threads the screen uses by default: a few cores, not all of a phone's.
+constexpr int kDefaultRenderThreads = 4;
+
+}  // namespace
+
 ScreenRenderer& ScreenRenderer::instance() {
     static ScreenRenderer renderer;
     return renderer;
+}
+
+ScreenRenderer::ScreenRenderer() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    bands_.setThreads(std::clamp(cores, 1, kDefaultRenderThreads));
+}
+
+void ScreenRenderer::setPartialRedraw(bool partial) {
+    partial_ = partial;
+    damage_.forget();
 }
 
 void ScreenRenderer::renderScene(Node* scene) {
@@ -22,12 +43,43 @@ void ScreenRenderer::renderScene(Node* scene) {
     const int height = static_cast<int>(std::lround(design.height));
     if (!framebuffer_ || framebuffer_->width() != width || framebuffer_->height() != height) {
         framebuffer_ = std::make_unique<RenderTarget>(width, height, true);
+        damage_.forget();
     }
-    framebuffer_->clear(clearColor_);
-    if (!scene) return;
-    scene->visit(renderer_, AffineTransform::identity());
-    CpuBackend::shared().execute(renderer_.commands(), *framebuffer_);
+    if (clearColor_ != drawnClearColor_) {
+        drawnClearColor_ = clearColor_;
+        damage_.forget();
+    }
+    if (scene) scene->visit(renderer_, AffineTransform::identity());
+    const PixelRect screen{0, 0, width, height};
+    drawn_ = damage_.compare(renderer_.commands(), screen);
+    if (!partial_) drawn_.assign(1, screen);
+    for (const PixelRect& rect : drawn_) {
+        draw(rect);
+        FrameDamage::addMerged(unpresented_, rect);
+    }
     renderer_.clear();
+}
+
+void ScreenRenderer::draw(PixelRect rect) {
+    framebuffer_->clear(clearColor_, rect);
+    if (renderer_.empty()) return;
+    if (rect.area() < kBandedArea || bands_.threads() == 1) {
+        CpuBackend::shared().execute(renderer_.commands(), *framebuffer_, rect);
+        return;
+    }
+    bands_.run([&](int band, int bandCount) {
+        const int rows = rect.y1 - rect.y0;
+        PixelRect part = rect;
+        part.y0 = rect.y0 + rows * band / bandCount;
+        part.y1 = rect.y0 + rows * (band + 1) / bandCount;
+        CpuBackend::shared().execute(renderer_.commands(), *framebuffer_, part);
+    });
+}
+
+std::vector<PixelRect> ScreenRenderer::takeUnpresentedDamage() {
+    std::vector<PixelRect> damage;
+    damage.swap(unpresented_);
+    return damage;
 }
 
 Image* ScreenRenderer::newScreenImage() const {

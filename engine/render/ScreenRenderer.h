@@ -2,14 +2,22 @@
 // target with a stencil plane whose size is the design resolution, so design points map 1:1 to
 // framebuffer pixels (the host stretches it to its window: exact fit). It is installed as the
 // director's render hook; the host shows framebuffer() and headless runs save screenshots of it.
+//
+// Every frame the scene is visited, but only what changed is drawn again (FrameDamage): nothing
+// when the draw list is the last one's, else the damaged rectangles, each cleared and drawn with
+// the whole list clipped to it, which gives the pixels a full redraw gives. Large redraws are split
+// into row bands drawn on several threads at once.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RowBands.h"
 
 namespace engine {
 
@@ -20,8 +28,20 @@ class ScreenRenderer {
 public:
     static ScreenRenderer& instance();
 
-    // Every frame: clear to the clear colour, visit the scene, execute.
+    // Every frame: visit the scene; clear and draw again what changed.
     void renderScene(Node* scene);
+    // Off: every frame is cleared and drawn in full (the reference the partial redraw must match).
+    void setPartialRedraw(bool partial);
+    bool partialRedraw() const { return partial_; }
+    // Threads a large redraw may use, the engine thread included (at least 1).
+    void setRenderThreads(int threads) { bands_.setThreads(threads); }
+    int renderThreads() const { return bands_.threads(); }
+
+    // The rectangles the last frame drew (none when nothing changed).
+    const std::vector<PixelRect>& lastFrameDamage() const { return drawn_; }
+    // Everything drawn since the last call, merged: what a display must show anew. Empty when the
+    // picture it showed last is still the picture.
+    std::vector<PixelRect> takeUnpresentedDamage();
     // nullptr until the first frame.
     const RenderTarget* framebuffer() const { return framebuffer_.get(); }
     // Opaque black unless set.
@@ -34,11 +54,18 @@ public:
     bool saveScreenshot(const std::string& path) const;
 
 private:
-    ScreenRenderer() = default;
+    ScreenRenderer();
+    void draw(PixelRect rect);
 
     std::unique_ptr<RenderTarget> framebuffer_;
     Renderer renderer_;
+    FrameDamage damage_;
+    RowBands bands_;
+    std::vector<PixelRect> drawn_;
+    std::vector<PixelRect> unpresented_;
     Color4B clearColor_{0, 0, 0, 255};
+    Color4B drawnClearColor_{0, 0, 0, 255};
+    bool partial_ = true;
 };
 
 // Installs ScreenRenderer::instance() as the director's render hook.

@@ -6,6 +6,7 @@
 // whether colours are premultiplied by alpha, which picks the default blend function.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -45,20 +46,34 @@ public:
     }
 
     // Bilinear by default.
-    void setFilter(Filter filter) { filter_ = filter; }
+    void setFilter(Filter filter) {
+        filter_ = filter;
+        ++version_;
+    }
     Filter filter() const { return filter_; }
 
     // Writes a width × height block of raw RGBA: data row 0 into memory row y, row 1 into y + 1 …
     // The block must lie inside the texture.
     void updateWithData(const void* rgba, int x, int y, int width, int height);
 
-    // Texels as 32-bit words (R in the low byte) or bytes; row r starts at r · width.
-    std::uint32_t* texels() { return texels_.data(); }
+    // Texels as 32-bit words (R in the low byte) or bytes; row r starts at r · width. Asking for
+    // writable texels counts as a change of the picture (see contentVersion).
+    std::uint32_t* texels() {
+        ++version_;
+        return texels_.data();
+    }
     const std::uint32_t* texels() const { return texels_.data(); }
-    std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(texels_.data()); }
+    std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(texels()); }
     const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(texels_.data()); }
     // (x, memory row).
     Color4B texelAt(int x, int row) const;
+
+    // What the screen compares frame to frame: a number no other texture of this process has
+    // (addresses are reused, serials never), and a count of the changes of its texels or filter.
+    std::uint64_t serial() const { return serial_; }
+    std::uint64_t contentVersion() const { return version_.load(std::memory_order_relaxed); }
+    // Whether every texel is fully opaque (worked out once per content version).
+    bool isOpaque() const;
 
 private:
     int width_ = 0;
@@ -66,6 +81,13 @@ private:
     bool premultiplied_ = true;
     Filter filter_ = Filter::Linear;
     std::vector<std::uint32_t> texels_;
+    std::uint64_t serial_ = nextSerial();
+    // Atomic because the bands of one frame are drawn on several threads at once.
+    std::atomic<std::uint64_t> version_{0};
+    mutable std::atomic<std::uint64_t> opaqueCheckedAt_{~std::uint64_t{0}};
+    mutable std::atomic<bool> opaque_{false};
+
+    static std::uint64_t nextSerial();
 };
 
 }  // namespace engine

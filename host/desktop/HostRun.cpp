@@ -112,10 +112,14 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
         bridge.beforeFrame();
         director.mainLoop();
         if (frames == 0) engine::log("HOST: first frame done");
-        // Headless frames run as fast as they can, so a save could take any number of them on a
-        // busy machine; waiting for it here makes a scripted run the same whatever the load (its
-        // result arrives at the start of the next frame, as a quick save's would on a phone).
-        if (options.headless) engine::waitForBackgroundWork();
+        // Headless frames run as fast as they can, so a save or a download could take any number
+        // of them on a busy machine (or when frames draw nothing new); waiting for it here makes a
+        // scripted run the same whatever the load (its result arrives at the start of the next
+        // frame, as a quick save's would on a phone).
+        if (options.headless) {
+            engine::waitForBackgroundWork();
+            engine::waitForOutsideWork();
+        }
         if (director.isEndRequested()) {
             why = "the game ended";
             break;
