@@ -57,7 +57,34 @@ void ScreenRenderer::renderScene(Node* scene) {
         draw(rect);
         FrameDamage::addMerged(unpresented_, rect);
     }
+    if (reference_) checkAgainstFullRedraw();
     renderer_.clear();
+}
+
+void ScreenRenderer::setCheckRedraw(bool check) {
+    reference_.reset();
+    if (check) reference_ = std::make_unique<RenderTarget>(1, 1, false);
+    mismatches_ = 0;
+    firstMismatch_.clear();
+}
+
+void ScreenRenderer::checkAgainstFullRedraw() {
+    const int width = framebuffer_->width(), height = framebuffer_->height();
+    if (reference_->width() != width || reference_->height() != height) {
+        reference_ = std::make_unique<RenderTarget>(width, height, true);
+    }
+    reference_->clear(clearColor_);
+    CpuBackend::shared().execute(renderer_.commands(), *reference_);
+    const std::uint32_t* full = static_cast<const RenderTarget&>(*reference_).pixels();
+    const std::uint32_t* partial = static_cast<const RenderTarget&>(*framebuffer_).pixels();
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    const auto differing = std::mismatch(full, full + count, partial).first;
+    if (differing == full + count) return;
+    if (mismatches_++ == 0) {
+        const std::size_t at = static_cast<std::size_t>(differing - full);
+        firstMismatch_ = "frame " + std::to_string(Director::instance().totalFrames()) + ", pixel (" +
+                         std::to_string(at % width) + ", " + std::to_string(at / width) + ")";
+    }
 }
 
 void ScreenRenderer::draw(PixelRect rect) {

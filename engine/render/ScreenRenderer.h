@@ -37,6 +37,14 @@ public:
     void setRenderThreads(int threads) { bands_.setThreads(threads); }
     int renderThreads() const { return bands_.threads(); }
 
+    // On: every frame is also drawn in full into a second framebuffer and the two are compared,
+    // pixel for pixel (twice the work; for tests and scripted checks).
+    void setCheckRedraw(bool check);
+    // Frames whose partial redraw differed from the full one since the check was turned on, and
+    // the first of them ("frame N, pixel (x, y)"; empty when none did).
+    int redrawMismatches() const { return mismatches_; }
+    const std::string& firstRedrawMismatch() const { return firstMismatch_; }
+
     // The rectangles the last frame drew (none when nothing changed).
     const std::vector<PixelRect>& lastFrameDamage() const { return drawn_; }
     // Everything drawn since the last call, merged: what a display must show anew. Empty when the
@@ -56,6 +64,7 @@ public:
 private:
     ScreenRenderer();
     void draw(PixelRect rect);
+    void checkAgainstFullRedraw();
 
     std::unique_ptr<RenderTarget> framebuffer_;
     Renderer renderer_;
@@ -66,6 +75,9 @@ private:
     Color4B clearColor_{0, 0, 0, 255};
     Color4B drawnClearColor_{0, 0, 0, 255};
     bool partial_ = true;
+    std::unique_ptr<RenderTarget> reference_;  // only while checking
+    int mismatches_ = 0;
+    std::string firstMismatch_;
 };
 
 // Installs ScreenRenderer::instance() as the director's render hook.

@@ -33,6 +33,9 @@ void installInterruptHandlers() {
 int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script, Display* display) {
     engine::Director& director = engine::Director::instance();
     engine::installScreenRenderer();
+    engine::ScreenRenderer& screen = engine::ScreenRenderer::instance();
+    if (options.renderThreads > 0) screen.setRenderThreads(options.renderThreads);
+    screen.setCheckRedraw(options.checkRedraw);
 
     DesktopBridge::Settings bridgeSettings;
     bridgeSettings.ads = options.ads;
@@ -131,6 +134,11 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
     }
     engine::log("HOST: ending after %llu frames: %s", static_cast<unsigned long long>(director.totalFrames()),
                 why);
+    if (screen.redrawMismatches() > 0) {
+        std::fprintf(stderr, "qzdraw: the screen drawn where it changed differed from a full redraw in %d frames (first: %s)\n",
+                     screen.redrawMismatches(), screen.firstRedrawMismatch().c_str());
+        status = 1;
+    }
 
     // The last frame: the running scene exits and is cleaned up (the framebuffer keeps the last picture).
     director.end();
