@@ -16,7 +16,9 @@ void RowBands::setThreads(int threads) {
 
 void RowBands::startWorkers() {
     stopping_ = false;
-    for (int band = 1; band < threads_; ++band) workers_.emplace_back([this, band] { workerLoop(band); });
+    // A new worker waits for the next job, not for one of an earlier pool.
+    const unsigned long seen = generation_;
+    for (int band = 1; band < threads_; ++band) workers_.emplace_back([this, band, seen] { workerLoop(band, seen); });
 }
 
 void RowBands::stopWorkers() {
@@ -48,8 +50,7 @@ void RowBands::run(const std::function<void(int, int)>& job) {
     job_ = nullptr;
 }
 
-void RowBands::workerLoop(int band) {
-    unsigned long seen = 0;
+void RowBands::workerLoop(int band, unsigned long seen) {
     for (;;) {
         const std::function<void(int, int)>* job;
         {

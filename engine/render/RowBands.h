@@ -29,7 +29,7 @@ public:
 private:
     void startWorkers();
     void stopWorkers();
-    void workerLoop(int band);
+    void workerLoop(int band, unsigned long seen);
 
     int threads_ = 1;
     std::vector<std::thread> workers_;
