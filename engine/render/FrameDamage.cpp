@@ -36,8 +36,6 @@ long growth(const PixelRect& into, const PixelRect& rect) {
     return into.unitedWith(rect).area() - into.area() - rect.area();
 }
 
-bool overlap(const PixelRect& a, const PixelRect& b) { return !a.intersectedWith(b).empty(); }
-
 }  // namespace
 
 bool FrameDamage::Entry::operator==(const Entry& o) const {
@@ -81,7 +79,8 @@ const std::vector<PixelRect>& FrameDamage::compare(const std::vector<DrawCommand
     if (!known_ || !(screen == screen_)) {
         damage_.push_back(screen);
     } else {
-        // The lists' common beginning and end stay; what lies between changed.
+        // The lists' common beginning and end stay; what lies between changed. Where a pixel lies
+        // outside every changed draw, the draws covering it are the same, in the same order.
         const std::size_t oldCount = previous_.size(), newCount = current_.size();
         std::size_t head = 0;
         while (head < oldCount && head < newCount && previous_[head] == current_[head]) ++head;
@@ -90,8 +89,17 @@ const std::vector<PixelRect>& FrameDamage::compare(const std::vector<DrawCommand
                previous_[oldCount - 1 - tail] == current_[newCount - 1 - tail]) {
             ++tail;
         }
-        for (std::size_t i = head; i < oldCount - tail; ++i) addMerged(damage_, previous_[i].bounds);
-        for (std::size_t i = head; i < newCount - tail; ++i) addMerged(damage_, current_[i].bounds);
+        if (oldCount == newCount) {
+            // The same number of draws (the usual frame): only the pairs that differ are damaged.
+            for (std::size_t i = head; i < newCount - tail; ++i) {
+                if (previous_[i] == current_[i]) continue;
+                addMerged(damage_, previous_[i].bounds);
+                addMerged(damage_, current_[i].bounds);
+            }
+        } else {
+            for (std::size_t i = head; i < oldCount - tail; ++i) addMerged(damage_, previous_[i].bounds);
+            for (std::size_t i = head; i < newCount - tail; ++i) addMerged(damage_, current_[i].bounds);
+        }
         // Past half the screen one pass over all of it costs less than the parts.
         long area = 0;
         for (const PixelRect& r : damage_) area += r.area();
@@ -105,34 +113,34 @@ const std::vector<PixelRect>& FrameDamage::compare(const std::vector<DrawCommand
 
 void FrameDamage::addMerged(std::vector<PixelRect>& rects, PixelRect rect) {
     if (rect.empty()) return;
-    std::size_t best = rects.size();
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        if (overlap(rects[i], rect) && (best == rects.size() || growth(rects[i], rect) < growth(rects[best], rect))) {
-            best = i;
-        }
+    // Rectangles may overlap (each is cleared and drawn whole, so drawing a pixel twice gives the
+    // same pixel); two become one where one costs no more than both.
+    auto cheaper = [](const PixelRect& a, const PixelRect& b) { return growth(a, b) <= 0; };
+    std::size_t into = rects.size();
+    for (std::size_t i = 0; i < rects.size() && into == rects.size(); ++i) {
+        if (cheaper(rects[i], rect)) into = i;
     }
-    if (best == rects.size() && rects.size() >= kMaxRects) {
-        best = 0;
-        for (std::size_t i = 1; i < rects.size(); ++i) {
-            if (growth(rects[i], rect) < growth(rects[best], rect)) best = i;
-        }
-    }
-    if (best == rects.size()) {
+    if (into == rects.size() && rects.size() < kMaxRects) {
         rects.push_back(rect);
         return;
     }
-    rects[best] = rects[best].unitedWith(rect);
-    // The grown rectangle may now overlap others: fold them in until none does.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
-            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
-                if (!overlap(rects[i], rects[j])) continue;
-                rects[i] = rects[i].unitedWith(rects[j]);
-                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                merged = true;
-            }
+    if (into == rects.size()) {
+        into = 0;
+        for (std::size_t i = 1; i < rects.size(); ++i) {
+            if (growth(rects[i], rect) < growth(rects[into], rect)) into = i;
         }
+    }
+    rects[into] = rects[into].unitedWith(rect);
+    // The grown rectangle may now take others in at no cost.
+    for (std::size_t j = 0; j < rects.size();) {
+        if (j != into && cheaper(rects[into], rects[j])) {
+            rects[into] = rects[into].unitedWith(rects[j]);
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+            if (j < into) --into;
+            j = 0;
+            continue;
+        }
+        ++j;
     }
 }
 

@@ -27,8 +27,8 @@ public:
     // The next comparison damages the whole screen (a new framebuffer, a new clear colour).
     void forget() { known_ = false; }
 
-    // Adds `rect` to `rects`, merging it into an overlapping one, or into the one it grows least
-    // once there are kMaxRects; then merges rectangles that came to overlap.
+    // Adds `rect` to `rects`: into one whose union with it is no larger than the two apart, else as
+    // a rectangle of its own, or, once there are kMaxRects, into the one it grows least.
     static void addMerged(std::vector<PixelRect>& rects, PixelRect rect);
 
 private:

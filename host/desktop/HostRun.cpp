@@ -128,7 +128,7 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
             break;
         }
         if (display) {
-            display->present(engine::ScreenRenderer::instance().framebuffer());
+            display->present(screen.framebuffer(), screen.takeUnpresentedDamage());
             display->waitForNextFrame();
         }
     }

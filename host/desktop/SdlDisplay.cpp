@@ -138,6 +138,10 @@ bool SdlDisplay::pollEvents() {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         updateFrameSize();
+                        redrawWindow_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        redrawWindow_ = true;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (!background_ && onBackground) onBackground(true);
@@ -145,6 +149,7 @@ bool SdlDisplay::pollEvents() {
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
+                        redrawWindow_ = true;
                         if (background_ && onBackground) onBackground(false);
                         background_ = false;
                         break;
@@ -225,7 +230,7 @@ bool SdlDisplay::pollEvents() {
     return open;
 }
 
-void SdlDisplay::present(const engine::RenderTarget* frame) {
+void SdlDisplay::present(const engine::RenderTarget* frame, const std::vector<engine::PixelRect>& changed) {
     if (!frame) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -234,6 +239,7 @@ void SdlDisplay::present(const engine::RenderTarget* frame) {
     }
     const int w = frame->width();
     const int h = frame->height();
+    std::vector<engine::PixelRect> upload = changed;
     if (!texture_ || textureWidth_ != w || textureHeight_ != h) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -245,20 +251,27 @@ void SdlDisplay::present(const engine::RenderTarget* frame) {
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         textureWidth_ = w;
         textureHeight_ = h;
+        upload.assign(1, {0, 0, w, h});
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    // The same picture in an intact window: nothing to do, which is what makes a still screen cheap.
+    if (upload.empty() && !redrawWindow_) return;
+    for (const engine::PixelRect& rect : upload) {
         // The framebuffer's row 0 is its bottom row; the window's is its top.
+        const SDL_Rect area{rect.x0, h - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) continue;
         const std::uint32_t* source = frame->pixels();
-        for (int row = 0; row < h; ++row)
+        for (int row = 0; row < area.h; ++row)
             std::memcpy(static_cast<unsigned char*>(pixels) + static_cast<std::size_t>(row) * pitch,
-                        source + static_cast<std::size_t>(h - 1 - row) * w, static_cast<std::size_t>(w) * 4);
+                        source + static_cast<std::size_t>(rect.y1 - 1 - row) * w + rect.x0,
+                        static_cast<std::size_t>(area.w) * 4);
         SDL_UnlockTexture(texture_);
     }
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);  // the whole window: exact fit
     SDL_RenderPresent(renderer_);
+    redrawWindow_ = false;
 }
 
 void SdlDisplay::waitForNextFrame() {
@@ -269,9 +282,10 @@ void SdlDisplay::waitForNextFrame() {
     // After a stall (a slow frame, a dragged window) start afresh instead of rushing to catch up.
     if (nextFrameDue_ == 0 || now > nextFrameDue_ + interval) nextFrameDue_ = now;
     nextFrameDue_ += interval;
+    // Sleep, never spin: a frame up to a millisecond late is not seen, a spinning core is.
     while ((now = SDL_GetPerformanceCounter()) < nextFrameDue_) {
-        Uint64 remainingMs = (nextFrameDue_ - now) * 1000 / frequency;
-        SDL_Delay(remainingMs > 1 ? static_cast<Uint32>(remainingMs - 1) : 0);
+        const Uint64 remainingMs = ((nextFrameDue_ - now) * 1000 + frequency - 1) / frequency;
+        SDL_Delay(static_cast<Uint32>(std::max<Uint64>(1, remainingMs)));
     }
 }
 

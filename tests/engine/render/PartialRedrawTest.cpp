@@ -147,23 +147,27 @@ TEST_F(PartialRedrawTest, MovingFramesInBandsOnSeveralThreadsGiveTheSamePixels) 
     EXPECT_EQ(ScreenRenderer::instance().redrawMismatches(), 0) << ScreenRenderer::instance().firstRedrawMismatch();
 }
 
-TEST(FrameDamageMerge, OverlappingRectanglesMergeAndTheirNumberStaysBounded) {
+TEST(FrameDamageMerge, RectanglesMergeWhereThatCostsNothingAndTheirNumberStaysBounded) {
     std::vector<PixelRect> rects;
     engine::FrameDamage::addMerged(rects, {0, 0, 10, 10});
-    engine::FrameDamage::addMerged(rects, {5, 5, 20, 20});
+    engine::FrameDamage::addMerged(rects, {2, 2, 12, 12});  // one of 144 pixels beats two of 100
+    engine::FrameDamage::addMerged(rects, {4, 4, 6, 6});    // inside
     ASSERT_EQ(rects.size(), 1u);
-    EXPECT_EQ(rects[0], (PixelRect{0, 0, 20, 20}));
-    engine::FrameDamage::addMerged(rects, {100, 100, 110, 110});
-    engine::FrameDamage::addMerged(rects, {}); // empty: ignored
+    EXPECT_EQ(rects[0], (PixelRect{0, 0, 12, 12}));
+    engine::FrameDamage::addMerged(rects, {20, 0, 30, 30});  // close by, but merging would cost more
+    engine::FrameDamage::addMerged(rects, {});               // empty: ignored
     EXPECT_EQ(rects.size(), 2u);
-    for (int i = 0; i < 40; ++i) engine::FrameDamage::addMerged(rects, {200 + i * 20, 0, 210 + i * 20, 10});
-    EXPECT_LE(rects.size(), engine::FrameDamage::kMaxRects);
-    long covered = 0;
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        covered += rects[i].area();
-        for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_TRUE(rects[i].intersectedWith(rects[j]).empty());
+    std::vector<PixelRect> added;
+    for (int i = 0; i < 40; ++i) {
+        added.push_back({100 + i * 20, (i * 37) % 700, 110 + i * 20, (i * 37) % 700 + 10});
+        engine::FrameDamage::addMerged(rects, added.back());
     }
-    EXPECT_GE(covered, 42L * 100);
+    EXPECT_LE(rects.size(), engine::FrameDamage::kMaxRects);
+    for (const PixelRect& a : added) {
+        bool inside = false;
+        for (const PixelRect& r : rects) inside |= r.intersectedWith(a) == a;
+        EXPECT_TRUE(inside) << a.x0 << "," << a.y0;
+    }
 }
 
 }  // namespace
