@@ -4,6 +4,8 @@
 //
 //   bench_scenes --list                 the scene states, one name a line
 //   bench_scenes --frames NAME          frame times of the state, and the pixman replay of its draw list
+//   bench_scenes --damage NAME          the state drawn where it changed against drawn in full,
+//                                       with its input and left alone
 //   bench_scenes --memory NAME|idle     peak memory of a process running only that state
 //   bench_scenes --startup              launch to the first frame of the picture list
 //   bench_scenes --saves                frame times while pictures are being saved
@@ -17,6 +19,7 @@
 
 #include "PeakMemory.h"
 #include "SaveHitch.h"
+#include "SceneDamage.h"
 #include "SceneFrames.h"
 #include "SceneStates.h"
 #include "StartUp.h"
@@ -30,7 +33,7 @@ int fromEnvironment(const char* name, int fallback) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: bench_scenes --list | --frames NAME | --memory NAME|idle | --startup | --saves\n");
+                 "usage: bench_scenes --list | --frames NAME | --damage NAME | --memory NAME|idle | --startup | --saves\n");
     return 2;
 }
 
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
     const SceneState* state = findSceneState(name);
     if (!state) return usage();
     if (mode == "--memory") return runPeakMemory(state);
+    if (mode == "--damage") return runSceneDamage(*state, fromEnvironment("QZ_BENCH_FRAMES", 600));
     if (mode == "--frames") {
         FrameRun run;
         run.frames = fromEnvironment("QZ_BENCH_FRAMES", run.frames);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/render/DrawBounds.h"
 #include "engine/render/PixelSpans.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Texture2D.h"
@@ -432,7 +433,12 @@ void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget&
     ExecutionState state;
     state.clip = clip.intersectedWith({0, 0, target.width(), target.height()});
     if (state.clip.empty()) return;
-    state.pixels = target.pixels();
+    // What the list can change, so a texture made of this target knows which texels changed.
+    PixelRect changed;
+    for (const DrawCommand& command : commands) {
+        if (command.stencil != StencilMode::Write) changed = changed.unitedWith(drawBounds(command, state.clip));
+    }
+    state.pixels = target.pixelsForWriting(changed);
     bool warnedNoStencil = false;
     for (const DrawCommand& command : commands) {
         if (command.type == DrawCommand::Type::RestoreStencil) {

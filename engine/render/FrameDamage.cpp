@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/DrawBounds.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -17,19 +18,42 @@ bool sameVertex(const DrawVertex& a, const DrawVertex& b) {
            std::memcmp(&a.texCoord.y, &b.texCoord.y, sizeof(float)) == 0;
 }
 
-// Pixels whose centres can lie inside the polygon, clipped to the screen. A draw with a corner
-// that is not a finite number draws nothing.
-PixelRect boundsOf(const DrawCommand& command, PixelRect screen) {
+// Where a draw whose texture changed only in `texels` (x, memory row) shows that change: the
+// image of those texels, grown by one for bilinear neighbours, under the draw's texture mapping.
+// Changed texels on an edge of the texture reach whatever is sampled beyond it (clamping).
+// False when the mapping has no inverse.
+bool screenAreaOf(const DrawCommand& command, PixelRect texels, PixelRect bounds, PixelRect& area) {
+    const Texture2D& texture = *command.texture;
+    const double w = texture.width(), h = texture.height();
+    const double far = 1e6;
+    const double u0 = texels.x0 <= 0 ? -far : (texels.x0 - 1) / w;
+    const double u1 = texels.x1 >= w ? far : (texels.x1 + 1) / w;
+    const double v0 = texels.y0 <= 0 ? -far : (texels.y0 - 1) / h;
+    const double v1 = texels.y1 >= h ? far : (texels.y1 + 1) / h;
+    const DrawVertex* v = command.vertices;
+    const double du1 = double(v[1].texCoord.x) - v[0].texCoord.x, dv1 = double(v[1].texCoord.y) - v[0].texCoord.y;
+    const double du2 = double(v[2].texCoord.x) - v[0].texCoord.x, dv2 = double(v[2].texCoord.y) - v[0].texCoord.y;
+    const double det = du1 * dv2 - dv1 * du2;
+    if (std::fabs(det) < 1e-12) return false;
     double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
-    for (int i = 0; i < command.vertexCount; ++i) {
-        const Vec2 p = command.vertices[i].position;
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
-        minX = std::min<double>(minX, p.x), maxX = std::max<double>(maxX, p.x);
-        minY = std::min<double>(minY, p.y), maxY = std::max<double>(maxY, p.y);
+    for (const double u : {u0, u1}) {
+        for (const double t : {v0, v1}) {
+            const double du = u - v[0].texCoord.x, dv = t - v[0].texCoord.y;
+            const double a = (du * dv2 - dv * du2) / det, b = (du1 * dv - dv1 * du) / det;
+            const double x = v[0].position.x + a * (double(v[1].position.x) - v[0].position.x) +
+                             b * (double(v[2].position.x) - v[0].position.x);
+            const double y = v[0].position.y + a * (double(v[1].position.y) - v[0].position.y) +
+                             b * (double(v[2].position.y) - v[0].position.y);
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
     }
-    auto clamp = [](double v, int lo, int hi) { return static_cast<int>(std::min<double>(std::max<double>(v, lo), hi)); };
-    return PixelRect{clamp(std::floor(minX), screen.x0, screen.x1), clamp(std::floor(minY), screen.y0, screen.y1),
-                     clamp(std::ceil(maxX), screen.x0, screen.x1), clamp(std::ceil(maxY), screen.y0, screen.y1)};
+    auto clamp = [](double value, int lo, int hi) {
+        return static_cast<int>(std::min<double>(std::max<double>(value, lo), hi));
+    };
+    area = PixelRect{clamp(std::floor(minX) - 1, bounds.x0, bounds.x1), clamp(std::floor(minY) - 1, bounds.y0, bounds.y1),
+                     clamp(std::ceil(maxX) + 1, bounds.x0, bounds.x1), clamp(std::ceil(maxY) + 1, bounds.y0, bounds.y1)};
+    return true;
 }
 
 long growth(const PixelRect& into, const PixelRect& rect) {
@@ -53,6 +77,16 @@ bool FrameDamage::Entry::operator==(const Entry& o) const {
     return true;
 }
 
+bool FrameDamage::onlyTexelsChanged(const Entry& before, const Entry& now, PixelRect& area) {
+    if (!now.command.texture || before.textureSerial != now.textureSerial) return false;
+    Entry same = before;
+    same.textureVersion = now.textureVersion;
+    if (!(same == now)) return false;
+    PixelRect texels;
+    if (!now.command.texture->changedSince(before.textureVersion, texels)) return false;
+    return screenAreaOf(now.command, texels, now.bounds, area);
+}
+
 void FrameDamage::record(const std::vector<DrawCommand>& commands, PixelRect screen) {
     current_.clear();
     PixelRect written[8];  // per stencil bit, what its writes since its last restore covered
@@ -68,7 +102,7 @@ void FrameDamage::record(const std::vector<DrawCommand>& commands, PixelRect scr
             written[bit] = {};
             continue;
         }
-        entry.bounds = boundsOf(command, screen);
+        entry.bounds = drawBounds(command, screen);
         if (command.stencil == StencilMode::Write) written[bit] = written[bit].unitedWith(entry.bounds);
     }
 }
@@ -93,6 +127,11 @@ const std::vector<PixelRect>& FrameDamage::compare(const std::vector<DrawCommand
             // The same number of draws (the usual frame): only the pairs that differ are damaged.
             for (std::size_t i = head; i < newCount - tail; ++i) {
                 if (previous_[i] == current_[i]) continue;
+                PixelRect area;
+                if (onlyTexelsChanged(previous_[i], current_[i], area)) {
+                    addMerged(damage_, area);
+                    continue;
+                }
                 addMerged(damage_, previous_[i].bounds);
                 addMerged(damage_, current_[i].bounds);
             }

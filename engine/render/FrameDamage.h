@@ -5,7 +5,9 @@
 // texture (by serial, never by address) with the same content version; a stencil restore stands
 // for the area its stencil wrote. Where the lists differ, the areas of the differing draws of both
 // frames are damaged; every pixel outside them is drawn by the same draws in the same order, so
-// it keeps its colour. Nothing damaged means nothing visible changed: no redraw, no present.
+// it keeps its colour. A draw whose texture changed only in some texels (a stroke on a canvas)
+// damages only where those texels are drawn. Nothing damaged means nothing visible changed: no
+// redraw, no present.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,9 @@ private:
         bool operator==(const Entry& other) const;
     };
     void record(const std::vector<DrawCommand>& commands, PixelRect screen);
+    // True when the two differ only in their texture's content, with `area` the part of the
+    // screen the texels that changed are drawn to.
+    static bool onlyTexelsChanged(const Entry& before, const Entry& now, PixelRect& area);
 
     std::vector<Entry> previous_;
     std::vector<Entry> current_;

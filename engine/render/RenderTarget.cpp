@@ -27,7 +27,7 @@ void RenderTarget::clear(Color4B color, PixelRect rect) {
     const std::uint32_t word =
         static_cast<std::uint32_t>(color.r) | static_cast<std::uint32_t>(color.g) << 8 |
         static_cast<std::uint32_t>(color.b) << 16 | static_cast<std::uint32_t>(color.a) << 24;
-    std::uint32_t* texels = pixels();
+    std::uint32_t* texels = pixelsForWriting(rect);
     for (int y = rect.y0; y < rect.y1; ++y) {
         std::fill(texels + static_cast<std::size_t>(y) * width_ + rect.x0,
                   texels + static_cast<std::size_t>(y) * width_ + rect.x1, word);

@@ -28,6 +28,8 @@ public:
     int height() const { return height_; }
     Texture2D* colorTexture() const { return color_.get(); }
     std::uint32_t* pixels() { return color_->texels(); }
+    // The pixels, telling the colour texture that only those in `changed` will change.
+    std::uint32_t* pixelsForWriting(PixelRect changed) { return color_->texelsForWriting(changed); }
     const std::uint32_t* pixels() const { return color_->texels(); }
     // (x, y) with y counted from the bottom.
     Color4B pixelAt(int x, int y) const { return color_->texelAt(x, y); }

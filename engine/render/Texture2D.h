@@ -8,11 +8,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/PixelRect.h"
 
 namespace engine {
 
@@ -48,7 +50,7 @@ public:
     // Bilinear by default.
     void setFilter(Filter filter) {
         filter_ = filter;
-        ++version_;
+        noteChange({0, 0, width_, height_});
     }
     Filter filter() const { return filter_; }
 
@@ -57,9 +59,11 @@ public:
     void updateWithData(const void* rgba, int x, int y, int width, int height);
 
     // Texels as 32-bit words (R in the low byte) or bytes; row r starts at r · width. Asking for
-    // writable texels counts as a change of the picture (see contentVersion).
-    std::uint32_t* texels() {
-        ++version_;
+    // writable texels counts as a change of the picture (see contentVersion): of all of it, or of
+    // the texels in `changed` (x, memory row).
+    std::uint32_t* texels() { return texelsForWriting({0, 0, width_, height_}); }
+    std::uint32_t* texelsForWriting(PixelRect changed) {
+        noteChange(changed);
         return texels_.data();
     }
     const std::uint32_t* texels() const { return texels_.data(); }
@@ -74,6 +78,9 @@ public:
     std::uint64_t contentVersion() const { return version_.load(std::memory_order_relaxed); }
     // Whether every texel is fully opaque (worked out once per content version).
     bool isOpaque() const;
+    // The texels (x, memory row) changed after content version `since`; false when that reaches
+    // back further than the last few changes, which are all that is remembered.
+    bool changedSince(std::uint64_t since, PixelRect& changed) const;
 
 private:
     int width_ = 0;
@@ -82,7 +89,16 @@ private:
     Filter filter_ = Filter::Linear;
     std::vector<std::uint32_t> texels_;
     std::uint64_t serial_ = nextSerial();
-    // Atomic because the bands of one frame are drawn on several threads at once.
+    void noteChange(PixelRect changed);
+
+    // Guarded, because the bands of one frame are drawn on several threads at once.
+    struct Change {
+        std::uint64_t version;
+        PixelRect texels;
+    };
+    static constexpr int kRememberedChanges = 64;  // a frame of brush stamps is a change each
+    mutable std::mutex changesMutex_;
+    Change changes_[kRememberedChanges] = {};
     std::atomic<std::uint64_t> version_{0};
     mutable std::atomic<std::uint64_t> opaqueCheckedAt_{~std::uint64_t{0}};
     mutable std::atomic<bool> opaque_{false};

@@ -92,13 +92,19 @@ TEST_F(PartialRedrawTest, EachChangeRedrawsOnlyAroundItAndGivesTheFullRedrawsPic
              t.canvas->visitNode(dot);
              t.canvas->end();
          },
-         210 * 110},
-        {"the background's texels change",
+         60 * 60},  // only around the stroke, not the whole canvas
+        {"one texel of the background changes",
          [](PartialRedrawTest& t) {
              const std::uint32_t grey = 0xff808080u;
              t.background->updateWithData(&grey, 3, 3, 1, 1);
          },
-         1334 * 750},
+         110 * 120},  // the texel and its bilinear neighbours, magnified about 21 times
+        {"an edge texel of the background changes",
+         [](PartialRedrawTest& t) {
+             const std::uint32_t grey = 0xff808080u;
+             t.background->updateWithData(&grey, 0, 10, 1, 1);
+         },
+         110 * 120},
     };
     const engine::RenderTarget& screen = *ScreenRenderer::instance().framebuffer();
     for (const Case& c : cases) {
@@ -137,8 +143,8 @@ TEST_F(PartialRedrawTest, MovingFramesInBandsOnSeveralThreadsGiveTheSamePixels) 
             // Large changes every frame: the whole screen is redrawn, in bands when there are threads.
             clipped->setRotation(clipped->rotation() + 13);
             clip->stencil()->setScale(4 + frame * 0.7f);
-            const std::uint32_t texel = 0xff000000u | static_cast<std::uint32_t>(frame * 40);
-            background->updateWithData(&texel, frame, 0, 1, 1);
+            const std::vector<std::uint32_t> texels(64 * 32, 0xff000000u | static_cast<std::uint32_t>(frame * 40));
+            background->updateWithData(texels.data(), 0, 0, 64, 32);
             Director::instance().runFrames(1);
             ASSERT_EQ(ScreenRenderer::instance().lastFrameDamage().size(), 1u);
             EXPECT_EQ(ScreenRenderer::instance().lastFrameDamage()[0], (PixelRect{0, 0, 1334, 750}));
