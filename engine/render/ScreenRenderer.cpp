@@ -1,6 +1,8 @@
 // ScreenRenderer: the per-frame render of the running scene and screenshots.
 #include "engine/render/ScreenRenderer.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -20,6 +22,15 @@ constexpr long kBandedArea = 1334 * 750 / 4;
 // Threads the screen uses by default: a few cores, not all of a phone's.
 constexpr int kDefaultRenderThreads = 4;
 
+// The cores this process may run on (a process pinned to one core gets no band threads).
+int usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 ScreenRenderer& ScreenRenderer::instance() {
@@ -27,10 +38,7 @@ ScreenRenderer& ScreenRenderer::instance() {
     return renderer;
 }
 
-ScreenRenderer::ScreenRenderer() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    bands_.setThreads(std::clamp(cores, 1, kDefaultRenderThreads));
-}
+ScreenRenderer::ScreenRenderer() { bands_.setThreads(std::clamp(usableCores(), 1, kDefaultRenderThreads)); }
 
 void ScreenRenderer::setPartialRedraw(bool partial) {
     partial_ = partial;

@@ -26,21 +26,6 @@ bool isBackKey(SDL_Keycode key) {
            key == SDLK_AC_BACK;
 }
 
-// Whether the renderer just made draws through a GL that rasterises in software. Asked through
-// SDL, so the host links no GL library; an explicit choice of render driver is left alone.
-bool drawsWithSoftwareGl() {
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
-    if (!SDL_GL_GetCurrentContext()) return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-    if (!name) return false;
-    const std::string renderer(reinterpret_cast<const char*>(name));
-    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-           renderer.find("Software Rasterizer") != std::string::npos;
-}
-
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width, int height,
@@ -78,16 +63,15 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
-    if (display->renderer_ && drawsWithSoftwareGl()) {
-        // GL without a GPU (a virtual display, a machine without drivers) spends a core stretching
-        // one texture, and its threads and memory: our frames are drawn on the CPU already, so
-        // they are better copied straight into the window.
-        SDL_DestroyRenderer(display->renderer_);
-        SDL_GL_UnloadLibrary();
+    // Our frames are drawn on the CPU, so SDL's software renderer, copying them straight into the
+    // window, is all a window needs; a GL renderer would only stretch one texture, and where GL has
+    // no GPU under it (a virtual display, a machine without drivers) that costs most of a core and
+    // some 70 MB for the rasteriser. SDL_RENDER_DRIVER still picks another renderer.
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        display->renderer_ = nullptr;
     }
+    display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
     if (!display->renderer_)
         display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!display->renderer_) {
