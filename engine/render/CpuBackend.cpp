@@ -429,16 +429,21 @@ void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget&
     execute(commands, target, PixelRect{0, 0, target.width(), target.height()});
 }
 
-void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip) {
+void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip,
+                         Noting noting) {
     ExecutionState state;
     state.clip = clip.intersectedWith({0, 0, target.width(), target.height()});
     if (state.clip.empty()) return;
-    // What the list can change, so a texture made of this target knows which texels changed.
-    PixelRect changed;
-    for (const DrawCommand& command : commands) {
-        if (command.stencil != StencilMode::Write) changed = changed.unitedWith(drawBounds(command, state.clip));
+    if (noting == Noting::AlreadyNoted) {
+        state.pixels = const_cast<std::uint32_t*>(static_cast<const RenderTarget&>(target).pixels());
+    } else {
+        // What the list can change, so a texture made of this target knows which texels changed.
+        PixelRect changed;
+        for (const DrawCommand& command : commands) {
+            if (command.stencil != StencilMode::Write) changed = changed.unitedWith(drawBounds(command, state.clip));
+        }
+        state.pixels = target.pixelsForWriting(changed);
     }
-    state.pixels = target.pixelsForWriting(changed);
     bool warnedNoStencil = false;
     for (const DrawCommand& command : commands) {
         if (command.type == DrawCommand::Type::RestoreStencil) {

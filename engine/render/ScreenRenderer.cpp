@@ -102,12 +102,13 @@ void ScreenRenderer::draw(PixelRect rect) {
         CpuBackend::shared().execute(renderer_.commands(), *framebuffer_, rect);
         return;
     }
+    framebuffer_->pixelsForWriting(rect);  // the bands' change, noted once on this thread
     bands_.run([&](int band, int bandCount) {
         const int rows = rect.y1 - rect.y0;
         PixelRect part = rect;
         part.y0 = rect.y0 + rows * band / bandCount;
         part.y1 = rect.y0 + rows * (band + 1) / bandCount;
-        CpuBackend::shared().execute(renderer_.commands(), *framebuffer_, part);
+        CpuBackend::shared().execute(renderer_.commands(), *framebuffer_, part, CpuBackend::Noting::AlreadyNoted);
     });
 }
 

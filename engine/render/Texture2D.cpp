@@ -71,14 +71,12 @@ std::uint64_t Texture2D::nextSerial() {
 }
 
 void Texture2D::noteChange(PixelRect changed) {
-    std::lock_guard<std::mutex> lock(changesMutex_);
     const std::uint64_t version = version_.load(std::memory_order_relaxed) + 1;
     changes_[version % kRememberedChanges] = {version, changed};
     version_.store(version, std::memory_order_release);
 }
 
 bool Texture2D::changedSince(std::uint64_t since, PixelRect& changed) const {
-    std::lock_guard<std::mutex> lock(changesMutex_);
     const std::uint64_t now = version_.load(std::memory_order_relaxed);
     if (now < since || now - since > static_cast<std::uint64_t>(kRememberedChanges)) return false;
     changed = {};

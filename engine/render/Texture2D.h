@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -91,13 +90,13 @@ private:
     std::uint64_t serial_ = nextSerial();
     void noteChange(PixelRect changed);
 
-    // Guarded, because the bands of one frame are drawn on several threads at once.
+    // Changes are noted on the engine thread only (the bands of a frame draw into a target whose
+    // change was noted before they start).
     struct Change {
         std::uint64_t version;
         PixelRect texels;
     };
     static constexpr int kRememberedChanges = 64;  // a frame of brush stamps is a change each
-    mutable std::mutex changesMutex_;
     Change changes_[kRememberedChanges] = {};
     std::atomic<std::uint64_t> version_{0};
     mutable std::atomic<std::uint64_t> opaqueCheckedAt_{~std::uint64_t{0}};
