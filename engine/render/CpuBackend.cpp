@@ -266,9 +266,13 @@ bool PolygonDraw::prepareColumns() {
     const int begin = pixelFrom(minX, target_.width());
     const int end = pixelFrom(maxX, target_.width());
     if (end - begin > kMaxColumns) return false;
-    columnsBegin_ = begin;
-    columnsEnd_ = end;
-    if (!writeStencil_) buildColumns(toFixed(sAt(begin + 0.5, 0.5) - 0.5) + kHalfWeightStep);
+    // Only the clip's columns, with the samples the whole draw has there (s steps exactly).
+    columnsBegin_ = std::max(begin, state_.clip.x0);
+    columnsEnd_ = std::max(columnsBegin_, std::min(end, state_.clip.x1));
+    if (!writeStencil_) {
+        buildColumns(toFixed(sAt(begin + 0.5, 0.5) - 0.5) + kHalfWeightStep +
+                     static_cast<Fixed>(columnsBegin_ - begin) * dsFixed_);
+    }
     return true;
 }
 
@@ -454,6 +458,8 @@ void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget&
             log("RENDER: clipping into a target without a stencil plane; content drawn unclipped");
             warnedNoStencil = true;
         }
+        // A draw wholly outside the clip costs nothing (partial redraws clip the whole list).
+        if (drawBounds(command, state.clip).empty()) continue;
         PolygonDraw(command, target, state).run();
     }
 }

@@ -139,10 +139,11 @@ const std::vector<PixelRect>& FrameDamage::compare(const std::vector<DrawCommand
             for (std::size_t i = head; i < oldCount - tail; ++i) addMerged(damage_, previous_[i].bounds);
             for (std::size_t i = head; i < newCount - tail; ++i) addMerged(damage_, current_[i].bounds);
         }
-        // Past half the screen one pass over all of it costs less than the parts.
+        // Past 40 % of the screen one pass over all of it costs less than the parts, which each
+        // pay every draw's set-up again.
         long area = 0;
         for (const PixelRect& r : damage_) area += r.area();
-        if (area * 2 > screen.area()) damage_.assign(1, screen);
+        if (area * 5 > screen.area() * 2) damage_.assign(1, screen);
     }
     previous_.swap(current_);
     screen_ = screen;
