@@ -1,7 +1,7 @@
-// SceneDamage: what drawing only the changed parts of the screen saves in a scene. The scene is
-// run four times as long: with the child's input and without (the scene left alone, where only
-// its own animations move: blinking eyes, a bobbing title), each once drawn where it changed and
-// once drawn in full every frame. Prints one result line.
+// SceneDamage: what drawing only the changed parts of the screen saves in a scene, frame by
+// frame: each frame as the game draws it (only where it changed) and the same frame's list drawn
+// in full, with the child's input and then without it (the scene left alone, where only its own
+// animations move: blinking eyes, a bobbing title). Prints one result line.
 #pragma once
 
 #include "SceneStates.h"
