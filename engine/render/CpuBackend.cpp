@@ -455,7 +455,7 @@ void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget&
             continue;
         }
         if (command.stencil != StencilMode::Off && !target.hasStencil() && !warnedNoStencil) {
-            log("RENDER: clipping into a target without a stencil plane; content drawn unclipped");
+            logWarning("RENDER: clipping into a target without a stencil plane; content drawn unclipped");
             warnedNoStencil = true;
         }
         // A draw wholly outside the clip costs nothing (partial redraws clip the whole list).

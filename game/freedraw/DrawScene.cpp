@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
@@ -102,8 +103,8 @@ void DrawScene::initUI() {
 }
 
 void DrawScene::initBtns() {
-    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
-                     [] { SceneFlow::goTo<SelectScene>(); });
+    BackKey::pressButtonOnBack(this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
+                                                      [] { SceneFlow::goTo<SelectScene>(); }));
     new SpriteButton(engine::findWidgetByName(rootPanel, "Button_save"), [this] { saveFile(); });
 }
 
@@ -184,12 +185,12 @@ void DrawScene::saveFile() {
     canvas->saveToFile(prefix + std::to_string(saveIndex) + ".png",
                        [](engine::RenderTexture* texture, const std::string& path, bool saved) {
                            if (!saved) {
-                               engine::log("save draw failed: %s", path.c_str());
+                               engine::logError("save draw failed: %s", path.c_str());
                                return;
                            }
                            Thumbnails::refresh(path);
                            if (!texture->isRunning()) return;
-                           VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
+                           VkHelper::addTextTip("saveok", nullptr);
                            VkHelper::playEffect("music/save.mp3", false);
                        });
 }

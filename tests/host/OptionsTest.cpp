@@ -13,10 +13,11 @@ using qzhost::AdAnswer;
 using qzhost::parseHostOptions;
 
 TEST(HostOptions, ReadsEveryOption) {
-    qzhost::OptionsResult r =
-        parseHostOptions({"--assets", "pack", "--data=d/", "--headless", "--seconds", "2.5", "--script",
-                          "s.qzs", "--screenshot", "shot.png", "--events=e.tsv", "--log", "run.log", "--ads",
-                          "deny", "--splash=0", "--mute", "--preview", "ui/home.csb"});
+    qzhost::OptionsResult r = parseHostOptions(
+        {"--assets",    "pack",         "--data=d/",    "--headless", "--seconds",      "2.5",
+         "--script",    "s.qzs",        "--screenshot", "shot.png",   "--events=e.tsv", "--log",
+         "run.log",     "--ads",        "deny",         "--splash=0", "--mute",         "--preview",
+         "ui/home.csb", "--fullscreen", "--verbose",    "--lang",     "pt-BR"});
     ASSERT_TRUE(r.ok) << r.error;
     const qzhost::HostOptions& o = r.options;
     EXPECT_EQ(o.assets, "pack");
@@ -31,7 +32,11 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(o.splashSeconds, 0.0);
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(o.preview, "ui/home.csb");
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.verbose);
+    EXPECT_EQ(o.language, "pt-BR");
     EXPECT_FALSE(o.help);
+    EXPECT_FALSE(o.version);
 }
 
 TEST(HostOptions, DefaultsWhenNothingIsGiven) {
@@ -43,11 +48,30 @@ TEST(HostOptions, DefaultsWhenNothingIsGiven) {
     EXPECT_DOUBLE_EQ(r.options.splashSeconds, 0.3);
     EXPECT_EQ(parseHostOptions({"--ads=silent"}).options.ads, AdAnswer::Silent);
     EXPECT_TRUE(parseHostOptions({"--help"}).options.help);
+    EXPECT_TRUE(parseHostOptions({"--version"}).options.version);
+}
+
+// Headless runs keep the wall clock unless a script or a time limit bounds them; a window always does.
+TEST(HostOptions, OnlyABoundedHeadlessRunUsesTheFastClock) {
+    const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+        {{"--headless"}, false},
+        {{"--headless", "--seconds", "3"}, true},
+        {{"--headless", "--script", "s.qzs"}, true},
+        {{"--seconds", "3"}, false},
+        {{"--script", "s.qzs"}, false},
+    };
+    for (const auto& [args, fast] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        qzhost::OptionsResult r = parseHostOptions(args);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(qzhost::usesFastClock(r.options), fast);
+    }
 }
 
 TEST(HostOptions, RefusesMistakes) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"--windowed"}, "unknown option '--windowed'"},
+        {{"--verbose=2"}, "--verbose takes no value"},
         {{"game.csb"}, "unknown option 'game.csb'"},
         {{"--seconds"}, "--seconds needs a value"},
         {{"--seconds", "-1"}, "'-1' is not a number of seconds"},
@@ -56,6 +80,7 @@ TEST(HostOptions, RefusesMistakes) {
         {{"--ads", "maybe"}, "'maybe' is not one of grant, deny, silent"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script="}, "--script needs a value"},
+        {{"--lang"}, "--lang needs a value"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args[0]);
@@ -71,6 +96,13 @@ TEST(HostOptions, DataDirectoryFollowsTheXdgRules) {
     EXPECT_EQ(qzhost::defaultDataDir("", "/home/k"), "/home/k/.local/share/qzdraw/");
     EXPECT_EQ(qzhost::defaultDataDir(nullptr, "/home/k"), "/home/k/.local/share/qzdraw/");
     EXPECT_EQ(qzhost::defaultDataDir(nullptr, nullptr), "./qzdraw-data/");
+}
+
+TEST(HostOptions, TheSessionsLanguageIsTheFirstLocaleVariableSet) {
+    EXPECT_EQ(qzhost::systemLanguage("ja_JP.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8"), "ja_JP.UTF-8");
+    EXPECT_EQ(qzhost::systemLanguage("", "fr_FR.UTF-8", "de_DE.UTF-8"), "fr_FR.UTF-8");
+    EXPECT_EQ(qzhost::systemLanguage(nullptr, nullptr, "ar_EG.UTF-8"), "ar_EG.UTF-8");
+    EXPECT_EQ(qzhost::systemLanguage(nullptr, "", nullptr), "");
 }
 
 // The game joins names to these roots and also searches the writable directory as an asset root,

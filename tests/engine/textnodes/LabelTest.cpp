@@ -7,6 +7,8 @@
 #include "DrawFixture.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
+#include "engine/render/FontLookup.h"
+#include "support/NoSystemFonts.h"
 #include "support/TempDir.h"
 
 using engine::Label;
@@ -199,7 +201,11 @@ TEST_F(LabelTest, UnusableFontsFallBackAndSayWhy) {
     qztest::TempDir dir;
     const std::string corrupt = dir.file("broken.ttf");
     qztest::writeRaw(corrupt, "not a font at all");
-    const float reference = Label::createWithSystemFont("Hello", "DejaVu Sans", 20)->contentSize().width;
+    // An unknown family falls back to DejaVu Sans; an unusable file to the default family, which
+    // fontconfig may resolve to another installed font.
+    const float familyReference = Label::createWithSystemFont("Hello", "DejaVu Sans", 20)->contentSize().width;
+    const float fileReference =
+        Label::createWithSystemFont("Hello", engine::kDefaultFontFamily, 20)->contentSize().width;
 
     engine::setLogToStderr(false);
     engine::setLogCapture(true);
@@ -208,7 +214,8 @@ TEST_F(LabelTest, UnusableFontsFallBackAndSayWhy) {
         engine::clearCapturedLog();
         Label* label = bottomLeftLabel("Hello", 20);
         label->setSystemFontName(name);
-        EXPECT_EQ(label->contentSize().width, reference) << name;
+        const bool isFile = name.find(".ttf") != std::string::npos;
+        EXPECT_EQ(label->contentSize().width, isFile ? fileReference : familyReference) << name;
         draw(label, 80, 30);
         EXPECT_FALSE(inkBox().empty()) << name;
         bool said = false;
@@ -228,8 +235,7 @@ TEST_F(LabelTest, WithoutAnyFontTheLabelIsEmpty) {
     EXPECT_EXIT(
         {
             qztest::TempDir dir;
-            qztest::writeRaw(dir.file("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
-            setenv("FONTCONFIG_FILE", dir.file("fonts.conf").c_str(), 1);
+            qztest::hideSystemFonts(dir);
             engine::setLogToStderr(false);
             engine::setLogCapture(true);
             Label* label = Label::createWithSystemFont("Hello", "", 20, {100, 30});
@@ -239,6 +245,7 @@ TEST_F(LabelTest, WithoutAnyFontTheLabelIsEmpty) {
             draw(label, 100, 30);
             const bool ok = said && label->contentSize() == Size(100, 30) && label->texture() == nullptr &&
                             inkBox().empty();
+            engine::AutoreleasePool::instance().drain();  // std::exit drains nothing: no leak report
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
