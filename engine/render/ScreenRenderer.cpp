@@ -12,6 +12,7 @@
 #include "engine/nodes/Node.h"
 #include "engine/render/CpuBackend.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -29,6 +30,33 @@ int usableCores() {
     if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
 #endif
     return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+// Whether the draw puts an opaque texel on every pixel of `rect` (an opaque picture under either
+// alpha blend at full opacity, unclipped, an upright rectangle over all of it, as a full-screen
+// background is): then clearing `rect` first would change nothing.
+bool paintsOver(const DrawCommand& c, PixelRect rect) {
+    if (c.type != DrawCommand::Type::Draw || c.vertexCount != 4 || c.stencil != StencilMode::Off || !c.texture ||
+        c.color.a != 255 || (c.blend != BlendFunc::premultiplied() && c.blend != BlendFunc::straight())) {
+        return false;
+    }
+    float minX = c.vertices[0].position.x, maxX = minX, minY = c.vertices[0].position.y, maxY = minY;
+    for (const DrawVertex& v : c.vertices) {
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.texCoord.x) ||
+            !std::isfinite(v.texCoord.y)) {
+            return false;
+        }
+        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+    }
+    for (const DrawVertex& v : c.vertices) {
+        const bool corner = (v.position.x == minX || v.position.x == maxX) && (v.position.y == minY || v.position.y == maxY);
+        if (!corner) return false;
+    }
+    // Pixel centres inside: left and bottom edges inclusive, right and top exclusive.
+    const bool covers = minX <= rect.x0 + 0.5f && maxX > rect.x1 - 0.5f && minY <= rect.y0 + 0.5f &&
+                        maxY > rect.y1 - 0.5f && maxX > minX && maxY > minY;
+    return covers && c.texture->isOpaque();
 }
 
 }  // namespace
@@ -96,7 +124,7 @@ void ScreenRenderer::checkAgainstFullRedraw() {
 }
 
 void ScreenRenderer::draw(PixelRect rect) {
-    framebuffer_->clear(clearColor_, rect);
+    if (renderer_.empty() || !paintsOver(renderer_.commands().front(), rect)) framebuffer_->clear(clearColor_, rect);
     if (renderer_.empty()) return;
     if (rect.area() < kBandedArea || bands_.threads() == 1) {
         CpuBackend::shared().execute(renderer_.commands(), *framebuffer_, rect);
