@@ -129,6 +129,8 @@ private:
     void drawSpan(int y, int x0, int x1, Fixed s, Fixed t);
     // Source pixels for `count` pixels from x: in buffer_, or straight from the texture.
     const std::uint32_t* fetch(int y, int x, int count, Fixed s, Fixed t);
+    // The same, multiplied by the draw's colour.
+    const std::uint32_t* colouredSource(int y, int x, int count, Fixed s, Fixed t);
 
     double sAt(double x, double y) const { return s0_ + dsdx_ * x + dsdy_ * y; }
     double tAt(double x, double y) const { return t0_ + dtdx_ * x + dtdy_ * y; }
@@ -375,6 +377,14 @@ const std::uint32_t* PolygonDraw::fetch(int y, int x, int count, Fixed s, Fixed 
     return buffer_;
 }
 
+const std::uint32_t* PolygonDraw::colouredSource(int y, int x, int count, Fixed s, Fixed t) {
+    const std::uint32_t* src = fetch(y, x, count, s, t);
+    if (!modulate_) return src;
+    if (src != buffer_) std::copy_n(src, count, buffer_);
+    detail::modulate(buffer_, count, command_.color);
+    return buffer_;
+}
+
 void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
     const std::size_t rowOffset = static_cast<std::size_t>(y) * target_.width();
     std::uint32_t* dst = state_.pixels + rowOffset;
@@ -392,13 +402,7 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
     if (opaqueCopy_) {
         for (int x = x0; x < x1; x += kChunk, s += kChunk * dsFixed_, t += kChunk * dtFixed_) {
             const int count = std::min(kChunk, x1 - x);
-            const std::uint32_t* src = fetch(y, x, count, s, t);
-            if (modulate_) {
-                if (src != buffer_) std::copy_n(src, count, buffer_);
-                detail::modulate(buffer_, count, command_.color);
-                src = buffer_;
-            }
-            std::copy_n(src, count, dst + x);
+            std::copy_n(colouredSource(y, x, count, s, t), count, dst + x);
         }
         return;
     }
@@ -412,12 +416,7 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
     }
     for (int x = x0; x < x1; x += kChunk, s += kChunk * dsFixed_, t += kChunk * dtFixed_) {
         const int count = std::min(kChunk, x1 - x);
-        const std::uint32_t* src = fetch(y, x, count, s, t);
-        if (modulate_) {
-            if (src != buffer_) std::copy_n(src, count, buffer_);
-            detail::modulate(buffer_, count, command_.color);
-            src = buffer_;
-        }
+        const std::uint32_t* src = colouredSource(y, x, count, s, t);
         if (writeStencil_) {
             detail::writeStencil(src, stencil + x, count, command_.stencilBit, command_.alphaThreshold);
         } else {
