@@ -20,24 +20,27 @@ constexpr int kPackLevel = -1;
 PixelRect tileRect(const RenderTarget& target, int columns, std::uint32_t tile) {
     const int x = static_cast<int>(tile % columns) * CanvasHistory::kTileSize;
     const int y = static_cast<int>(tile / columns) * CanvasHistory::kTileSize;
-    return {x, y, std::min(CanvasHistory::kTileSize, target.width() - x),
-            std::min(CanvasHistory::kTileSize, target.height() - y)};
+    return {x, y, std::min(x + CanvasHistory::kTileSize, target.width()),
+            std::min(y + CanvasHistory::kTileSize, target.height())};
 }
 
 bool sameRect(const std::uint32_t* a, const std::uint32_t* b, int stride, PixelRect r) {
-    for (int row = r.y; row < r.y + r.height; ++row) {
-        const std::size_t at = static_cast<std::size_t>(row) * stride + r.x;
-        if (std::memcmp(a + at, b + at, static_cast<std::size_t>(r.width) * 4) != 0) return false;
+    for (int row = r.y0; row < r.y1; ++row) {
+        const std::size_t at = static_cast<std::size_t>(row) * stride + r.x0;
+        if (std::memcmp(a + at, b + at, static_cast<std::size_t>(r.x1 - r.x0) * 4) != 0) return false;
     }
     return true;
 }
 
 void copyRect(const std::uint32_t* from, std::uint32_t* to, int stride, PixelRect r) {
-    for (int row = r.y; row < r.y + r.height; ++row) {
-        const std::size_t at = static_cast<std::size_t>(row) * stride + r.x;
-        std::memcpy(to + at, from + at, static_cast<std::size_t>(r.width) * 4);
+    for (int row = r.y0; row < r.y1; ++row) {
+        const std::size_t at = static_cast<std::size_t>(row) * stride + r.x0;
+        std::memcpy(to + at, from + at, static_cast<std::size_t>(r.x1 - r.x0) * 4);
     }
 }
+
+// Reading the pixels must not tell the texture that they changed.
+const std::uint32_t* pixelsOf(const RenderTarget& target) { return target.pixels(); }
 
 }  // namespace
 
@@ -70,7 +73,7 @@ void CanvasHistory::track(std::vector<RenderTarget*> targets) {
 
 void CanvasHistory::forget() {
     for (Tracked& t : tracked_) {
-        const std::uint32_t* pixels = t.target->pixels();
+        const std::uint32_t* pixels = pixelsOf(*t.target);
         t.copy.assign(pixels, pixels + static_cast<std::size_t>(t.target->width()) * t.target->height());
     }
     undo_.clear();
@@ -87,7 +90,7 @@ bool CanvasHistory::commitLevel(StateChange state, bool needPixels) {
     std::vector<std::uint32_t> words;
     for (std::uint32_t k = 0; k < tracked_.size(); ++k) {
         Tracked& t = tracked_[k];
-        std::uint32_t* pixels = t.target->pixels();
+        const std::uint32_t* pixels = pixelsOf(*t.target);
         const int stride = t.target->width();
         const std::uint32_t tiles = static_cast<std::uint32_t>(t.columns) * t.rows;
         for (std::uint32_t tile = 0; tile < tiles; ++tile) {
@@ -125,16 +128,13 @@ CanvasHistory::Level CanvasHistory::apply(const Level& level) {
         // The copy equals the target here: everything has been committed.
         if (!swapPixelChanges(words.data() + patch.offset, patch.count, t.copy.data(), stride, rect, reverseWords)) {
             logError("HISTORY: a damaged level left a tile as it was");
-            copyRect(t.target->pixels(), t.copy.data(), stride, rect);
+            copyRect(pixelsOf(*t.target), t.copy.data(), stride, rect);
             reverseWords.resize(offset);
             continue;
         }
         reverse.patches.push_back({patch.target, patch.tile, offset, reverseWords.size() - offset});
-        // Through the texture's own update, row by row: whatever watches texture changes sees it.
-        for (int row = rect.y; row < rect.y + rect.height; ++row) {
-            t.target->colorTexture()->updateWithData(t.copy.data() + static_cast<std::size_t>(row) * stride + rect.x,
-                                                     rect.x, row, rect.width, 1);
-        }
+        // Telling the texture which pixels change, so the screen redraws where they show.
+        copyRect(t.copy.data(), t.target->pixelsForWriting(rect), stride, rect);
     }
     pack(reverse, reverseWords);
     reverse.state = level.state;

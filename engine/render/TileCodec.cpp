@@ -84,14 +84,15 @@ private:
 void encodePixelChanges(const std::uint32_t* before, const std::uint32_t* after, int stride, PixelRect rect,
                         std::vector<std::uint32_t>& out) {
     ChangeWriter writer(out);
-    for (int row = rect.y; row < rect.y + rect.height; ++row) {
-        const std::size_t start = static_cast<std::size_t>(row) * stride + rect.x;
+    const int width = rect.x1 - rect.x0;
+    for (int row = rect.y0; row < rect.y1; ++row) {
+        const std::size_t start = static_cast<std::size_t>(row) * stride + rect.x0;
         const std::uint32_t* b = before + start;
         const std::uint32_t* a = after + start;
         int x = 0;
-        while (x < rect.width) {
+        while (x < width) {
             int same = x;
-            while (same < rect.width && b[same] == a[same]) ++same;
+            while (same < width && b[same] == a[same]) ++same;
             if (same > x) {
                 writer.skip(static_cast<std::size_t>(same - x));
                 x = same;
@@ -107,7 +108,7 @@ void encodePixelChanges(const std::uint32_t* before, const std::uint32_t* after,
 class RectCursor {
 public:
     RectCursor(std::uint32_t* pixels, int stride, PixelRect rect)
-        : row_(pixels + static_cast<std::size_t>(rect.y) * stride + rect.x), stride_(stride), width_(rect.width) {}
+        : row_(pixels + static_cast<std::size_t>(rect.y0) * stride + rect.x0), stride_(stride), width_(rect.x1 - rect.x0) {}
     std::uint32_t& pixel() { return row_[column_]; }
     void next() {
         if (++column_ == width_) {
@@ -130,7 +131,7 @@ private:
 
 bool swapPixelChanges(const std::uint32_t* words, std::size_t count, std::uint32_t* pixels, int stride,
                       PixelRect rect, std::vector<std::uint32_t>& reverse) {
-    const std::size_t total = static_cast<std::size_t>(rect.width) * rect.height;
+    const std::size_t total = static_cast<std::size_t>(rect.area());
     std::size_t done = 0, w = 0;
     ChangeWriter writer(reverse);
     RectCursor cursor(pixels, stride, rect);

@@ -13,11 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
+#include "engine/render/PixelRect.h"
 
-struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
+namespace engine {
 
 // Appends to `out` the pixels of `rect` of `before` where they differ from `after` (both buffers
 // of `stride` pixels a row).

@@ -12,6 +12,7 @@
 #include "colouring/FillSelectScene.h"
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
+#include "core/Thumbnails.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -124,7 +125,10 @@ void FillColorScene::saveFile(std::function<void(bool saved)> callback) {
     if (!texture || !texture->saveToFile(name, [oneDone, log = std::move(log)](engine::RenderTexture*,
                                                                                 const std::string& path, bool saved) {
             if (!saved) engine::logError("save fill failed: %s", path.c_str());
-            if (saved) StrokeLog::writeBeside(log, path);
+            if (saved) {
+                Thumbnails::refresh(path);
+                StrokeLog::writeBeside(log, path);
+            }
             oneDone(saved);
         }))
         oneDone(false);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/QzGlobal.h"
+#include "core/Thumbnails.h"
 #include "core/VkHelper.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/RenderTexture.h"
@@ -29,6 +30,7 @@ void DrawScene::saveFile() {
                                engine::logError("save draw failed: %s", path.c_str());
                                return;
                            }
+                           Thumbnails::refresh(path);
                            StrokeLog::writeBeside(log, path);
                            if (!texture->isRunning()) return;
                            VkHelper::addTextTip("saveok", nullptr);

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
+#include "core/Thumbnails.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
 #include "colouring/FillReplay.h"
@@ -133,6 +134,7 @@ void GalleryScene::deleteDetail() {
     const std::string file = global->getSaveName(detailNumber, detailKind);
     viewMenus[detailKind]->removeItem(detailNumber);
     files.removeFile(file);
+    files.removeFile(Thumbnails::pathFor(file));
     engine::TextureCache::instance().removeTextureForKey(file);
     files.removeFile(StrokeLog::pathFor(file));
     if (detailKind == 2)

@@ -179,7 +179,7 @@ TEST(TileCodec, ChangesSwapBackAndForthExactlyAndDamagedWordsAreRefused) {
         before[i] = (i / 7) % 3 == 0 ? random() : static_cast<std::uint32_t>(i / (1 + i % 5));
         after[i] = (i / 11) % 2 == 0 ? before[i] : ~before[i];
     }
-    const engine::PixelRect rects[] = {{0, 0, 50, 40}, {3, 5, 32, 32}, {49, 39, 1, 1}, {10, 2, 7, 30}};
+    const engine::PixelRect rects[] = {{0, 0, 50, 40}, {3, 5, 35, 37}, {49, 39, 50, 40}, {10, 2, 17, 32}};
     for (const engine::PixelRect& rect : rects) {
         std::vector<std::uint32_t> words, reverse, again;
         engine::encodePixelChanges(before.data(), after.data(), stride, rect, words);
@@ -187,7 +187,7 @@ TEST(TileCodec, ChangesSwapBackAndForthExactlyAndDamagedWordsAreRefused) {
         ASSERT_TRUE(engine::swapPixelChanges(words.data(), words.size(), canvas.data(), stride, rect, reverse));
         for (int y = 0; y < rows; ++y) {
             for (int x = 0; x < stride; ++x) {
-                const bool inside = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+                const bool inside = x >= rect.x0 && x < rect.x1 && y >= rect.y0 && y < rect.y1;
                 ASSERT_EQ(canvas[y * stride + x], (inside ? before : after)[y * stride + x]) << x << "," << y;
             }
         }

@@ -14,6 +14,7 @@
 #include "colouring/FillReplay.h"
 #include "colouring/FillSelectScene.h"
 #include "shared/ReplayExport.h"
+#include "shared/StrokeLog.h"
 #include "engine/nodes/RenderTexture.h"
 #include "core/VkHelper.h"
 #include "engine/base/BackgroundWork.h"
@@ -71,6 +72,16 @@ protected:
     }
     bool tipShown = false;
 
+    // The log of the making is written once the picture is: frames run until it is there.
+    void waitForLog() {
+        const std::string log = StrokeLog::pathFor(imageFile());
+        for (int frame = 0; frame < 600 && !std::filesystem::exists(log); ++frame) {
+            director.runFrames(1);
+            engine::waitForBackgroundWork();
+        }
+        ASSERT_TRUE(std::filesystem::exists(log));
+    }
+
     static std::string json(const std::vector<Color3B>& colours) {
         std::string text = "{\"pics\":[";
         for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -122,10 +133,15 @@ TEST_F(FillColorSaveTest, SaveWritesTheColoursAndAPictureThatReopensTheSame) {
     EXPECT_FLOAT_EQ(fillScene->zoom, 1.0f);
     EXPECT_EQ(fillScene->picture->position(), fillScene->homePos);
     EXPECT_EQ(imagePixels(), atHome);
-    int saves = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(writable()))
-        saves += entry.path().filename().string().rfind("save", 0) == 0;
+    waitForLog();
+    int saves = 0, thumbnails = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(writable())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("save", 0) != 0) continue;
+        (name.find(".thumb.png") != std::string::npos ? thumbnails : saves) += 1;
+    }
     EXPECT_EQ(saves, 3) << "saving again overwrites the picture, its colours and the log of its making";
+    EXPECT_EQ(thumbnails, 1) << "and the picture's thumbnail beside them";
 
     open();
     waitReady();
@@ -272,8 +288,7 @@ TEST_F(FillColorSaveTest, UndoGivesAFillBackAndASaveAfterItKeepsWhatIsSeen) {
     const std::vector<Color3B> seen = fillScene->colors;
 
     saveWith("Image_save");
-    engine::waitForBackgroundWork();
-    director.runFrames(1);
+    waitForLog();
     EXPECT_EQ(readText(colourFile()), json(seen));
     StrokeLog log;
     ASSERT_TRUE(StrokeLog::loadFor(imageFile(), log));
