@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,9 @@ public:
     void onRelaTouchMove(engine::Vec2 local, const std::string& name);
     // Draws one smoothed curve once the piece has four stroke points.
     void onSmoothDraw(const std::string& name);
+    // At the lift: stamps the points that did not make a whole curve (a short dab, or the end of
+    // a stroke), so every move the finger made leaves paint.
+    void finishStroke(const std::string& name);
     // Stamps the pen at each point that lies over the piece's artwork, in one pass into its
     // stroke layer.
     void stampCurve(const std::string& name, const std::vector<engine::Vec2>& dabs);
@@ -238,6 +242,8 @@ public:
     // Pieces whose artwork stays in the composed drawing.
     std::map<std::string, bool> noClear;
     std::map<std::string, std::vector<engine::Vec2>> strokePoints;
+    // Pieces that have had a curve since the touch began: their first stroke point is stamped.
+    std::set<std::string> curvedPieces;
     engine::ParticleSystem* particles = nullptr;
     engine::RefPtr<engine::RenderTexture> snapshotRT;
     std::vector<int> celebrateBag;

@@ -50,8 +50,13 @@ void DrawStep::onTouchEnd(engine::Vec2 /*point*/) {
         playTarget = engine::Vec2(0, 0);
         return;
     }
-    // A new touch starts new curves: points that did not make a curve are dropped.
-    for (auto& [name, points] : strokePoints) points.clear();
+    // The points that did not make a whole curve are stamped too (a dab of a few moves, the last
+    // stretch of a stroke), then a new touch starts new curves.
+    for (auto& [name, points] : strokePoints) {
+        if (stepReady && !erasing) finishStroke(name);
+        points.clear();
+    }
+    curvedPieces.clear();
     if (stepReady && isStepShown()) scheduleStepCheck();
 }
 
@@ -91,6 +96,34 @@ void DrawStep::onSmoothDraw(const std::string& name) {
     QzMath::ComputeBezier(points.data(), count, dabs.data());
     // The fourth point stays as the first control point of the next curve, so curves join.
     points.erase(points.begin(), points.begin() + 3);
+    curvedPieces.insert(name);
+    stampCurve(name, dabs);
+}
+
+void DrawStep::finishStroke(const std::string& name) {
+    const std::vector<engine::Vec2>& points = strokePoints[name];
+    // After a curve the first point is where that curve ended, already stamped.
+    const bool joined = curvedPieces.count(name) > 0;
+    if (points.empty() || (joined && points.size() == 1)) return;
+    if (points.size() == 1) {
+        stampCurve(name, points);
+        return;
+    }
+    // Two points make a straight line, three a quadratic curve through the middle one as its
+    // control; either raised to the cubic the stroke's curves are made of.
+    const engine::Vec2 first = points.front(), last = points.back();
+    engine::Vec2 controls[4] = {first, first + (last - first) / 3, first + (last - first) * (2.0f / 3), last};
+    if (points.size() == 3) {
+        controls[1] = first + (points[1] - first) * (2.0f / 3);
+        controls[2] = last + (points[1] - last) * (2.0f / 3);
+    }
+    float length = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) length += points[i - 1].distance(points[i]);
+    const int count = dabCount(length);
+    std::vector<engine::Vec2> dabs(static_cast<std::size_t>(count));
+    QzMath::ComputeBezier(controls, count, dabs.data());
+    // The first stamp would fall on the joint of the last curve.
+    if (joined) dabs.erase(dabs.begin());
     stampCurve(name, dabs);
 }
 

@@ -3,6 +3,7 @@
 // guided-drawing scene does: pen-coloured stamps along the path, nothing shown outside the piece's
 // clip, the eraser, touches that draw nothing, overlapping pieces, and the stamp count per curve.
 #include <algorithm>
+#include <cstdlib>
 
 #include "StepFixture.h"
 #include "core/QzUIHelper.h"
@@ -124,6 +125,77 @@ TEST_F(DrawStepStrokeTest, ADragLeavesPenStampsOnlyInsideThePiece) {
     EXPECT_GT(shownRed, opaque);
 }
 
+// Every move the finger made over the artwork is painted at least as solidly as one stamp of the
+// pen there: wherever a lone stamp at the move's point is opaque, the layer is (nearly: between
+// two stamps of a curve the paint is a little thinner) opaque in the pen's colour. Normal blending only adds coverage, so neighbouring stamps can only help; a stamp
+// written with a copying blend would wipe its neighbours' paint under its clear corners. A short
+// dab of one to three moves, and the last moves of a stroke that do not make a whole curve, are
+// stamped when the finger lifts; a stroke running off the artwork is painted up to its edge.
+TEST_F(DrawStepStrokeTest, EveryMoveOverTheArtworkCarriesAWholeBlendedStamp) {
+    const engine::Color3B pen(40, 90, 200);
+    step->changePenColor(pen);
+    const int row = side / 2;
+    int left = 0, right = side - 1;
+    while (left < side && !VkHelper::isPixelOpacity(reference, left, row)) ++left;
+    while (right > 0 && !VkHelper::isPixelOpacity(reference, right, row)) --right;
+    ASSERT_LT(left + 60, right) << "the head's artwork crosses its middle row";
+
+    // What one stamp of the pen at `p` gives on an empty layer.
+    const auto loneStamp = [&](Vec2 p) {
+        engine::RenderTexture* canvas = engine::RenderTexture::create(side, side, true);
+        engine::Sprite* nib = engine::Sprite::create("ui/spr_nib.png");
+        nib->setScale(step->nibScale);
+        nib->setColor(pen);
+        nib->setPosition(p);
+        canvas->begin();
+        canvas->visitNode(nib);
+        canvas->end();
+        return pixelsOf(canvas);
+    };
+    const float mid = (left + right) / 2.0f;
+    const struct {
+        const char* what;
+        float from, spacing;
+        int moves;
+    } touches[] = {
+        {"a dab of one move", mid, 0, 1},
+        {"a dab of two moves", mid, 8, 2},
+        {"a dab of three moves", mid, 8, 3},
+        {"two curves and two moves more, ending at the edge", left + 6.0f, (right - left - 12) / 8.0f, 9},
+        {"leftwards off the edge, the last two moves outside", right - 10.0f, -(right - left) / 7.0f, 9},
+    };
+    for (const auto& c : touches) {
+        SCOPED_TRACE(c.what);
+        strokes->clear(0, 0, 0, 0);
+        std::vector<Vec2> moves;
+        for (int i = 0; i < c.moves; ++i) moves.emplace_back(c.from + c.spacing * i, static_cast<float>(row));
+        drag(moves);
+        const RefPtr<Image> layer = pixelsOf(strokes);
+        int checked = 0;
+        for (const Vec2& p : moves) {
+            if (!VkHelper::isPixelOpacity(reference, static_cast<int>(p.x), static_cast<int>(p.y))) continue;
+            ++checked;
+            const RefPtr<Image> lone = loneStamp(p);
+            int core = 0, bare = 0;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    if (at(lone.get(), x, y).a < 255) continue;
+                    ++core;
+                    // The layer's colours are premultiplied.
+                    const Color4B got = at(layer.get(), x, y);
+                    const auto near = [&got](int premultiplied, int want) {
+                        return std::abs(premultiplied * 255 - want * got.a) <= 3 * 255;
+                    };
+                    bare += got.a < 224 || !near(got.r, pen.r) || !near(got.g, pen.g) || !near(got.b, pen.b);
+                }
+            }
+            ASSERT_GT(core, 50) << "a stamp has an opaque middle";
+            EXPECT_EQ(bare, 0) << "of " << core << " pixels under a stamp at x = " << p.x;
+        }
+        EXPECT_GT(checked, 0);
+    }
+}
+
 TEST_F(DrawStepStrokeTest, TheEraserRemovesTheStrokes) {
     const int row = side / 2;
     drag(lineAcross(static_cast<float>(row)));
@@ -154,13 +226,6 @@ TEST_F(DrawStepStrokeTest, TouchesThatDrawNothing) {
         }
         return true;
     };
-
-    // Three moves never make a curve; their points are dropped at the touch's end.
-    drag({Vec2(side / 2 - 9, row), Vec2(side / 2, row), Vec2(side / 2 + 9, row)});
-    EXPECT_TRUE(blank());
-    EXPECT_TRUE(step->strokePoints.at("pic_head").empty());
-    drag({Vec2(side / 2 + 18, row)});
-    EXPECT_TRUE(blank()) << "a new touch starts a new curve";
 
     // Outside every square of the step.
     auto& events = director.eventDispatcher();
