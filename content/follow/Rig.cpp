@@ -33,7 +33,20 @@ std::string skeletonJson(const PictureDesc& picture, const std::vector<CutPiece>
         bone.y = b.joint.y - from.y;
         writer.addBone(bone);
     }
-    for (const CutPiece& piece : pieces) writer.addSlot({piece.name, piece.bone, piece.name});
+    // Each piece between its white shape and its line art, so the pieces in front still cover both;
+    // its hint, shown only by the demonstration, above that.
+    const auto region = [&pieces](const std::string& name) -> const CutPiece* {
+        for (const CutPiece& piece : pieces) {
+            if (piece.name == name) return &piece;
+        }
+        return nullptr;
+    };
+    for (const PieceDesc& desc : picture.pieces) {
+        if (region(underlayName(desc.name))) writer.addSlot({underlayName(desc.name), desc.bone, underlayName(desc.name)});
+        writer.addSlot({desc.name, desc.bone, desc.name});
+        if (region(lineArtName(desc.name))) writer.addSlot({lineArtName(desc.name), desc.bone, lineArtName(desc.name)});
+        if (region(hintName(desc.name))) writer.addSlot({hintName(desc.name), desc.bone});
+    }
     for (const CutPiece& piece : pieces) {
         const Pt joint = boneJoint(picture, piece.bone);
         RegionAttachmentDesc a;

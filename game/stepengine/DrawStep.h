@@ -97,6 +97,10 @@ public:
     void loopCheckGuide();
     void checkGuide();
     void cancelGuide();
+    // The line art laid over the pieces while the child draws: a skeleton instance showing the
+    // lines of the pieces shown so far ("line" + step), for pictures that carry them.
+    void createLineArtSpine();
+    void showLineArt();
     // The blinking-eye skeleton shown while drawing, unless the picture has none.
     void createEyeSpine();
     // Schedules the next blink, 4 to 9 whole seconds away.
@@ -195,6 +199,7 @@ public:
     engine::SkeletonAnimation* bodySkeleton = nullptr;
     engine::SkeletonAnimation* eyeSkeleton = nullptr;
     engine::SkeletonAnimation* guideSkeleton = nullptr;
+    engine::SkeletonAnimation* lineSkeleton = nullptr;
     // The page decoded with straight alpha: the reference artwork of every piece.
     engine::RefPtr<engine::Image> pageImage;
     SkinHelper skin;

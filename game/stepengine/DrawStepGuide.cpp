@@ -1,7 +1,8 @@
 // DrawStep: the skeletons that keep the picture alive while the child draws. On the first step a
 // third instance of the picture's skeleton demonstrates the drawing ("add1_1") until the child
 // touches the screen, and comes back 5 s after a touch when no finger is down. A second instance
-// blinks the character's eyes at random whole-second intervals.
+// blinks the character's eyes at random whole-second intervals. A fourth lays the character's line
+// art over the pieces (and the strokes), so the child colours inside the character's own outlines.
 #include "core/Random.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
@@ -11,6 +12,10 @@
 namespace {
 
 const char* const kDemoAnimation = "add1_1";
+// Above the pieces of the current step (300) and below the introductions and the demonstration (400).
+constexpr int kLineArtZOrder = 350;
+
+std::string lineArtAnimation(int step) { return "line" + std::to_string(step + 1); }
 
 }  // namespace
 
@@ -47,6 +52,23 @@ void DrawStep::cancelGuide() {
         guideSkeleton->removeFromParent();
         guideSkeleton = nullptr;
     }
+}
+
+void DrawStep::createLineArtSpine() {
+    if (!bodySkeleton || !bodySkeleton->hasAnimation(lineArtAnimation(0))) return;
+    lineSkeleton = createWorkingSkeleton();
+    if (!lineSkeleton) return;
+    rootContainer->addChild(lineSkeleton, kLineArtZOrder);
+    lineSkeleton->setPosition(bodySkeleton->position());
+    lineSkeleton->setVisible(false);
+}
+
+void DrawStep::showLineArt() {
+    if (!lineSkeleton || !isStepShown()) return;
+    const std::string name = lineArtAnimation(curStep);
+    if (!lineSkeleton->hasAnimation(name)) return;
+    lineSkeleton->setAnimation(0, name, false);
+    lineSkeleton->setVisible(true);
 }
 
 void DrawStep::createEyeSpine() {
