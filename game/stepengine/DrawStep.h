@@ -212,6 +212,10 @@ public:
     // Per step: 0 not measured, 1 measured, 2 covered enough to go on.
     std::vector<int> stepLevels;
     engine::Vec2 playTarget;
+    // Where the character's origin (its feet) may walk: the whole character, mirrored either way
+    // and at the top of a jump, stays on screen and clear of the scene's buttons. Set when play
+    // starts.
+    engine::Rect walkArea;
     int act = 0;
     bool playStarted = false;
     engine::Color3B penColor{0, 0, 255};
