@@ -10,6 +10,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr const char* kMusic = "music/bgm2.mp3";
 constexpr const char* kBackToGalleryIcon = "ui/icon_back_arrow.png";
 constexpr int kLayoutZ = 10;
+constexpr const char* kStageBackdrop = "ui/bg_stage.png";
 
 }  // namespace
 
@@ -44,6 +46,18 @@ FollowScene::~FollowScene() {
     SpriteButton::releaseAll();
 }
 
+// The stage the character is drawn and plays on, under everything (over the white page, which
+// shows if the picture is missing).
+void FollowScene::addStage() {
+    engine::Sprite* stage = engine::Sprite::create(kStageBackdrop);
+    if (!stage) return;
+    stage->setAnchorPoint(engine::Vec2(0, 0));
+    stage->setPosition(0, 0);
+    stage->setScaleX(visibleSize.width / stage->contentSize().width);
+    stage->setScaleY(visibleSize.height / stage->contentSize().height);
+    addChild(stage);
+}
+
 bool FollowScene::init() {
     if (!Scene::init()) return false;
     visibleSize = engine::Director::instance().visibleSize();
@@ -52,6 +66,7 @@ bool FollowScene::init() {
     pictureName = QzGlobal::getInstance()->getSaveName(QzGlobal::getInstance()->followId, 0);
 
     addChild(engine::LayerColor::create({255, 255, 255, 255}));
+    addStage();
     rootPanel = engine::findWidgetByName(layoutNode, "Panel_root");
     addChild(layoutNode, kLayoutZ);
 
