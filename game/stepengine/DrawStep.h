@@ -253,6 +253,8 @@ public:
     std::map<std::string, std::vector<engine::Vec2>> strokePoints;
     // Pieces that have had a curve since the touch began: their first stroke point is stamped.
     std::set<std::string> curvedPieces;
+    // The finger has moved over the step since it came down (a tap paints nothing).
+    bool moved = false;
     engine::ParticleSystem* particles = nullptr;
     engine::RefPtr<engine::RenderTexture> snapshotRT;
     std::vector<int> celebrateBag;

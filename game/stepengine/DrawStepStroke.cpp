@@ -29,6 +29,15 @@ void DrawStep::onTouchBegin(engine::Vec2 point) {
         return;
     }
     touching = true;
+    // A stroke starts where the finger comes down, not at its first move: the first curve begins
+    // there (a tap without a move draws nothing).
+    if (!stepReady || erasing) return;
+    for (const std::string& name : stepPieces) {
+        engine::RenderTexture* square = guideRTs[name].get();
+        if (QzUIHelper::renderContainsPoint(square, point, viewScale)) {
+            strokePoints[name].assign(1, QzUIHelper::scaleToRealPos(square, point, viewScale));
+        }
+    }
 }
 
 void DrawStep::onTouchMove(engine::Vec2 point) {
@@ -37,6 +46,7 @@ void DrawStep::onTouchMove(engine::Vec2 point) {
         touching = false;
     } else if (stepReady) {
         touching = true;
+        moved = true;
         onScaleTouchMove(point);
     } else {
         // Moves between steps draw nothing.
@@ -53,10 +63,11 @@ void DrawStep::onTouchEnd(engine::Vec2 /*point*/) {
     // The points that did not make a whole curve are stamped too (a dab of a few moves, the last
     // stretch of a stroke), then a new touch starts new curves.
     for (auto& [name, points] : strokePoints) {
-        if (stepReady && !erasing) finishStroke(name);
+        if (stepReady && !erasing && moved) finishStroke(name);
         points.clear();
     }
     curvedPieces.clear();
+    moved = false;
     if (stepReady && isStepShown()) scheduleStepCheck();
 }
 

@@ -33,9 +33,9 @@ RIGHT_CARD = {"follow": "1115 375", "fill": "1157 375", "gallery": "1115 375"}
 # Where the colouring scene puts the picture's bottom centre at zoom 1.
 FILL_ORIGIN = (607, 35)
 FREE_DRAWINGS = 10
-# Leaner strokes than the fish's own play-through, so that ten pictures stay quick to play: wider
-# rows, which still overlap (the nib is about 31 points wide), drawn faster, each running back
-# over 0.6 of its row so that its undrawn last samples (about 3 of 12) fall on its own ink.
+# Leaner strokes than the fish's own play-through, so that ten pictures stay quick to play: rows up
+# to 24 points apart where the zoom allows, drawn faster, each running back over 0.6 of its row so
+# that its first sample, which draws nothing, lies on its own ink.
 ROW_GAP, STROKE_SECONDS, RUN_BACK = 24.0, 0.2, 0.6
 
 

@@ -130,7 +130,8 @@ TEST_F(DrawStepStrokeTest, ADragLeavesPenStampsOnlyInsideThePiece) {
 // two stamps of a curve the paint is a little thinner) opaque in the pen's colour. Normal blending only adds coverage, so neighbouring stamps can only help; a stamp
 // written with a copying blend would wipe its neighbours' paint under its clear corners. A short
 // dab of one to three moves, and the last moves of a stroke that do not make a whole curve, are
-// stamped when the finger lifts; a stroke running off the artwork is painted up to its edge.
+// stamped when the finger lifts; a stroke is painted from where the finger came down, and one
+// running off the artwork up to its edge.
 TEST_F(DrawStepStrokeTest, EveryMoveOverTheArtworkCarriesAWholeBlendedStamp) {
     const engine::Color3B pen(40, 90, 200);
     step->changePenColor(pen);
@@ -153,26 +154,30 @@ TEST_F(DrawStepStrokeTest, EveryMoveOverTheArtworkCarriesAWholeBlendedStamp) {
         return pixelsOf(canvas);
     };
     const float mid = (left + right) / 2.0f;
+    // The finger comes down at the first point and moves to each of the others.
     const struct {
         const char* what;
         float from, spacing;
         int moves;
     } touches[] = {
-        {"a dab of one move", mid, 0, 1},
+        {"a dab of one move", mid, 1, 1},
         {"a dab of two moves", mid, 8, 2},
         {"a dab of three moves", mid, 8, 3},
-        {"two curves and two moves more, ending at the edge", left + 6.0f, (right - left - 12) / 8.0f, 9},
-        {"leftwards off the edge, the last two moves outside", right - 10.0f, -(right - left) / 7.0f, 9},
+        {"from the edge: two curves and two moves more, ending at the other edge", left + 6.0f,
+         (right - left - 12) / 9.0f, 9},
+        {"leftwards off the edge, the last two moves outside", right - 10.0f, -(right - left) / 8.0f, 9},
     };
     for (const auto& c : touches) {
         SCOPED_TRACE(c.what);
         strokes->clear(0, 0, 0, 0);
-        std::vector<Vec2> moves;
-        for (int i = 0; i < c.moves; ++i) moves.emplace_back(c.from + c.spacing * i, static_cast<float>(row));
-        drag(moves);
+        std::vector<Vec2> points;
+        for (int i = 0; i <= c.moves; ++i) points.emplace_back(c.from + c.spacing * i, static_cast<float>(row));
+        touch(TouchPhase::Began, sceneOf(points.front()));
+        for (std::size_t i = 1; i < points.size(); ++i) touch(TouchPhase::Moved, sceneOf(points[i]));
+        touch(TouchPhase::Ended, sceneOf(points.back()));
         const RefPtr<Image> layer = pixelsOf(strokes);
         int checked = 0;
-        for (const Vec2& p : moves) {
+        for (const Vec2& p : points) {
             if (!VkHelper::isPixelOpacity(reference, static_cast<int>(p.x), static_cast<int>(p.y))) continue;
             ++checked;
             const RefPtr<Image> lone = loneStamp(p);
@@ -226,6 +231,12 @@ TEST_F(DrawStepStrokeTest, TouchesThatDrawNothing) {
         }
         return true;
     };
+
+    // A tap, without a move, is not a stroke.
+    touch(TouchPhase::Began, sceneOf(Vec2(side / 2, row)));
+    touch(TouchPhase::Ended, sceneOf(Vec2(side / 2, row)));
+    EXPECT_TRUE(blank());
+    EXPECT_TRUE(step->strokePoints.at("pic_head").empty());
 
     // Outside every square of the step.
     auto& events = director.eventDispatcher();
