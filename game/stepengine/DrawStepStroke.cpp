@@ -76,7 +76,11 @@ void DrawStep::onScaleTouchMove(engine::Vec2 point) {
         curGuideRT = guideRTs[name].get();
         curStrokeRT = strokeRTs[name];
         // Every piece whose square holds the point gets it; its clipping keeps only its own shape.
-        if (QzUIHelper::renderContainsPoint(curGuideRT, point, viewScale)) {
+        // Once a stroke is on a piece it follows the finger out of the square and back, so the
+        // curve runs over the square's edge instead of cutting across inside it.
+        const auto stroke = strokePoints.find(name);
+        const bool onPiece = stroke != strokePoints.end() && !stroke->second.empty();
+        if (onPiece || QzUIHelper::renderContainsPoint(curGuideRT, point, viewScale)) {
             onRelaTouchMove(QzUIHelper::scaleToRealPos(curGuideRT, point, viewScale), name);
         }
     }

@@ -130,8 +130,9 @@ TEST_F(DrawStepStrokeTest, ADragLeavesPenStampsOnlyInsideThePiece) {
 // two stamps of a curve the paint is a little thinner) opaque in the pen's colour. Normal blending only adds coverage, so neighbouring stamps can only help; a stamp
 // written with a copying blend would wipe its neighbours' paint under its clear corners. A short
 // dab of one to three moves, and the last moves of a stroke that do not make a whole curve, are
-// stamped when the finger lifts; a stroke is painted from where the finger came down, and one
-// running off the artwork up to its edge.
+// stamped when the finger lifts; a stroke is painted from where the finger came down, one running
+// off the artwork up to its edge, and one that leaves the piece's square and comes back over the
+// square's edge, not across a short cut inside it.
 TEST_F(DrawStepStrokeTest, EveryMoveOverTheArtworkCarriesAWholeBlendedStamp) {
     const engine::Color3B pen(40, 90, 200);
     step->changePenColor(pen);
@@ -155,30 +156,51 @@ TEST_F(DrawStepStrokeTest, EveryMoveOverTheArtworkCarriesAWholeBlendedStamp) {
     };
     const float mid = (left + right) / 2.0f;
     // The finger comes down at the first point and moves to each of the others.
+    const float y = static_cast<float>(row);
+    const auto line = [y](float from, float spacing, int moves) {
+        std::vector<Vec2> points;
+        for (int i = 0; i <= moves; ++i) points.emplace_back(from + spacing * i, y);
+        return points;
+    };
     const struct {
         const char* what;
-        float from, spacing;
-        int moves;
+        std::vector<Vec2> points;
     } touches[] = {
-        {"a dab of one move", mid, 1, 1},
-        {"a dab of two moves", mid, 8, 2},
-        {"a dab of three moves", mid, 8, 3},
-        {"from the edge: two curves and two moves more, ending at the other edge", left + 6.0f,
-         (right - left - 12) / 9.0f, 9},
-        {"leftwards off the edge, the last two moves outside", right - 10.0f, -(right - left) / 8.0f, 9},
+        {"a dab of one move", line(mid, 1, 1)},
+        {"a dab of two moves", line(mid, 8, 2)},
+        {"a dab of three moves", line(mid, 8, 3)},
+        {"from the edge: two curves and two moves more, ending at the other edge",
+         line(left + 6.0f, (right - left - 12) / 9.0f, 9)},
+        {"leftwards off the edge, the last two moves outside", line(right - 10.0f, -(right - left) / 8.0f, 9)},
+        {"out of the square and back",
+         {Vec2(right - 40, y), Vec2(right - 25, y), Vec2(side + 20.0f, y), Vec2(side + 40.0f, y + 4),
+          Vec2(right - 25, y + 4), Vec2(right - 40, y + 4)}},
     };
     for (const auto& c : touches) {
         SCOPED_TRACE(c.what);
         strokes->clear(0, 0, 0, 0);
-        std::vector<Vec2> points;
-        for (int i = 0; i <= c.moves; ++i) points.emplace_back(c.from + c.spacing * i, static_cast<float>(row));
+        const std::vector<Vec2>& points = c.points;
         touch(TouchPhase::Began, sceneOf(points.front()));
         for (std::size_t i = 1; i < points.size(); ++i) touch(TouchPhase::Moved, sceneOf(points[i]));
         touch(TouchPhase::Ended, sceneOf(points.back()));
         const RefPtr<Image> layer = pixelsOf(strokes);
+        // The points the finger passed: every 6 pixels along each move (straight lines here, which
+        // the smoothed curves follow).
+        std::vector<Vec2> passed{points.front()};
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const float length = points[i - 1].distance(points[i]);
+            for (float d = 6; d < length; d += 6) passed.push_back(points[i - 1] + (points[i] - points[i - 1]) * (d / length));
+            passed.push_back(points[i]);
+        }
+        // Stamps are laid only where their middle is over the artwork, so the last 10 pixels before
+        // its edge get the soft rims of the stamps inside; those are left out.
+        const auto onArtwork = [this](Vec2 p) {
+            return p.x >= 0 && p.x < side &&
+                   VkHelper::isPixelOpacity(reference, static_cast<int>(p.x), static_cast<int>(p.y));
+        };
         int checked = 0;
-        for (const Vec2& p : points) {
-            if (!VkHelper::isPixelOpacity(reference, static_cast<int>(p.x), static_cast<int>(p.y))) continue;
+        for (const Vec2& p : passed) {
+            if (!onArtwork(p) || !onArtwork(p + Vec2(10, 0)) || !onArtwork(p - Vec2(10, 0))) continue;
             ++checked;
             const RefPtr<Image> lone = loneStamp(p);
             int core = 0, bare = 0;
