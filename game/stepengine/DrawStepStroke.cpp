@@ -151,9 +151,24 @@ void DrawStep::stampCurve(const std::string& name, const std::vector<engine::Vec
     if (!nib) return;
     nib->setScale(nibScale);
     nib->setColor(penColor);
+    // A stamp whose middle lies just off the artwork still covers its edge: it is laid when the
+    // artwork is under its middle or anywhere on a ring at 0.6 of its radius (the clipping node
+    // trims what spills over), so strokes reach the edge instead of stopping a stamp short of it.
+    const float reach = 0.6f * 0.5f * nibScale * nib->contentSize().width;
+    const auto overArtwork = [reference, reach](engine::Vec2 at) {
+        if (VkHelper::isPixelOpacity(reference, static_cast<int>(at.x), static_cast<int>(at.y))) return true;
+        for (int k = 0; k < 8; ++k) {
+            const float angle = static_cast<float>(k * M_PI / 4);
+            const engine::Vec2 p = at + engine::Vec2(std::cos(angle), std::sin(angle)) * reach;
+            if (p.x >= 0 && p.y >= 0 && VkHelper::isPixelOpacity(reference, static_cast<int>(p.x), static_cast<int>(p.y))) {
+                return true;
+            }
+        }
+        return false;
+    };
     strokes->begin();
     for (const engine::Vec2& dab : dabs) {
-        if (!VkHelper::isPixelOpacity(reference, static_cast<int>(dab.x), static_cast<int>(dab.y))) continue;
+        if (!overArtwork(dab)) continue;
         nib->setPosition(dab);
         strokes->visitNode(nib);
     }

@@ -112,13 +112,9 @@ def piece_middle(pack, picture, step=0, piece=0):
     return mx - half, mx + half, my
 
 
-def step_strokes(pack, picture, row_gap=ROW_GAP, stroke_seconds=STROKE_SECONDS, run_back=0.0):
+def step_strokes(pack, picture, row_gap=ROW_GAP, stroke_seconds=STROKE_SECONDS):
     """Script lines painting every step of guided-drawing picture `picture`, from its first step
-    shown to its last step's lift. With `run_back` each stroke starts up to a tenth of the row
-    before the square, as far as the screen and the buttons allow, and at the row's end turns
-    and runs back over that fraction of the row, so that its first and last samples, which draw
-    nothing, lie outside the square or on ink already laid (needed when strokes are quick, and
-    their samples far apart)."""
+    shown to its last step's lift."""
     name = f"spine{picture}"
     steps = load(pack, f"spine_skin/skin_{name}.json")
     atlas = {p["name"]: p for p in load(pack, f"boss/{name}_atlas.json")["pics"]}
@@ -142,11 +138,7 @@ def step_strokes(pack, picture, row_gap=ROW_GAP, stroke_seconds=STROKE_SECONDS, 
             y = max(my - side / 2 + 2, 1)
             while y < min(my + side / 2 - 1, H - 1):
                 for x0, x1 in row_strokes(*ends, y):
-                    back = f" {x1 + (x0 - x1) * run_back:.1f} {y:.1f}" if run_back else ""
-                    if run_back:
-                        leads = (x0 - (x1 - x0) * f / 40 for f in (4, 3, 2, 1))
-                        x0 = next((x for x in leads if 1 <= x <= W - 1 and not busy(x, y)), x0)
-                    out.append(f"path {stroke_seconds:g} {x0:.1f} {y:.1f} {x1:.1f} {y:.1f}{back}")
+                    out.append(f"path {stroke_seconds:g} {x0:.1f} {y:.1f} {x1:.1f} {y:.1f}")
                 ends.reverse()
                 y += min(row_gap, PIECE_ROW_GAP * a)
         last = k + 1 == len(steps["steps"])

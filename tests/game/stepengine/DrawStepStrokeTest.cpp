@@ -192,15 +192,15 @@ TEST_F(DrawStepStrokeTest, EveryMoveOverTheArtworkCarriesAWholeBlendedStamp) {
             for (float d = 6; d < length; d += 6) passed.push_back(points[i - 1] + (points[i] - points[i - 1]) * (d / length));
             passed.push_back(points[i]);
         }
-        // Stamps are laid only where their middle is over the artwork, so the last 10 pixels before
-        // its edge get the soft rims of the stamps inside; those are left out.
+        // At the artwork's very edge the stamps' soft rims meet the clipping; the last 4 pixels
+        // before it are left out.
         const auto onArtwork = [this](Vec2 p) {
             return p.x >= 0 && p.x < side &&
                    VkHelper::isPixelOpacity(reference, static_cast<int>(p.x), static_cast<int>(p.y));
         };
         int checked = 0;
         for (const Vec2& p : passed) {
-            if (!onArtwork(p) || !onArtwork(p + Vec2(10, 0)) || !onArtwork(p - Vec2(10, 0))) continue;
+            if (!onArtwork(p) || !onArtwork(p + Vec2(4, 0)) || !onArtwork(p - Vec2(4, 0))) continue;
             ++checked;
             const RefPtr<Image> lone = loneStamp(p);
             int core = 0, bare = 0;
