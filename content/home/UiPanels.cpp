@@ -142,7 +142,8 @@ void stageBackground(cairo_t* cr) {
     cairo_pattern_destroy(sky);
     cloud(cr, 330, 120, 90, {1, 1, 1}, 0);
     cloud(cr, 880, 80, 70, {1, 1, 1}, 0);
-    // The meadow, a soft wave across the screen; the character stands on it.
+    // The meadow, a soft wave across the screen; the character stands on it. Its greens are pale
+    // enough not to pass for a pen's.
     const double top = h - 250;
     cairo_move_to(cr, 0, h);
     cairo_line_to(cr, 0, top + 10);
@@ -151,7 +152,7 @@ void stageBackground(cairo_t* cr) {
     cairo_close_path(cr);
     cairo_pattern_t* grass = cairo_pattern_create_linear(0, top, 0, h);
     cairo_pattern_add_color_stop_rgb(grass, 0, 0.80, 0.94, 0.70);
-    cairo_pattern_add_color_stop_rgb(grass, 1, 0.64, 0.86, 0.52);
+    cairo_pattern_add_color_stop_rgb(grass, 1, 0.70, 0.88, 0.60);
     cairo_set_source(cr, grass);
     cairo_fill(cr);
     cairo_pattern_destroy(grass);
@@ -163,7 +164,7 @@ void stageBackground(cairo_t* cr) {
         cairo_move_to(cr, x + 4, y);
         cairo_curve_to(cr, x + 3, y - 7, x + 4, y - 11, x + 7, y - 14);
     }
-    cairo_set_source_rgb(cr, 0.5, 0.76, 0.42);
+    cairo_set_source_rgb(cr, 0.60, 0.80, 0.52);
     cairo_set_line_width(cr, 3);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
