@@ -46,16 +46,16 @@ FollowScene::~FollowScene() {
     SpriteButton::releaseAll();
 }
 
-// The stage the character is drawn and plays on, under everything (over the white page, which
-// shows if the picture is missing).
-void FollowScene::addStage() {
+// The stage the character is drawn and plays on, under everything.
+bool FollowScene::addStage() {
     engine::Sprite* stage = engine::Sprite::create(kStageBackdrop);
-    if (!stage) return;
+    if (!stage) return false;
     stage->setAnchorPoint(engine::Vec2(0, 0));
     stage->setPosition(0, 0);
     stage->setScaleX(visibleSize.width / stage->contentSize().width);
     stage->setScaleY(visibleSize.height / stage->contentSize().height);
     addChild(stage);
+    return true;
 }
 
 bool FollowScene::init() {
@@ -65,8 +65,8 @@ bool FollowScene::init() {
     if (!layoutNode) return false;
     pictureName = QzGlobal::getInstance()->getSaveName(QzGlobal::getInstance()->followId, 0);
 
-    addChild(engine::LayerColor::create({255, 255, 255, 255}));
-    addStage();
+    // The white page shows only when there is no stage picture to cover it.
+    if (!addStage()) addChild(engine::LayerColor::create({255, 255, 255, 255}));
     rootPanel = engine::findWidgetByName(layoutNode, "Panel_root");
     addChild(layoutNode, kLayoutZ);
 
