@@ -95,7 +95,8 @@ void addCompanions(const PictureDesc& p, std::vector<CutPiece>& regions) {
     const std::vector<std::string>& first = p.steps.front();
     for (std::size_t i = 0, pieceCount = regions.size(); i < pieceCount; ++i) {
         if (!regions[i].ink) continue;
-        const bool hinted = p.demonstration && std::find(first.begin(), first.end(), regions[i].name) != first.end();
+        const bool hinted =
+            p.demonstration && std::find(first.begin(), first.end(), regions[i].name) != first.end();
         if (hinted) {
             CutPiece hint = sameRect(regions[i], hintName(regions[i].name), hintGlow(regions[i]));
             regions.push_back(std::move(hint));

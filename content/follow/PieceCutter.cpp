@@ -63,7 +63,8 @@ std::vector<Pt> CutPiece::corners() const {
     return out;
 }
 
-CutPiece cutPiece(const PieceDesc& desc, Pt pivot, bool withInk, const std::vector<const PieceDesc*>& inFront) {
+CutPiece cutPiece(const PieceDesc& desc, Pt pivot, bool withInk,
+                  const std::vector<const PieceDesc*>& inFront) {
     SurfacePtr scratch = paintScratch(desc, pivot, [&](cairo_t* cr) {
         Art art(cr);
         desc.paint(art);

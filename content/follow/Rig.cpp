@@ -41,11 +41,15 @@ std::string skeletonJson(const PictureDesc& picture, const std::vector<CutPiece>
         }
         return nullptr;
     };
+    // A companion slot where its region was cut; shown in the setup pose or starting empty.
+    const auto companion = [&](const std::string& name, const std::string& bone, bool shown) {
+        if (region(name)) writer.addSlot({name, bone, shown ? name : std::string()});
+    };
     for (const PieceDesc& desc : picture.pieces) {
-        if (region(underlayName(desc.name))) writer.addSlot({underlayName(desc.name), desc.bone, underlayName(desc.name)});
+        companion(underlayName(desc.name), desc.bone, true);
         writer.addSlot({desc.name, desc.bone, desc.name});
-        if (region(lineArtName(desc.name))) writer.addSlot({lineArtName(desc.name), desc.bone, lineArtName(desc.name)});
-        if (region(hintName(desc.name))) writer.addSlot({hintName(desc.name), desc.bone});
+        companion(lineArtName(desc.name), desc.bone, true);
+        companion(hintName(desc.name), desc.bone, false);
     }
     for (const CutPiece& piece : pieces) {
         const Pt joint = boneJoint(picture, piece.bone);

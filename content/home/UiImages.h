@@ -106,13 +106,13 @@ constexpr const char* kParticles = "anim/particle_texture.plist";  // the "finis
 // test and for writers that want to list them.
 inline std::vector<Picture> fixedPictures() {
     return {kTitle,          kButtonGallery, kIconSound,        kIconSoundClose, kBackgroundHome,
-            kBackgroundList, kBackgroundStage, kIconHome,      kIconList,         kIconBackArrow,  kButtonReset,
+            kBackgroundList, kIconHome,      kIconList,         kIconBackArrow,  kButtonReset,
             kIconDelete,     kButtonSave,    kButtonBigger,     kButtonSmaller,  kButtonLast,
             kButtonNext,     kButtonConfirm, kButtonCancel,     kButtonDone,     kButtonAct[0],
             kButtonAct[1],   kButtonAct[2],  kDialogBackground, kIconExit,       kIconTipAsk,
             kIconTipWait,    kLoadingBar,    kLoadingBarBackground, kTipBackground, kPen,
             kPenColour,      kSwatch,        kSwatchColour,     kIconErase,      kNib,
-            kEraserStamp,    kFrame,         kLock};
+            kEraserStamp,    kFrame,         kLock,             kBackgroundStage};
 }
 
 }  // namespace content::ui

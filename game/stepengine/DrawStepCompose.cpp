@@ -45,7 +45,8 @@ void DrawStep::saveFile() {
         pageRT->setPosition(pageSize.width / 2, pageSize.height / 2);
         // The page starts as shipped: what is not a piece (the line art) stays in the drawing.
         if (pageImage->width() == pageRT->width() && pageImage->height() == pageRT->height()) {
-            VkHelper::imageToSubRender(pageImage.get(), pageRT->width(), pageRT->height(), pageRT.get(), 0, 0);
+            VkHelper::imageToSubRender(pageImage.get(), pageRT->width(), pageRT->height(), pageRT.get(), 0,
+                                       0);
         }
     }
 

@@ -98,8 +98,9 @@ void DrawStep::startPlay() {
         const float half = std::max(-reach.minX(), reach.maxX()) * scale;
         const float bottom = std::max(0.0f, -reach.minY() * scale);
         const float top = std::max(0.0f, reach.maxY() * scale);
-        walkArea = engine::Rect(kStageLeft + half, bottom, std::max(0.0f, kStageRight - kStageLeft - 2 * half),
-                                std::max(0.0f, visibleSize.height - top - bottom));
+        walkArea =
+            engine::Rect(kStageLeft + half, bottom, std::max(0.0f, kStageRight - kStageLeft - 2 * half),
+                         std::max(0.0f, visibleSize.height - top - bottom));
         bodySkeleton->setAnimation(0, "anim1", true);
     }
     owner->showActPanel(true);

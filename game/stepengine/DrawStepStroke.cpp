@@ -160,7 +160,8 @@ void DrawStep::stampCurve(const std::string& name, const std::vector<engine::Vec
         for (int k = 0; k < 8; ++k) {
             const float angle = static_cast<float>(k * M_PI / 4);
             const engine::Vec2 p = at + engine::Vec2(std::cos(angle), std::sin(angle)) * reach;
-            if (p.x >= 0 && p.y >= 0 && VkHelper::isPixelOpacity(reference, static_cast<int>(p.x), static_cast<int>(p.y))) {
+            if (p.x >= 0 && p.y >= 0 &&
+                VkHelper::isPixelOpacity(reference, static_cast<int>(p.x), static_cast<int>(p.y))) {
                 return true;
             }
         }

@@ -167,7 +167,8 @@ engine::Node* CircleMenu::nearestToMiddle() const {
     const float centre = contentSize().width / 2;
     engine::Node* nearest = items.front();
     for (engine::Node* item : items) {
-        if (std::fabs(item->position().x - centre) < std::fabs(nearest->position().x - centre)) nearest = item;
+        if (std::fabs(item->position().x - centre) < std::fabs(nearest->position().x - centre))
+            nearest = item;
     }
     return nearest;
 }

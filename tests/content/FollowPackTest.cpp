@@ -306,7 +306,8 @@ TEST_P(FollowPackTest, ActionsMoveTheCharacterIdleEndsAtRestAndTheBlinkShowsOnly
         const auto setup = pose(s, nullptr, 0);
         std::size_t hints = 0;
         for (const auto& slot : data->slots) hints += isHint(slot.name);
-        ASSERT_EQ(setup.size(), data->slots.size() - hints) << "every slot but the hints shows in the setup pose";
+        ASSERT_EQ(setup.size(), data->slots.size() - hints)
+            << "every slot but the hints shows in the setup pose";
         auto farthest = [&](const engine::Animation* a, float time) {
             double most = 0;
             for (const auto& [name, where] : pose(s, a, time))
@@ -399,7 +400,8 @@ TEST_P(FollowPackTest, StepIntroductionsShowTheirPiecesAndEndWhereTheStepEngineD
             for (const std::string& name : shown) {
                 const bool expectedSlot =
                     std::find(expected.slots.begin(), expected.slots.end(), name) != expected.slots.end();
-                EXPECT_TRUE(expectedSlot || (expected.withBlinker && name == blinker)) << name << " shows too";
+                EXPECT_TRUE(expectedSlot || (expected.withBlinker && name == blinker))
+                    << name << " shows too";
             }
         }
     }
@@ -479,10 +481,11 @@ TEST_P(FollowPackTest, AtlasDescriptionSkeletonAtlasSetupPoseAndSkinLayoutAgreeP
             for (const char* word : {"line", "fill", "hint"}) {
                 SCOPED_TRACE(word);
                 const std::string name = companion(pic.name, word);
-                const bool expected = drawnPiece && (word != std::string("hint") || (demonstrates && [&] {
-                    const std::vector<std::string> first = stepsOf(n).front();
-                    return std::find(first.begin(), first.end(), pic.name) != first.end();
-                }()));
+                const bool expected =
+                    drawnPiece && (word != std::string("hint") || (demonstrates && [&] {
+                                       const std::vector<std::string> first = stepsOf(n).front();
+                                       return std::find(first.begin(), first.end(), pic.name) != first.end();
+                                   }()));
                 const engine::AtlasRegion* own = atlas->findRegion(name);
                 const int ownSlot = data->findSlot(name);
                 ASSERT_EQ(own != nullptr, expected);

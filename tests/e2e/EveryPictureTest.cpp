@@ -115,7 +115,8 @@ TEST_F(EveryPicture, EachIsDrawnSavedPlayedAndListedInTheGallery) {
         const double walked = greenCentreX(loadPng(shots + "-walk.png"));
         ASSERT_GT(playing, 0) << "no green character playing";
         // In its own outlines: the line art, drawn at the play scale of 0.6, is on screen.
-        EXPECT_GT(qztest::countIn(loadPng(shots + "-play.png"), kStage, qztest::isInk), qztest::lineArtInk(kPack, n) / 4);
+        EXPECT_GT(qztest::countIn(loadPng(shots + "-play.png"), kStage, qztest::isInk),
+                  qztest::lineArtInk(kPack, n) / 4);
         EXPECT_NEAR(playing, 667, 80);
         EXPECT_LT(walked, playing - 150) << "1.5 s at 2.8 points a frame is about 250 points";
     }

@@ -114,7 +114,8 @@ TEST_F(FollowPlayThrough, DrawingTheFishSavesItPlaysItAndShowsItInTheList) {
     const double before = greenCentreX(playing), after = greenCentreX(walked);
     EXPECT_NEAR(before, 667, 60);
     // It wears its own outlines: the line art (drawn at the play scale of 0.6) is on screen.
-    EXPECT_GT(qztest::countIn(playing, stage, qztest::isInk), qztest::lineArtInk(std::string(QZ_PACK_DIR) + "/", 3) / 4);
+    EXPECT_GT(qztest::countIn(playing, stage, qztest::isInk),
+              qztest::lineArtInk(std::string(QZ_PACK_DIR) + "/", 3) / 4);
     EXPECT_LT(after, before - 150) << "1.5 s at 2.8 points a frame is about 250 points";
 
     // The list's middle card: the shipped fish before, the green one after.

@@ -121,11 +121,13 @@ int lineArtInk(const std::string& pack, int n) {
     std::ifstream in(base + ".png", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     engine::DecodedPng page;
-    if (!engine::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), base, page)) return 0;
+    if (!engine::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), base, page))
+        return 0;
     int ink = 0;
     for (const engine::AtlasRegion& region : atlas->regions()) {
         if (region.name.rfind("line", 0) != 0) continue;
-        const int w = region.rotated ? region.height : region.width, h = region.rotated ? region.width : region.height;
+        const int w = region.rotated ? region.height : region.width,
+                  h = region.rotated ? region.width : region.height;
         for (int y = region.y; y < region.y + h; ++y) {
             for (int x = region.x; x < region.x + w; ++x) ink += isInk(pixelAt(page, x, y));
         }

@@ -127,12 +127,12 @@ TEST_F(DrawStepStrokeTest, ADragLeavesPenStampsOnlyInsideThePiece) {
 
 // Every move the finger made over the artwork is painted at least as solidly as one stamp of the
 // pen there: wherever a lone stamp at the move's point is opaque, the layer is (nearly: between
-// two stamps of a curve the paint is a little thinner) opaque in the pen's colour. Normal blending only adds coverage, so neighbouring stamps can only help; a stamp
-// written with a copying blend would wipe its neighbours' paint under its clear corners. A short
-// dab of one to three moves, and the last moves of a stroke that do not make a whole curve, are
-// stamped when the finger lifts; a stroke is painted from where the finger came down, one running
-// off the artwork up to its edge, and one that leaves the piece's square and comes back over the
-// square's edge, not across a short cut inside it.
+// two stamps of a curve the paint is a little thinner) opaque in the pen's colour. Normal blending only adds
+// coverage, so neighbouring stamps can only help; a stamp written with a copying blend would wipe its
+// neighbours' paint under its clear corners. A short dab of one to three moves, and the last moves of a
+// stroke that do not make a whole curve, are stamped when the finger lifts; a stroke is painted from where
+// the finger came down, one running off the artwork up to its edge, and one that leaves the piece's square
+// and comes back over the square's edge, not across a short cut inside it.
 TEST_F(DrawStepStrokeTest, EveryMoveOverTheArtworkCarriesAWholeBlendedStamp) {
     const engine::Color3B pen(40, 90, 200);
     step->changePenColor(pen);
@@ -171,7 +171,8 @@ TEST_F(DrawStepStrokeTest, EveryMoveOverTheArtworkCarriesAWholeBlendedStamp) {
         {"a dab of three moves", line(mid, 8, 3)},
         {"from the edge: two curves and two moves more, ending at the other edge",
          line(left + 6.0f, (right - left - 12) / 9.0f, 9)},
-        {"leftwards off the edge, the last two moves outside", line(right - 10.0f, -(right - left) / 8.0f, 9)},
+        {"leftwards off the edge, the last two moves outside",
+         line(right - 10.0f, -(right - left) / 8.0f, 9)},
         {"out of the square and back",
          {Vec2(right - 40, y), Vec2(right - 25, y), Vec2(side + 20.0f, y), Vec2(side + 40.0f, y + 4),
           Vec2(right - 25, y + 4), Vec2(right - 40, y + 4)}},
@@ -189,7 +190,8 @@ TEST_F(DrawStepStrokeTest, EveryMoveOverTheArtworkCarriesAWholeBlendedStamp) {
         std::vector<Vec2> passed{points.front()};
         for (std::size_t i = 1; i < points.size(); ++i) {
             const float length = points[i - 1].distance(points[i]);
-            for (float d = 6; d < length; d += 6) passed.push_back(points[i - 1] + (points[i] - points[i - 1]) * (d / length));
+            for (float d = 6; d < length; d += 6)
+                passed.push_back(points[i - 1] + (points[i] - points[i - 1]) * (d / length));
             passed.push_back(points[i]);
         }
         // At the artwork's very edge the stamps' soft rims meet the clipping; the last 4 pixels

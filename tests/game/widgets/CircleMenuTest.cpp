@@ -255,7 +255,8 @@ TEST_F(CircleMenuTest, TheRingAlwaysComesToRestOnAnEntry) {
         float dx;
         int frames, heldFrames;
     };
-    for (const Case& c : {Case{"a slow drag", 3, 40, 0}, Case{"a flick that pauses before the release", 40, 4, 3}}) {
+    for (const Case& c :
+         {Case{"a slow drag", 3, 40, 0}, Case{"a flick that pauses before the release", 40, 4, 3}}) {
         SCOPED_TRACE(c.what);
         makeMenu(5);
         recorder->centres.clear();
