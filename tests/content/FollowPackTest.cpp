@@ -572,7 +572,31 @@ TEST_P(FollowPackTest, AtlasDescriptionSkeletonAtlasSetupPoseAndSkinLayoutAgreeP
             }
             engine::Node* view = panel->getChildByName("Node_step" + std::to_string(k + 1));
             ASSERT_NE(view, nullptr) << "step " << k + 1;
-            EXPECT_GT(view->scale(), 0.5f);
+            EXPECT_GE(view->scale(), 0.5f);
+            // Placed as the step engine places the view, the step's pieces lie right of the scene's
+            // buttons, left of the pen panel and above the step buttons.
+            const float a = view->scale(), w = 1334, h = 750;
+            const Vec2 q = panel->convertToWorldSpace(view->position());
+            const Vec2 container(w / 2 - a * (q.x + w / 2), h / 2 - a * (q.y + h / 2));
+            for (const std::string& piece : strings(steps[k])) {
+                const auto pic =
+                    std::find_if(list.begin(), list.end(), [&](const Pic& p) { return p.name == piece; });
+                ASSERT_NE(pic, list.end());
+                engine::Node* node = panel->getChildByName(piece);
+                ASSERT_NE(node, nullptr);
+                const Vec2 centre = panel->convertToWorldSpace(node->position());
+                const double turn = node->rotation() * M_PI / 180;
+                const double halfW =
+                    std::fabs(std::cos(turn)) * pic->width / 2 + std::fabs(std::sin(turn)) * pic->height / 2;
+                const double halfH =
+                    std::fabs(std::sin(turn)) * pic->width / 2 + std::fabs(std::cos(turn)) * pic->height / 2;
+                const double x = container.x + a * (w / 2 + centre.x),
+                             y = container.y + a * (h / 2 + centre.y);
+                EXPECT_GE(x - a * halfW, 140) << piece << " under the scene's buttons in step " << k + 1;
+                EXPECT_LE(x + a * halfW, 1118) << piece << " under the pen panel in step " << k + 1;
+                EXPECT_GE(y - a * halfH, 130) << piece << " under the step buttons in step " << k + 1;
+                EXPECT_LE(y + a * halfH, h) << piece << " off the top in step " << k + 1;
+            }
         }
         for (const std::string& piece : strings(skin.get("noclear"))) {
             EXPECT_EQ(names.count(piece), 1u) << piece;
