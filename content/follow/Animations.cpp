@@ -304,6 +304,7 @@ void hideOthers(AnimationBuilder& a, const PictureDesc& p, const std::set<std::s
 
 std::string stepAnimationName(int k) { return "step" + std::to_string(k); }
 std::string lineArtAnimationName(int k) { return "line" + std::to_string(k); }
+std::string underlayAnimationName(int k) { return "fill" + std::to_string(k); }
 
 void addActionAnimations(SkeletonWriter& writer, const PictureDesc& picture) {
     addIdle(writer, picture);
@@ -336,12 +337,16 @@ void addStepAnimations(SkeletonWriter& writer, const PictureDesc& picture) {
         // The step engine opens the step 0.8 s after the introduction starts.
         a.attachment(picture.steps[k].front(), {{0.8, picture.steps[k].front()}});
     }
-    // The line art of the pieces shown so far, over everything while the child draws.
-    std::set<std::string> lines;
+    // The line art of the pieces shown so far, over everything while the child draws, and their
+    // white shapes, under everything.
+    std::set<std::string> lines, shapes;
     for (std::size_t k = 0; k < picture.steps.size(); ++k) {
-        for (const std::string& piece : picture.steps[k]) lines.insert(lineArtName(piece));
-        AnimationBuilder& a = writer.animation(lineArtAnimationName(static_cast<int>(k) + 1));
-        hideOthers(a, picture, lines);
+        for (const std::string& piece : picture.steps[k]) {
+            lines.insert(lineArtName(piece));
+            shapes.insert(underlayName(piece));
+        }
+        hideOthers(writer.animation(lineArtAnimationName(static_cast<int>(k) + 1)), picture, lines);
+        hideOthers(writer.animation(underlayAnimationName(static_cast<int>(k) + 1)), picture, shapes);
     }
     if (!picture.demonstration) return;
     // The demonstration: a light glow along the first step's lines, pulsing, over nothing else.

@@ -97,8 +97,9 @@ public:
     void loopCheckGuide();
     void checkGuide();
     void cancelGuide();
-    // The line art laid over the pieces while the child draws: a skeleton instance showing the
-    // lines of the pieces shown so far ("line" + step), for pictures that carry them.
+    // The line art laid over the pieces while the child draws, and the pieces' white shapes laid
+    // under them: skeleton instances showing those of the pieces shown so far ("line" + step,
+    // "fill" + step), for pictures that carry them.
     void createLineArtSpine();
     void showLineArt();
     // The blinking-eye skeleton shown while drawing, unless the picture has none.
@@ -200,6 +201,7 @@ public:
     engine::SkeletonAnimation* eyeSkeleton = nullptr;
     engine::SkeletonAnimation* guideSkeleton = nullptr;
     engine::SkeletonAnimation* lineSkeleton = nullptr;
+    engine::SkeletonAnimation* underlaySkeleton = nullptr;
     // The page decoded with straight alpha: the reference artwork of every piece.
     engine::RefPtr<engine::Image> pageImage;
     SkinHelper skin;

@@ -80,10 +80,11 @@ void DrawStep::freezeView() {
         eyeSkeleton->removeFromParent();
         eyeSkeleton = nullptr;
     }
-    // The frozen view keeps the outlines; play draws them with the character itself.
-    if (lineSkeleton) {
-        lineSkeleton->removeFromParent();
-        lineSkeleton = nullptr;
+    // The frozen view keeps the outlines and white shapes; play draws them with the character.
+    for (engine::SkeletonAnimation** overlay : {&lineSkeleton, &underlaySkeleton}) {
+        if (!*overlay) continue;
+        (*overlay)->removeFromParent();
+        *overlay = nullptr;
     }
     VkHelper::playEffect("music/confirm_over.mp3", false);
     owner->showConfirmBtn(1);

@@ -2,7 +2,8 @@
 // third instance of the picture's skeleton demonstrates the drawing ("add1_1") until the child
 // touches the screen, and comes back 5 s after a touch when no finger is down. A second instance
 // blinks the character's eyes at random whole-second intervals. A fourth lays the character's line
-// art over the pieces (and the strokes), so the child colours inside the character's own outlines.
+// art over the pieces (and the strokes), so the child colours inside the character's own outlines,
+// and a fifth the pieces' white shapes under them, so what is left uncoloured stays white.
 #include "core/Random.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
@@ -15,7 +16,11 @@ const char* const kDemoAnimation = "add1_1";
 // Above the pieces of the current step (300) and below the introductions and the demonstration (400).
 constexpr int kLineArtZOrder = 350;
 
+// Under every piece and stroke.
+constexpr int kUnderlayZOrder = -1;
+
 std::string lineArtAnimation(int step) { return "line" + std::to_string(step + 1); }
+std::string underlayAnimation(int step) { return "fill" + std::to_string(step + 1); }
 
 }  // namespace
 
@@ -56,19 +61,23 @@ void DrawStep::cancelGuide() {
 
 void DrawStep::createLineArtSpine() {
     if (!bodySkeleton || !bodySkeleton->hasAnimation(lineArtAnimation(0))) return;
-    lineSkeleton = createWorkingSkeleton();
-    if (!lineSkeleton) return;
-    rootContainer->addChild(lineSkeleton, kLineArtZOrder);
-    lineSkeleton->setPosition(bodySkeleton->position());
-    lineSkeleton->setVisible(false);
+    for (auto [skeleton, z] : {std::pair{&lineSkeleton, kLineArtZOrder}, std::pair{&underlaySkeleton, kUnderlayZOrder}}) {
+        *skeleton = createWorkingSkeleton();
+        if (!*skeleton) continue;
+        rootContainer->addChild(*skeleton, z);
+        (*skeleton)->setPosition(bodySkeleton->position());
+        (*skeleton)->setVisible(false);
+    }
 }
 
 void DrawStep::showLineArt() {
-    if (!lineSkeleton || !isStepShown()) return;
-    const std::string name = lineArtAnimation(curStep);
-    if (!lineSkeleton->hasAnimation(name)) return;
-    lineSkeleton->setAnimation(0, name, false);
-    lineSkeleton->setVisible(true);
+    if (!isStepShown()) return;
+    for (auto [skeleton, name] : {std::pair{lineSkeleton, lineArtAnimation(curStep)},
+                                  std::pair{underlaySkeleton, underlayAnimation(curStep)}}) {
+        if (!skeleton || !skeleton->hasAnimation(name)) continue;
+        skeleton->setAnimation(0, name, false);
+        skeleton->setVisible(true);
+    }
 }
 
 void DrawStep::createEyeSpine() {

@@ -359,19 +359,23 @@ TEST_P(FollowPackTest, StepIntroductionsShowTheirPiecesAndEndWhereTheStepEngineD
         const rapidjson::Value& steps = skin.get("steps");
         ASSERT_TRUE(steps.IsArray());
         // Each animation and the slots it shows: an introduction its step's pieces (and the blinking
-        // piece), a line art animation the lines of the pieces shown so far, the demonstration the
-        // hints of the first step's pieces.
+        // piece), a line art or white shape animation the lines or shapes of the pieces shown so
+        // far, the demonstration the hints of the first step's pieces.
         struct Shows {
             std::string animation;
             std::vector<std::string> slots;
             bool withBlinker;
         };
         std::vector<Shows> shows;
-        std::vector<std::string> lines;
+        std::vector<std::string> lines, shapes;
         for (rapidjson::SizeType k = 0; k < steps.Size() && k < acts.size(); ++k) {
             shows.push_back({acts[k], strings(steps[k]), true});
-            for (const std::string& piece : strings(steps[k])) lines.push_back(companion(piece, "line"));
+            for (const std::string& piece : strings(steps[k])) {
+                lines.push_back(companion(piece, "line"));
+                shapes.push_back(companion(piece, "fill"));
+            }
             shows.push_back({"line" + std::to_string(k + 1), lines, false});
+            shows.push_back({"fill" + std::to_string(k + 1), shapes, false});
         }
         std::map<std::string, std::string> pieceOfHint;
         if (data->findAnimation("add1_1")) {

@@ -206,6 +206,36 @@ TEST_F(DrawStepShowTest, StepBackShowsThePreviousStepAgain) {
     expectViewOf(*step, 1);
 }
 
+// The line art over the pieces and the white shapes under them follow the steps shown, back
+// included, and leave with the frozen view.
+TEST_F(DrawStepShowTest, LineArtAndWhiteShapesFollowTheStepsShown) {
+    std::unique_ptr<DrawStep> step = openPackPicture(1);
+    const auto playing = [](engine::SkeletonAnimation* skeleton, const std::string& name) {
+        const engine::TrackEntry* entry = skeleton ? skeleton->currentEntry() : nullptr;
+        return entry && entry->animation == skeleton->findAnimation(name) && skeleton->isVisible();
+    };
+    ASSERT_NE(step->lineSkeleton, nullptr);
+    ASSERT_NE(step->underlaySkeleton, nullptr);
+    EXPECT_EQ(step->lineSkeleton->localZOrder(), 350) << "over the current step's strokes";
+    EXPECT_LT(step->underlaySkeleton->localZOrder(), 0) << "under every piece";
+    EXPECT_EQ(step->lineSkeleton->position(), step->bodySkeleton->position());
+    EXPECT_TRUE(playing(step->lineSkeleton, "line1") && playing(step->underlaySkeleton, "fill1"));
+    step->showNext();
+    director.runFor(kStepChange);
+    EXPECT_TRUE(playing(step->lineSkeleton, "line2") && playing(step->underlaySkeleton, "fill2"));
+    step->stepBack();
+    director.runFor(kStepChange);
+    EXPECT_TRUE(playing(step->lineSkeleton, "line1") && playing(step->underlaySkeleton, "fill1"));
+
+    while (step->curStep < step->stepCount) {
+        step->showNext();
+        director.runFor(kStepChange);
+    }
+    director.runFor(3.2);  // the finale's shrink, then the freeze
+    EXPECT_EQ(step->lineSkeleton, nullptr);
+    EXPECT_EQ(step->underlaySkeleton, nullptr);
+}
+
 TEST_F(DrawStepShowTest, DemonstrationAndEyesDependOnThePicture) {
     struct Case {
         int picture;
