@@ -55,6 +55,8 @@ bool FollowScene::addStage() {
     stage->setPosition(0, 0);
     stage->setScaleX(visibleSize.width / stage->contentSize().width);
     stage->setScaleY(visibleSize.height / stage->contentSize().height);
+    // Opaque and drawn first: copied, not blended, which spares a blend of the whole screen.
+    stage->setBlendFunc(engine::BlendFunc::replace());
     addChild(stage);
     return true;
 }
