@@ -30,6 +30,8 @@ namespace {
 constexpr const char* kMusic = "music/bgm2.mp3";
 constexpr const char* kBackToGalleryIcon = "ui/icon_back_arrow.png";
 constexpr int kLayoutZ = 10;
+// Under the step engine's view (0), over the white page.
+constexpr int kStageZ = -1;
 constexpr const char* kStageBackdrop = "ui/bg_stage.png";
 
 }  // namespace
@@ -47,18 +49,18 @@ FollowScene::~FollowScene() {
     SpriteButton::releaseAll();
 }
 
-// The stage the character is drawn and plays on, under everything.
-bool FollowScene::addStage() {
+// The stage the character plays on, over the white page the child draws on and under everything
+// else.
+void FollowScene::addStage() {
     engine::Sprite* stage = engine::Sprite::create(kStageBackdrop);
-    if (!stage) return false;
+    if (!stage) return;
     stage->setAnchorPoint(engine::Vec2(0, 0));
     stage->setPosition(0, 0);
     stage->setScaleX(visibleSize.width / stage->contentSize().width);
     stage->setScaleY(visibleSize.height / stage->contentSize().height);
     // Opaque and drawn first: copied, not blended, which spares a blend of the whole screen.
     stage->setBlendFunc(engine::BlendFunc::replace());
-    addChild(stage);
-    return true;
+    addChild(stage, kStageZ);
 }
 
 bool FollowScene::init() {
@@ -68,8 +70,7 @@ bool FollowScene::init() {
     if (!layoutNode) return false;
     pictureName = QzGlobal::getInstance()->getSaveName(QzGlobal::getInstance()->followId, 0);
 
-    // The white page shows only when there is no stage picture to cover it.
-    if (!addStage()) addChild(engine::LayerColor::create({255, 255, 255, 255}));
+    addChild(engine::LayerColor::create({255, 255, 255, 255}));
     rootPanel = engine::findWidgetByName(layoutNode, "Panel_root");
     addChild(layoutNode, kLayoutZ);
 

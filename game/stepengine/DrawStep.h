@@ -97,11 +97,13 @@ public:
     void loopCheckGuide();
     void checkGuide();
     void cancelGuide();
-    // The line art laid over the pieces while the child draws, and the pieces' white shapes laid
-    // under them: skeleton instances showing those of the pieces shown so far ("line" + step,
-    // "fill" + step), for pictures that carry them.
+    // The line art laid over the pieces while the child draws ("line" + step: the lines of the
+    // pieces shown so far), and the pieces' white shapes laid under them when the finished view
+    // is frozen ("fill" + the last step): skeleton instances, for pictures that carry them.
     void createLineArtSpine();
     void showLineArt();
+    // Under the pieces, for the frozen view of the finished drawing.
+    void showWhiteShapes();
     // The blinking-eye skeleton shown while drawing, unless the picture has none.
     void createEyeSpine();
     // Schedules the next blink, 4 to 9 whole seconds away.

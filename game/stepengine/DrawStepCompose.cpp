@@ -71,6 +71,7 @@ void DrawStep::saveFile() {
 
 void DrawStep::freezeView() {
     if (particles) particles->stopSystem();
+    showWhiteShapes();
     snapshotRT->begin();
     snapshotRT->visitNode(rootContainer);
     snapshotRT->end();

@@ -2,8 +2,9 @@
 // third instance of the picture's skeleton demonstrates the drawing ("add1_1") until the child
 // touches the screen, and comes back 5 s after a touch when no finger is down. A second instance
 // blinks the character's eyes at random whole-second intervals. A fourth lays the character's line
-// art over the pieces (and the strokes), so the child colours inside the character's own outlines,
-// and a fifth the pieces' white shapes under them, so what is left uncoloured stays white.
+// art over the pieces (and the strokes), so the child colours inside the character's own outlines;
+// a fifth holds the pieces' white shapes for the frozen finished view, which the stage shows
+// behind, so what is left uncoloured stays white there.
 #include "core/Random.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
@@ -71,13 +72,16 @@ void DrawStep::createLineArtSpine() {
 }
 
 void DrawStep::showLineArt() {
-    if (!isStepShown()) return;
-    for (auto [skeleton, name] : {std::pair{lineSkeleton, lineArtAnimation(curStep)},
-                                  std::pair{underlaySkeleton, underlayAnimation(curStep)}}) {
-        if (!skeleton || !skeleton->hasAnimation(name)) continue;
-        skeleton->setAnimation(0, name, false);
-        skeleton->setVisible(true);
-    }
+    if (!isStepShown() || !lineSkeleton || !lineSkeleton->hasAnimation(lineArtAnimation(curStep))) return;
+    lineSkeleton->setAnimation(0, lineArtAnimation(curStep), false);
+    lineSkeleton->setVisible(true);
+}
+
+void DrawStep::showWhiteShapes() {
+    const std::string all = underlayAnimation(stepCount - 1);
+    if (!underlaySkeleton || !underlaySkeleton->hasAnimation(all)) return;
+    underlaySkeleton->setAnimation(0, all, false);
+    underlaySkeleton->setVisible(true);
 }
 
 void DrawStep::createEyeSpine() {

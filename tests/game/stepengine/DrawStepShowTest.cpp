@@ -206,9 +206,9 @@ TEST_F(DrawStepShowTest, StepBackShowsThePreviousStepAgain) {
     expectViewOf(*step, 1);
 }
 
-// The line art over the pieces and the white shapes under them follow the steps shown, back
-// included, and leave with the frozen view.
-TEST_F(DrawStepShowTest, LineArtAndWhiteShapesFollowTheStepsShown) {
+// The line art over the pieces follows the steps shown, back included; the white shapes under
+// them wait for the frozen view; both leave with it.
+TEST_F(DrawStepShowTest, LineArtFollowsTheStepsShown) {
     std::unique_ptr<DrawStep> step = openPackPicture(1);
     const auto playing = [](engine::SkeletonAnimation* skeleton, const std::string& name) {
         const engine::TrackEntry* entry = skeleton ? skeleton->currentEntry() : nullptr;
@@ -219,19 +219,23 @@ TEST_F(DrawStepShowTest, LineArtAndWhiteShapesFollowTheStepsShown) {
     EXPECT_EQ(step->lineSkeleton->localZOrder(), 350) << "over the current step's strokes";
     EXPECT_LT(step->underlaySkeleton->localZOrder(), 0) << "under every piece";
     EXPECT_EQ(step->lineSkeleton->position(), step->bodySkeleton->position());
-    EXPECT_TRUE(playing(step->lineSkeleton, "line1") && playing(step->underlaySkeleton, "fill1"));
+    EXPECT_TRUE(playing(step->lineSkeleton, "line1"));
+    EXPECT_FALSE(step->underlaySkeleton->isVisible()) << "the white page is under the drawing";
     step->showNext();
     director.runFor(kStepChange);
-    EXPECT_TRUE(playing(step->lineSkeleton, "line2") && playing(step->underlaySkeleton, "fill2"));
+    EXPECT_TRUE(playing(step->lineSkeleton, "line2"));
     step->stepBack();
     director.runFor(kStepChange);
-    EXPECT_TRUE(playing(step->lineSkeleton, "line1") && playing(step->underlaySkeleton, "fill1"));
+    EXPECT_TRUE(playing(step->lineSkeleton, "line1"));
 
     while (step->curStep < step->stepCount) {
         step->showNext();
         director.runFor(kStepChange);
     }
+    engine::SkeletonAnimation* shapes = step->underlaySkeleton;
+    engine::RefPtr<engine::Node> keep(shapes);
     director.runFor(3.2);  // the finale's shrink, then the freeze
+    EXPECT_TRUE(playing(shapes, "fill4")) << "every piece's white shape, for the frozen view";
     EXPECT_EQ(step->lineSkeleton, nullptr);
     EXPECT_EQ(step->underlaySkeleton, nullptr);
 }
