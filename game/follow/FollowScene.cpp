@@ -30,7 +30,8 @@ namespace {
 constexpr const char* kMusic = "music/bgm2.mp3";
 constexpr const char* kBackToGalleryIcon = "ui/icon_back_arrow.png";
 constexpr int kLayoutZ = 10;
-// Under the step engine's view (0), over the white page.
+// The white page, then the stage over it, both under the step engine's view (0).
+constexpr int kPageZ = -2;
 constexpr int kStageZ = -1;
 constexpr const char* kStageBackdrop = "ui/bg_stage.png";
 
@@ -70,7 +71,7 @@ bool FollowScene::init() {
     if (!layoutNode) return false;
     pictureName = QzGlobal::getInstance()->getSaveName(QzGlobal::getInstance()->followId, 0);
 
-    addChild(engine::LayerColor::create({255, 255, 255, 255}));
+    addChild(engine::LayerColor::create({255, 255, 255, 255}), kPageZ);
     rootPanel = engine::findWidgetByName(layoutNode, "Panel_root");
     addChild(layoutNode, kLayoutZ);
 

@@ -113,6 +113,10 @@ TEST_F(FollowPlayThrough, DrawingTheFishSavesItPlaysItAndShowsItInTheList) {
     const engine::DecodedPng walked = loadPng(workDir() + "follow-walk.png");
     const double before = greenCentreX(playing), after = greenCentreX(walked);
     EXPECT_NEAR(before, 667, 60);
+    // On its stage: sky above it, not the white page the child drew on.
+    const Rgba sky = qztest::shotAt(playing, 667, 720);
+    EXPECT_GT(sky.b, sky.r + 20) << "no stage behind the character";
+    EXPECT_EQ(qztest::shotAt(loadPng(workDir() + "follow-step1.png"), 667, 720).r, 255) << "drawn on white";
     // It wears its own outlines: the line art (drawn at the play scale of 0.6) is on screen.
     EXPECT_GT(qztest::countIn(playing, stage, qztest::isInk),
               qztest::lineArtInk(std::string(QZ_PACK_DIR) + "/", 3) / 4);
