@@ -51,6 +51,7 @@ void FollowScene::showActPanel(bool) {
 }
 
 void FollowScene::preparePlayUI() {
+    addStage();
     penPanel->hide();
     widget("Panel_history")->setVisible(false);
     lastButton->setVisible(false);

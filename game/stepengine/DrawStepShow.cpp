@@ -177,6 +177,7 @@ void DrawStep::showSquareBg() {
         if (engine::RenderTexture* strokes = strokeRTs[name]) layers.push_back(&strokes->target());
     }
     strokeHistory.track(layers);
+    showLineArt();
     stepReady = true;
     owner->updateStepCtl(0);
 }
