@@ -184,6 +184,9 @@ void DrawStep::savePreview(engine::RenderTexture* page) {
         if (particles) particles->stopSystem();
         owner->showConfirmBtn(2);
     };
-    const bool accepted = page && page->saveToFile(pictureName + ".png", std::move(done));
+    // The page took the guide's stored (straight) pixels and is read back as stored.
+    engine::RenderTexture::SaveOptions asComposed;
+    asComposed.pixelsAreStraight = true;
+    const bool accepted = page && page->saveToFile(pictureName + ".png", std::move(done), asComposed);
     engine::log(accepted ? "save png ok" : "save png error");
 }
