@@ -15,6 +15,12 @@ void generateTexts(Pack& pack) {
     texts.set("ad_load_err", "The video stopped.\nLet's try again!");
     texts.set("update_ok", "New pictures!\nHave fun!");
     texts.set("update_err", "Nothing new yet.\nTry again later.");
+    texts.set("savefail", "Could not save.\nPlease try again.");
+    texts.set("savefull", "The gallery is full.\nDelete a picture first.");
+    texts.set("delete_ask", "Delete this picture?\nHold the tick.");
+    texts.set("gate_ask", "Grown-ups: touch these\nnumbers in order");
+    texts.set("exportok", "A copy is in\nyour pictures folder.");
+    texts.set("exportfail", "Could not make\na copy.");
     pack.writeScrambledJson("data/strings.json", texts.text());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/QzGlobal.h"
+#include "core/QzSaves.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
@@ -43,7 +44,7 @@ void GalleryScene::openDetail(int kind, int n) {
     auto* view = static_cast<engine::Sprite*>(detailPanel->getChildByName("Sprite_view"));
     view->setAnchorPoint({0.5f, 0.5f});
     view->setPosition(visibleSize.width * 0.5f, visibleSize.height * 0.5f);
-    view->setTexture(QzGlobal::getInstance()->getSaveName(n, kind));
+    view->setTexture(QzSaves::pictureTexture(QzGlobal::getInstance()->getSaveName(n, kind)));
     detailPanel->setVisible(true);
     detailPanel->setEnabled(true);
     detailKind = kind;

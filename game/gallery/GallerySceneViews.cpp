@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/SceneFlow.h"
+#include "colouring/ColouringSave.h"
 #include "core/QzGlobal.h"
+#include "core/QzSaves.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
@@ -45,7 +47,7 @@ engine::Node* GalleryScene::makeItem(int n, const std::string& frame) const {
 engine::Node* GalleryScene::makePictureItem(int n, const std::string& file, float margin) const {
     engine::Node* item = makeItem(n, kDrawFrame);
     const engine::Size frame = item->children().front()->contentSize();
-    engine::Sprite* picture = engine::Sprite::create(file);
+    engine::Sprite* picture = engine::Sprite::createWithTexture(QzSaves::pictureTexture(file));
     shownFiles.push_back(file);
     const engine::Size image = picture->contentSize();
     if (image.width > 0 && image.height > 0) {
@@ -83,6 +85,7 @@ void GalleryScene::initFillView() {
     QzGlobal* global = QzGlobal::getInstance();
     std::vector<engine::Node*> items;
     for (int n = 1; n <= kLastFill; ++n) {
+        ColouringSave::settle(n);
         const std::string file = global->getSaveName(n, 2);
         if (engine::FileUtils::instance().isFileExist(file)) items.push_back(makePictureItem(n, file, 0));
     }

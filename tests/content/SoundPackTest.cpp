@@ -34,7 +34,8 @@ struct GameSound {
 const GameSound kSounds[] = {
     {"music/bgm.mp3", true},           {"music/bgm2.mp3", true},
     {"music/button.mp3", false},       {"music/book.mp3", false},
-    {"music/save.mp3", false},         {"music/enter_select.mp3", false},
+    {"music/save.mp3", false},         {"music/save_fail.mp3", false},
+    {"music/enter_select.mp3", false},
     {"music/confirm_over.mp3", false}, {"music/finish_allstep.mp3", false},
     {"music/toogood1.mp3", false},     {"music/toogood2.mp3", false},
     {"music/celebrate1.mp3", false},   {"music/celebrate2.mp3", false},
@@ -195,7 +196,8 @@ TEST(TextTablePack, UnscramblesToEveryMessageTheGameShows) {
     JsonConfig table;
     table.loadFile(path, true);
     ASSERT_TRUE(table.document().IsObject());
-    for (const char* key : {"saveok", "autosave", "fillall", "ad_load_err", "update_ok", "update_err"}) {
+    for (const char* key : {"saveok", "autosave", "fillall", "ad_load_err", "update_ok", "update_err", "savefail",
+                            "savefull", "delete_ask", "gate_ask", "exportok", "exportfail"}) {
         SCOPED_TRACE(key);
         const rapidjson::Value& text = table.get(key);
         ASSERT_TRUE(text.IsString());

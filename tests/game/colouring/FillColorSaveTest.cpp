@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,6 +33,9 @@ std::string readText(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+// The colour file without the save's generation number, which pairs it with its picture.
+std::string coloursOnly(const std::string& text) { return std::regex_replace(text, std::regex(",\"gen\":[0-9]+"), ""); }
 
 class FillColorSaveTest : public fill::FillSceneTest {
 protected:
@@ -100,7 +104,7 @@ TEST_F(FillColorSaveTest, SaveWritesTheColoursAndAPictureThatReopensTheSame) {
 
     audio_->clearCalls();
     saveWith("Image_save");
-    EXPECT_EQ(readText(colourFile()), json(colours));
+    EXPECT_EQ(coloursOnly(readText(colourFile())), json(colours));
     EXPECT_TRUE(tipShown);
     EXPECT_EQ(takeEffects(), (std::vector<std::string>{"music/button.mp3", "music/save.mp3"}));
     const std::vector<std::uint8_t> atHome = imagePixels();
@@ -157,7 +161,7 @@ TEST_F(FillColorSaveTest, BackSavesThenShowsTheListOnceTheImageIsWritten) {
             director.runFrames(1);
         }
         ASSERT_TRUE(std::filesystem::exists(colourFile()));
-        EXPECT_EQ(readText(colourFile()), json(std::vector<Color3B>(shapes.size(), Color3B::white())));
+        EXPECT_EQ(coloursOnly(readText(colourFile())), json(std::vector<Color3B>(shapes.size(), Color3B::white())));
         auto* fade = dynamic_cast<engine::TransitionFade*>(director.runningScene());
         ASSERT_NE(fade, nullptr) << "no fade to the list";
         EXPECT_FLOAT_EQ(fade->duration(), 0.5f);

@@ -1,7 +1,8 @@
 // Every kind of save the game makes, through the real scenes, while the disk is full or the
 // folder the save goes to is read-only: no crash, everything the writable directory held before
 // stays byte for byte (an earlier good save included, and no temporary file is left behind), the
-// failure is logged, and nothing tells the child or the game that the save worked.
+// failure is logged and shown and heard, and nothing tells the child or the game that the save worked.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "colouring/FillColorScene.h"
 #include "colouring/FillSelectScene.h"
 #include "core/JsonConfig.h"
+#include "core/QzSaves.h"
 #include "engine/nodes/TransitionFade.h"
 #include "engine/ui/ImageView.h"
 #include "follow/FollowSelectScene.h"
@@ -49,8 +51,8 @@ protected:
         ASSERT_NE(fill->colors, before) << "no region took the colour";
     }
     // The save button pressed under the fault (once its lock-out after the last press is over):
-    // the scene logs `failure`, the writable directory is as it was, and neither the save sound
-    // nor a tip tells the child otherwise.
+    // the scene logs `failure`, the writable directory is as it was, and the child sees and hears
+    // that the work was not saved, never the save sound.
     void expectSaveButtonFails(WriteFault fault, engine::Scene* scene, engine::Widget* save,
                                const std::string& failure) {
         scene->removeChildByTag(VkHelper::kTipTag);
@@ -63,8 +65,10 @@ protected:
         }
         director.runFor(0.1);
         EXPECT_EQ(changedSince(before), std::vector<std::string>{});
-        EXPECT_FALSE(savePlayed());
-        EXPECT_EQ(faults::tipText(scene), "");
+        const std::vector<std::string> effects = takeEffects();
+        EXPECT_EQ(std::count(effects.begin(), effects.end(), "music/save.mp3"), 0);
+        EXPECT_EQ(std::count(effects.begin(), effects.end(), QzSaves::kNotSavedSound), 1);
+        EXPECT_EQ(faults::tipText(scene), text("savefail"));
     }
     std::string unlockFolder() const { return files.writablePath() + "update/data/"; }
     // The unlock flag as the saved unlock list holds it; 0 when absent.
@@ -98,7 +102,7 @@ protected:
     }
 };
 
-TEST_F(SaveUnderFaultTest, FreeDrawingKeepsTheSavedPictureAndSaysNothing) {
+TEST_F(SaveUnderFaultTest, FreeDrawingKeepsTheSavedPictureAndSaysItWasNotSaved) {
     DrawScene* draw = open<DrawScene>();
     ASSERT_NE(draw, nullptr);
     engine::Widget* save = engine::findWidgetByName(draw->rootPanel, "Button_save");
@@ -122,7 +126,7 @@ TEST_F(SaveUnderFaultTest, FreeDrawingKeepsTheSavedPictureAndSaysNothing) {
     EXPECT_EQ(faults::tipText(draw), text("saveok"));
 }
 
-TEST_F(SaveUnderFaultTest, ColouringKeepsItsColoursAndPictureAndSaysNothing) {
+TEST_F(SaveUnderFaultTest, ColouringKeepsItsColoursAndPictureAndSaysTheyWereNotSaved) {
     QzGlobal::getInstance()->fillId = 1;
     FillColorScene* fill = open<FillColorScene>();
     ASSERT_NE(fill, nullptr);
@@ -184,7 +188,7 @@ TEST_F(SaveUnderFaultTest, ColouringLeavingDoesNotClaimAFailedSaveWorked) {
     auto* fade = dynamic_cast<engine::TransitionFade*>(director.runningScene());
     ASSERT_NE(fade, nullptr) << "a failed save still leads back to the list";
     EXPECT_FALSE(claimed);
-    EXPECT_NE(faults::tipText(fade->inScene()), text("autosave"));
+    EXPECT_EQ(faults::tipText(fade->inScene()), text("savefail"));
 }
 
 TEST_F(SaveUnderFaultTest, GuidedDrawingUnlockIsKeptOnlyAsFarAsItWasSaved) {
