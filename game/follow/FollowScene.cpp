@@ -70,9 +70,12 @@ bool FollowScene::init() {
     return true;
 }
 
+// A finished drawing of this picture stays in the working files (and in the list, the gallery and
+// play) until a new one is saved over it; leaving half way keeps it. The step engine draws from
+// the shipped copy meanwhile.
 void FollowScene::loadData() {
     VkHelper::stopEffect(-1);
-    resetWorkingFiles();
+    if (!engine::SettingsStore::instance().getBool(pictureName, false)) resetWorkingFiles();
     engine::log("loaddata over");
 }
 

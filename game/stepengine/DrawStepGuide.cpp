@@ -18,7 +18,7 @@ void DrawStep::loopCheckGuide() {
     if (!bodySkeleton || !bodySkeleton->hasAnimation(kDemoAnimation) || curStep != 0) return;
     if (!touching) {
         if (!guideSkeleton) {
-            guideSkeleton = createWorkingSkeleton();
+            guideSkeleton = createShippedSkeleton();
             if (!guideSkeleton) return;
             rootContainer->addChild(guideSkeleton, 0);
             guideSkeleton->setPosition(bodySkeleton->position());
@@ -51,7 +51,7 @@ void DrawStep::cancelGuide() {
 
 void DrawStep::createEyeSpine() {
     if (!hasEyeSkeleton()) return;
-    eyeSkeleton = createWorkingSkeleton();
+    eyeSkeleton = createShippedSkeleton();
     if (!eyeSkeleton) return;
     rootContainer->addChild(eyeSkeleton, 200);
     eyeSkeleton->setPosition(visibleSize.width / 2, visibleSize.height / 2);

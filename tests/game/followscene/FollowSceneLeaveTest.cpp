@@ -26,11 +26,6 @@ protected:
         FollowScene::backGallery = true;
         open();
     }
-    template <typename T>
-    T* runningAfterFade() {
-        director.runFor(kSceneChange);
-        return dynamic_cast<T*>(director.runningScene());
-    }
     bool stoppedEffects() const {
         for (const engine::AudioCall& call : audio_->calls()) {
             if (call.op == engine::AudioCall::Op::StopAllEffects) return true;
@@ -91,8 +86,8 @@ TEST_F(FollowSceneLeaveTest, DeleteForgetsTheSavedDrawing) {
     EXPECT_TRUE(takeDrawingEvents().empty());
 }
 
-// Restart re-creates the scene for the same picture in the same mode: drawing starts again from
-// the shipped copies at the first step, play keeps the saved drawing.
+// Restart re-creates the scene for the same picture in the same mode: drawing starts again at the
+// first step, and both keep the saved drawing.
 TEST_F(FollowSceneLeaveTest, RestartMakesANewSceneWithTheSameFlags) {
     for (const bool play : {false, true}) {
         SCOPED_TRACE(play ? "play mode" : "drawing mode");
@@ -112,12 +107,11 @@ TEST_F(FollowSceneLeaveTest, RestartMakesANewSceneWithTheSameFlags) {
         follow = again;
         EXPECT_EQ(FollowScene::playMode, play);
         EXPECT_EQ(FollowScene::backGallery, play);
+        EXPECT_EQ(bytes(files.writablePath() + "spine1.png"), saved);
         if (play) {
-            EXPECT_EQ(bytes(files.writablePath() + "spine1.png"), saved);
             EXPECT_TRUE(take().empty());
             EXPECT_EQ(step().curStep, -1);
         } else {
-            EXPECT_TRUE(workingFilesShipped());
             EXPECT_EQ(take(), (std::vector<HostCall>{{"level", level, "1"}}));
             EXPECT_EQ(step().curStep, 0);
         }
