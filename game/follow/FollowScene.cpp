@@ -22,6 +22,7 @@
 #include "gallery/GalleryScene.h"
 #include "stepengine/DrawStep.h"
 #include "widgets/SpriteButton.h"
+#include "widgets/UIHoldConfirm.h"
 
 namespace {
 
@@ -122,10 +123,13 @@ void FollowScene::initBtns(engine::Node*) {
     if (backGallery) {
         engine::Widget* remove = widget("Image_delete");
         remove->setVisible(true);
+        // Gone for good once deleted: asked first, in a way a child does not answer by accident.
         new SpriteButton(remove, [this] {
-            resetWorkingFiles();
-            engine::SettingsStore::instance().setBool(pictureName, false);
-            SceneFlow::goTo<GalleryScene>();
+            UIHoldConfirm::show(this, QzGlobal::getInstance()->getString("delete_ask"), [this] {
+                resetWorkingFiles();
+                engine::SettingsStore::instance().setBool(pictureName, false);
+                SceneFlow::goTo<GalleryScene>();
+            });
         });
     }
 

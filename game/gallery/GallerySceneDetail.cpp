@@ -1,6 +1,6 @@
 // GalleryScene: the detail panel, a free drawing or a coloured picture shown full size over the
-// carousels, with a back arrow that only closes it and a delete button that removes the work for
-// good: its carousel item, its file and the texture cached from it, and for a coloured picture also
+// carousels, with a back arrow that only closes it and a delete button that, once the child has
+// held the dialog's tick, removes the work for good: its carousel item, its file and the texture cached from it, and for a coloured picture also
 // its colouring state, so the colouring scene starts that picture blank again.
 #include <string>
 
@@ -13,6 +13,7 @@
 #include "engine/ui/Widget.h"
 #include "gallery/GalleryScene.h"
 #include "widgets/CircleMenu.h"
+#include "widgets/UIHoldConfirm.h"
 
 namespace {
 
@@ -32,7 +33,11 @@ void GalleryScene::initDetailPanel() {
 
     engine::Widget* remove = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_delete"));
     remove->setEnabled(true);
-    remove->setClickCallback([this](engine::Widget*) { deleteDetail(); });
+    // A work is gone for good once deleted: the child is asked first, in a way not answered by
+    // accident; a "no" leaves the picture open.
+    remove->setClickCallback([this](engine::Widget*) {
+        UIHoldConfirm::show(this, QzGlobal::getInstance()->getString("delete_ask"), [this] { deleteDetail(); });
+    });
 }
 
 void GalleryScene::onClickDraw(void* tag) { openDetail(1, saveNumber(tag)); }

@@ -2,6 +2,7 @@
 // (telling the host when the drawing was left unfinished) or to the gallery, restart makes a new
 // scene with the same flags, and delete forgets the saved drawing.
 #include "FollowSceneFixture.h"
+#include "widgets/UIHoldConfirm.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageView.h"
@@ -73,11 +74,29 @@ TEST_F(FollowSceneLeaveTest, OpenedFromTheGalleryThePictureAtOncePlaysTheSavedDr
     EXPECT_TRUE(takeDrawingEvents().empty()) << "the gallery's pictures tell the host nothing";
 }
 
+// Delete asks first: a quick tap on the tick or the cross keeps the drawing; held, the tick deletes.
 TEST_F(FollowSceneLeaveTest, DeleteForgetsTheSavedDrawing) {
-    saveDrawing();
+    const std::vector<unsigned char> saved = saveDrawing();
     openFromGallery();
     director.runFor(kPlayStart);
-    tap(widget("Image_delete"));
+    auto ask = [&] {
+        director.runFor(0.6);  // the delete button's lock-out after a press
+        tap(widget("Image_delete"));
+        return dynamic_cast<UIHoldConfirm*>(UIDialog::openOn(follow));
+    };
+    UIHoldConfirm* dialog = ask();
+    ASSERT_NE(dialog, nullptr);
+    hold(dialog->confirmButton, 0.2);
+    tap(dialog->cancelButton);
+    EXPECT_EQ(UIDialog::openOn(follow), nullptr);
+    director.runFor(kSceneChange);
+    EXPECT_EQ(director.runningScene(), follow);
+    EXPECT_EQ(bytes(files.writablePath() + "spine1.png"), saved);
+    EXPECT_TRUE(engine::SettingsStore::instance().getBool("spine1", false));
+
+    dialog = ask();
+    ASSERT_NE(dialog, nullptr);
+    hold(dialog->confirmButton, UIHoldConfirm::kHoldSeconds + 0.1);
     EXPECT_TRUE(workingFilesShipped());
     EXPECT_FALSE(engine::SettingsStore::instance().getBool("spine1", true));
     EXPECT_EQ(engine::TextureCache::instance().getTextureForKey(files.writablePath() + "spine1.png"), nullptr)

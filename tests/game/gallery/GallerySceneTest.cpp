@@ -12,6 +12,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "widgets/CircleMenu.h"
+#include "widgets/UIHoldConfirm.h"
 
 namespace {
 
@@ -218,7 +219,28 @@ TEST_P(GalleryDetailTest, OpensFullSizeClosesWithoutHarmAndDeletesForGood) {
 
     director.runFor(0.5);  // the carousel takes taps on its middle item again
     openMiddle();
+    // Deleting asks first. A quick tap on the tick, or the cross, keeps the work; while the question
+    // is open nothing behind it reacts.
     tap(detailChild("Image_delete"));
+    auto* ask = dynamic_cast<UIHoldConfirm*>(UIDialog::openOn(gallery));
+    ASSERT_NE(ask, nullptr);
+    hold(ask->confirmButton, 0.3);
+    EXPECT_EQ(UIDialog::openOn(gallery), ask);
+    EXPECT_FLOAT_EQ(ask->progress(), 0.0f) << "let go early, the ring empties";
+    tap(detailChild("Image_view_back"));
+    EXPECT_TRUE(gallery->detailPanel->isVisible()) << "the panel behind the question took a tap";
+    tap(ask->cancelButton);
+    EXPECT_EQ(UIDialog::openOn(gallery), nullptr);
+    EXPECT_TRUE(gallery->detailPanel->isVisible());
+    EXPECT_TRUE(files.isFileExist(saveName(2, kind)));
+    EXPECT_EQ(tagsOf(gallery->viewMenus[kind]), (std::vector<int>{2, 5}));
+
+    // Held until the ring is full, the tick deletes it.
+    tap(detailChild("Image_delete"));
+    ask = dynamic_cast<UIHoldConfirm*>(UIDialog::openOn(gallery));
+    ASSERT_NE(ask, nullptr);
+    hold(ask->confirmButton, UIHoldConfirm::kHoldSeconds + 0.1);
+    EXPECT_EQ(UIDialog::openOn(gallery), nullptr);
     EXPECT_FALSE(gallery->detailPanel->isVisible());
     EXPECT_FALSE(gallery->detailPanel->isEnabled());
     EXPECT_EQ(tagsOf(gallery->viewMenus[kind]), std::vector<int>{5});
@@ -262,9 +284,13 @@ TEST_F(GallerySceneTest, GuidedDrawingComesAliveInTheMiddleOpensInPlayModeAndIsD
     FollowScene* follow = afterFade<FollowScene>();
     ASSERT_NE(follow, nullptr);
 
-    // Deleted there, it is gone from the gallery that comes back; the other one stays.
+    // Deleted there (the question answered by holding the tick), it is gone from the gallery that
+    // comes back; the other one stays.
     director.runFor(0.5);
     tap(engine::findWidgetByName(follow->rootPanel, "Image_delete"));
+    auto* ask = dynamic_cast<UIHoldConfirm*>(UIDialog::openOn(follow));
+    ASSERT_NE(ask, nullptr);
+    hold(ask->confirmButton, UIHoldConfirm::kHoldSeconds + 0.1);
     gallery = afterFade<GalleryScene>();
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(tagsOf(gallery->viewMenus[0]), std::vector<int>{2});

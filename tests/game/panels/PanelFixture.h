@@ -89,6 +89,12 @@ protected:
         touch(engine::TouchPhase::Ended, at);
     }
     void tap(const engine::Node* node) { tap(centreOf(node)); }
+    // A finger held on the node's middle for `seconds` of frames, then lifted.
+    void hold(const engine::Node* node, double seconds) {
+        touch(engine::TouchPhase::Began, centreOf(node));
+        director.runFor(seconds);
+        touch(engine::TouchPhase::Ended, centreOf(node));
+    }
 
     // The effects played since the last call, by name.
     std::vector<std::string> takeEffects() { return qztest::takeEffects(*audio_); }
