@@ -35,7 +35,7 @@ bool UIDialog::init() {
     const engine::Size size = panel->contentSize();
     cancelButton = engine::Sprite::create(kCancel);
     cancelButton->setScale(kCancelScale);
-    cancelButton->setPosition(size.width * 0.15f, size.height * 0.15f);
+    cancelButton->setPosition(size.width * 0.22f, size.height * 0.3f);
     panel->addChild(cancelButton);
 
     // Every touch is the dialog's, wherever it lands: the scene behind stays still.

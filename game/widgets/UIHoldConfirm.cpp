@@ -17,7 +17,7 @@ constexpr float kButtonScale = 0.9f;
 constexpr float kRingRadius = 72.0f;
 constexpr float kRingWidth = 12.0f;
 constexpr int kRingSegments = 48;
-constexpr engine::Color4B kRingTrack{255, 255, 255, 160};
+constexpr engine::Color4B kRingTrack{215, 205, 190, 255};
 constexpr engine::Color4B kRingFill{255, 170, 0, 255};
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include "../sceneflow/SceneFixture.h"
 #include "core/Random.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "widgets/CircleMenu.h"
 #include "widgets/UIHoldConfirm.h"
@@ -147,6 +149,41 @@ TEST_F(GallerySceneTest, ThumbnailsFitTheirFrame) {
     director.reset();
     EXPECT_EQ(engine::TextureCache::instance().getTextureForKey(saveName(1, 1)), nullptr);
     EXPECT_EQ(engine::TextureCache::instance().getTextureForKey(saveName(1, 2)), nullptr);
+}
+
+// A soft stroke edge, yellow (250, 212, 35) at alpha 136, shows on the white page as
+// (133, 113, 19) + 119 in each channel: whether saved now (straight, marked) or by an earlier
+// version (premultiplied, unmarked). Multiplying a premultiplied file again would darken it.
+TEST_F(GallerySceneTest, SavedPicturesShowWithoutAFringe) {
+    engine::RefPtr<engine::Image> edge = new engine::Image();
+    edge->release();
+    const std::vector<std::uint8_t> premultiplied = [] {
+        std::vector<std::uint8_t> p;
+        for (int i = 0; i < 64 * 48; ++i) p.insert(p.end(), {133, 113, 19, 136});
+        return p;
+    }();
+    ASSERT_TRUE(edge->initWithRawData(premultiplied.data(), 64, 48, true));
+    ASSERT_TRUE(edge->saveToFile(saveName(1, 1)));  // as a free drawing is saved now
+    std::vector<unsigned char> old;
+    ASSERT_TRUE(engine::encodePng(premultiplied.data(), 64, 48, old));  // an earlier version's file
+    qztest::writeRaw(saveName(2, 1), std::string(old.begin(), old.end()));
+    GalleryScene::selIndex = 1;
+    openGallery();
+
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n == 1 ? "saved now" : "saved by an earlier version");
+        gallery->onClickDraw(reinterpret_cast<void*>(static_cast<std::intptr_t>(n)));
+        engine::RenderTexture* screen = engine::RenderTexture::create(1334, 750);
+        screen->begin();
+        screen->visitNode(gallery);
+        screen->end();
+        engine::RefPtr<engine::Image> shot = screen->newImage();
+        shot->release();
+        const engine::Color4B centre = shot->pixelAt(667, 375);
+        EXPECT_NEAR(centre.r, 252, 1);
+        EXPECT_NEAR(centre.g, 232, 1);
+        EXPECT_NEAR(centre.b, 138, 1);
+    }
 }
 
 TEST_F(GallerySceneTest, TabsShowOneViewAndTheLastOneIsShownNextTime) {
