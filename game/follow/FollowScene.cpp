@@ -133,6 +133,12 @@ void FollowScene::initBtns(engine::Node*) {
         });
     }
 
+    if (backGallery) {
+        engine::Widget* exportButton = widget("Image_export");
+        exportButton->setVisible(true);
+        new SpriteButton(exportButton, [this] { exportCharacter(); });
+    }
+
     for (int act = 1; act <= 3; ++act) {
         new SpriteButton(widget(("Button_" + std::to_string(act)).c_str()),
                          [this, act] { stepEngine->changeAct(act); });

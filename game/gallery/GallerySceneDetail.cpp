@@ -12,6 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
 #include "gallery/GalleryScene.h"
+#include "gallery/WorkExport.h"
 #include "widgets/CircleMenu.h"
 #include "widgets/UIHoldConfirm.h"
 
@@ -30,6 +31,13 @@ void GalleryScene::initDetailPanel() {
     engine::Widget* back = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_view_back"));
     back->setEnabled(true);
     back->setClickCallback([this](engine::Widget*) { closeDetail(); });
+
+    engine::Widget* exportButton = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_export"));
+    exportButton->setEnabled(true);
+    exportButton->setClickCallback([this](engine::Widget*) {
+        WorkExport::exportSavedPicture(QzGlobal::getInstance()->getSaveName(detailNumber, detailKind),
+                                       detailKind == 1 ? "draw" : "fill");
+    });
 
     engine::Widget* remove = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_delete"));
     remove->setEnabled(true);

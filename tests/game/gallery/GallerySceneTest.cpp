@@ -2,13 +2,18 @@
 // each view lists exactly the saves of its number range, the tabs switch views and the gallery
 // remembers the last one, free drawings and coloured pictures open full size and are deleted from
 // there for good, and a guided drawing opens in the guided-drawing scene in play mode.
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "../sceneflow/SceneFixture.h"
+#include "core/QzSaves.h"
 #include "core/Random.h"
+#include "core/VkHelper.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
@@ -184,6 +189,30 @@ TEST_F(GallerySceneTest, SavedPicturesShowWithoutAFringe) {
         EXPECT_NEAR(centre.g, 232, 1);
         EXPECT_NEAR(centre.b, 138, 1);
     }
+}
+
+// An export that cannot be written says so, and the host hears nothing to share.
+TEST_F(GallerySceneTest, AnExportThatFailsSaysSo) {
+    writePng(saveName(1, 1), 40, 30, kRed);
+    qztest::writeRaw(tmp.file("not-a-folder"), "x");
+    setenv("XDG_PICTURES_DIR", tmp.file("not-a-folder/pics").c_str(), 1);
+    GalleryScene::selIndex = 1;
+    openGallery();
+    gallery->onClickDraw(reinterpret_cast<void*>(static_cast<std::intptr_t>(1)));
+    takeEffects();
+    tap(detailChild("Image_export"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!gallery->getChildByTag(VkHelper::kTipTag) && std::chrono::steady_clock::now() < deadline) {
+        director.mainLoop();
+        std::this_thread::yield();
+    }
+    unsetenv("XDG_PICTURES_DIR");
+    const engine::Node* tip = gallery->getChildByTag(VkHelper::kTipTag);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(tip->children().at(0))->string(),
+              QzGlobal::getInstance()->getString("exportfail"));
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{QzSaves::kNotSavedSound});
+    for (const scenes::HostCall& call : hostCalls) EXPECT_NE(call[0], "share");
 }
 
 TEST_F(GallerySceneTest, TabsShowOneViewAndTheLastOneIsShownNextTime) {
