@@ -24,6 +24,7 @@
 #include "freedraw/DrawScene.h"
 #include "gallery/GalleryScene.h"
 #include "widgets/SpriteButton.h"
+#include "widgets/UIParentGate.h"
 
 namespace {
 
@@ -178,8 +179,9 @@ void SelectScene::showExitDlg(engine::Node* parent) {
     bExitShowing = true;
     exitDialog = dialog;
     parent->addChild(exitDialog);
+    // Leaving the game is for a grown-up to decide: the gate first; refused, the dialog stays.
     new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_ok"),
-                     [] { engine::Director::instance().end(); });
+                     [parent] { UIParentGate::guard(parent, [] { engine::Director::instance().end(); }); });
     new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_cancel"), [this] {
         exitDialog->removeFromParent();
         exitDialog = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/base/BackgroundWork.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/ScreenRenderer.h"
 #include "game/app/AppDelegate.h"
 
@@ -43,6 +44,9 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
         return 1;
     }
     bridge.install();
+
+    // The shared settings store holds the switch; the game reads it when it asks its question.
+    if (options.parentGate >= 0) engine::SettingsStore::instance().setBool("parent_gate", options.parentGate == 1);
 
     std::unique_ptr<AppDelegate> app;
     if (!options.preview.empty()) {

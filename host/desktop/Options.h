@@ -20,6 +20,8 @@ struct HostOptions {
     AdAnswer ads = AdAnswer::Grant;
     double splashSeconds = 0.3;
     bool mute = false;
+    // --parent-gate on|off: stores the game's "parent_gate" setting before it starts; -1 leaves it.
+    int parentGate = -1;
     std::string preview;
     bool help = false;
 };

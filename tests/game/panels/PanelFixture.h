@@ -28,6 +28,7 @@
 #include "support/EngineProbes.h"
 #include "support/TempDir.h"
 #include "widgets/SpriteButton.h"
+#include "widgets/UIParentGate.h"
 
 namespace panels {
 
@@ -94,6 +95,19 @@ protected:
         touch(engine::TouchPhase::Began, centreOf(node));
         director.runFor(seconds);
         touch(engine::TouchPhase::Ended, centreOf(node));
+    }
+
+    // Answers the parent gate open on `parent` by touching its keys: the three numbers in order, or
+    // a wrong first one. False when no gate is open there.
+    bool answerParentGate(engine::Node* parent, bool rightly) {
+        auto* gate = dynamic_cast<UIParentGate*>(UIDialog::openOn(parent));
+        if (!gate) return false;
+        if (!rightly) {
+            tap(gate->key(gate->sequence()[0] % 9 + 1));
+            return true;
+        }
+        for (int n : gate->sequence()) tap(gate->key(n));
+        return true;
     }
 
     // The effects played since the last call, by name.
