@@ -18,7 +18,7 @@ void generateTexts(Pack& pack) {
     texts.set("savefail", "Could not save.\nPlease try again.");
     texts.set("savefull", "The gallery is full.\nDelete a picture first.");
     texts.set("delete_ask", "Delete this picture?\nHold the tick.");
-    texts.set("gate_ask", "Grown-ups: touch these\nnumbers in order");
+    texts.set("gate_ask", "For grown-ups:\ntouch them in order");
     texts.set("exportok", "A copy is in\nyour pictures folder.");
     texts.set("exportfail", "Could not make\na copy.");
     pack.writeScrambledJson("data/strings.json", texts.text());

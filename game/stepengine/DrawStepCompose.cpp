@@ -5,6 +5,7 @@
 // over the working page. The skeleton's atlas names the same rectangles, so the character then
 // wears the child's drawing. The stages run 0.1 s apart so that no frame does all the work.
 #include "core/QzGlobal.h"
+#include "core/QzSaves.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -181,6 +182,7 @@ void DrawStep::savePreview(engine::RenderTexture* page) {
             engine::log("STEP: the drawing could not be written to %s", path.c_str());
         }
         if (alive.expired()) return;
+        if (!written) QzSaves::tellNotSaved();
         if (particles) particles->stopSystem();
         owner->showConfirmBtn(2);
     };
