@@ -16,7 +16,7 @@ TEST(HostOptions, ReadsEveryOption) {
     qzhost::OptionsResult r =
         parseHostOptions({"--assets", "pack", "--data=d/", "--headless", "--seconds", "2.5", "--script",
                           "s.qzs", "--screenshot", "shot.png", "--events=e.tsv", "--log", "run.log", "--ads",
-                          "deny", "--splash=0", "--mute", "--preview", "ui/home.csb"});
+                          "deny", "--splash=0", "--mute", "--preview", "ui/home.csb", "--parent-gate", "off"});
     ASSERT_TRUE(r.ok) << r.error;
     const qzhost::HostOptions& o = r.options;
     EXPECT_EQ(o.assets, "pack");
@@ -31,6 +31,7 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(o.splashSeconds, 0.0);
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(o.preview, "ui/home.csb");
+    EXPECT_EQ(o.parentGate, 0);
     EXPECT_FALSE(o.help);
 }
 
@@ -41,6 +42,8 @@ TEST(HostOptions, DefaultsWhenNothingIsGiven) {
     EXPECT_LT(r.options.seconds, 0.0);
     EXPECT_EQ(r.options.ads, AdAnswer::Grant);
     EXPECT_DOUBLE_EQ(r.options.splashSeconds, 0.3);
+    EXPECT_EQ(r.options.parentGate, -1) << "the stored setting is left alone";
+    EXPECT_EQ(parseHostOptions({"--parent-gate=on"}).options.parentGate, 1);
     EXPECT_EQ(parseHostOptions({"--ads=silent"}).options.ads, AdAnswer::Silent);
     EXPECT_TRUE(parseHostOptions({"--help"}).options.help);
 }
@@ -54,6 +57,7 @@ TEST(HostOptions, RefusesMistakes) {
         {{"--seconds", "soon"}, "'soon' is not a number of seconds"},
         {{"--splash=inf"}, "'inf' is not a number of seconds"},
         {{"--ads", "maybe"}, "'maybe' is not one of grant, deny, silent"},
+        {{"--parent-gate", "no"}, "'no' is not one of on, off"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script="}, "--script needs a value"},
     };
