@@ -40,16 +40,6 @@ protected:
         for (int i = 0; i <= 10; ++i) touch(TouchPhase::Moved, from + (to - from) * (i / 10.0f));
         touch(TouchPhase::Ended, to);
     }
-    // Fills the first region, from the bottom-left up, that a tap at a point of the picture finds
-    // and that is not `color` yet.
-    static void fillSomeRegion(FillColorScene* fill, engine::Color3B color) {
-        fill->changePenColor(color);
-        const std::vector<engine::Color3B> before = fill->colors;
-        for (float y = 100; y < 700 && fill->colors == before; y += 10) {
-            for (float x = 300; x < 1000 && fill->colors == before; x += 10) fill->checkFill({x, y});
-        }
-        ASSERT_NE(fill->colors, before) << "no region took the colour";
-    }
     // The save button pressed under the fault (once its lock-out after the last press is over):
     // the scene logs `failure`, the writable directory is as it was, and the child sees and hears
     // that the work was not saved, never the save sound.
