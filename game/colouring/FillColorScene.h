@@ -114,6 +114,8 @@ private:
     void onBack();
     // Puts the picture back at zoom 1 and its rest position over `seconds`, then runs `then`.
     void resetPicture(float seconds, std::function<void()> then);
+    // Writes the picture and the colours now, for every save waiting.
+    void startSave();
 
     bool leaving_ = false;  // the back button has been pressed: the picture is on its way out
     int generation_ = 0;    // of the last save read or written

@@ -72,10 +72,13 @@ std::shared_ptr<JsonConfig> FillColorScene::colourDocument() const {
 }
 
 void FillColorScene::saveFile(std::function<void(bool saved)> callback) {
-    // One save at a time: two in flight would share the staged picture. A save asked for meanwhile
-    // runs once the current one is done, with the state of that moment.
+    // One save at a time: two in flight would share the staged picture. Saves asked for meanwhile
+    // run together once the current one is done, with the state of that moment.
     waitingSaves_.push_back(std::move(callback));
-    if (saving_) return;
+    if (!saving_) startSave();
+}
+
+void FillColorScene::startSave() {
     saving_ = true;
     std::vector<std::function<void(bool)>> callbacks;
     callbacks.swap(waitingSaves_);
@@ -96,11 +99,7 @@ void FillColorScene::saveFile(std::function<void(bool saved)> callback) {
                              }
                              if (alive.expired()) return;
                              saving_ = false;
-                             if (!waitingSaves_.empty()) {
-                                 std::vector<std::function<void(bool)>> next;
-                                 next.swap(waitingSaves_);
-                                 for (auto& callback : next) saveFile(std::move(callback));
-                             }
+                             if (!waitingSaves_.empty()) startSave();
                          });
 }
 
