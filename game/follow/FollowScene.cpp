@@ -73,10 +73,19 @@ bool FollowScene::init() {
 
 // A finished drawing of this picture stays in the working files (and in the list, the gallery and
 // play) until a new one is saved over it; leaving half way keeps it. The step engine draws from
-// the shipped copy meanwhile.
+// the shipped copy meanwhile. Only working files that are missing are copied then, so that the
+// new drawing, once saved, has its skeleton and atlas beside it.
 void FollowScene::loadData() {
     VkHelper::stopEffect(-1);
-    if (!engine::SettingsStore::instance().getBool(pictureName, false)) resetWorkingFiles();
+    if (!engine::SettingsStore::instance().getBool(pictureName, false)) {
+        resetWorkingFiles();
+    } else {
+        engine::FileUtils& files = engine::FileUtils::instance();
+        for (const char* suffix : {".json", ".atlas"}) {
+            if (!files.isFileExist(files.writablePath() + pictureName + suffix))
+                VkHelper::copyFile(pictureName + suffix, "boss/" + pictureName + suffix);
+        }
+    }
     engine::log("loaddata over");
 }
 

@@ -3,6 +3,7 @@
 // saved) and tells the host, the step buttons follow the current step (painted
 // with real touches), and a new step brings a random pen until the child picks one.
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "FollowSceneFixture.h"
@@ -59,8 +60,11 @@ TEST_F(FollowSceneDrawTest, OpeningStartsFromTheShippedCopiesAndTellsTheHost) {
 TEST_F(FollowSceneDrawTest, AFinishedDrawingStaysUntilANewOneIsSaved) {
     const std::string page = files.writablePath() + "spine1.png";
     const std::vector<unsigned char> saved = saveDrawing();
+    // A working skeleton gone missing is copied again; the saved page stays.
+    std::filesystem::remove(files.writablePath() + "spine1.json");
 
     openForDrawing();
+    EXPECT_EQ(bytes(files.writablePath() + "spine1.json"), bytes("boss/spine1.json"));
     paintRows(step().getStepPics(0).at(0), 1, 40);
     EXPECT_EQ(bytes(page), saved);
     EXPECT_TRUE(engine::SettingsStore::instance().getBool("spine1", false));
