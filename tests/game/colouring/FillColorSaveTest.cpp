@@ -6,7 +6,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,7 +36,13 @@ std::string readText(const std::string& path) {
 }
 
 // The colour file without the save's generation number, which pairs it with its picture.
-std::string coloursOnly(const std::string& text) { return std::regex_replace(text, std::regex(",\"gen\":[0-9]+"), ""); }
+std::string coloursOnly(std::string text) {
+    const std::size_t at = text.find(",\"gen\":");
+    if (at == std::string::npos) return text;
+    std::size_t end = at + 7;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return text.erase(at, end - at);
+}
 
 class FillColorSaveTest : public fill::FillSceneTest {
 protected:

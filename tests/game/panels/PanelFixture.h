@@ -90,11 +90,13 @@ protected:
         touch(engine::TouchPhase::Ended, at);
     }
     void tap(const engine::Node* node) { tap(centreOf(node)); }
-    // A finger held on the node's middle for `seconds` of frames, then lifted.
+    // A finger held on the node's middle for `seconds` of frames, then lifted there (the node may
+    // be gone by then).
     void hold(const engine::Node* node, double seconds) {
-        touch(engine::TouchPhase::Began, centreOf(node));
+        const engine::Vec2 at = centreOf(node);
+        touch(engine::TouchPhase::Began, at);
         director.runFor(seconds);
-        touch(engine::TouchPhase::Ended, centreOf(node));
+        touch(engine::TouchPhase::Ended, at);
     }
 
     // Answers the parent gate open on `parent` by touching its keys: the three numbers in order, or
