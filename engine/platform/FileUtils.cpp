@@ -95,7 +95,7 @@ void syncDirectory(const std::string& directory) {
 
 bool writeAtomically(const char* data, std::size_t size, const std::string& path) {
     if (path.empty() || path.back() == '/') {
-        log("FILE: cannot write '%s': not a file name", path.c_str());
+        logError("FILE: cannot write '%s': not a file name", path.c_str());
         return false;
     }
     // Unique per process and call, so concurrent writers of the same file never share a temp file.
@@ -108,7 +108,7 @@ bool writeAtomically(const char* data, std::size_t size, const std::string& path
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        log("FILE: cannot write %s: %s", path.c_str(), errorText(errno).c_str());
+        logError("FILE: cannot write %s: %s", path.c_str(), errorText(errno).c_str());
         return false;
     }
     const char* step = "write";
@@ -130,7 +130,7 @@ bool writeAtomically(const char* data, std::size_t size, const std::string& path
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        log("FILE: cannot write %s (%s failed): %s", path.c_str(), step, errorText(error).c_str());
+        logError("FILE: cannot write %s (%s failed): %s", path.c_str(), step, errorText(error).c_str());
         return false;
     }
     syncDirectory(directoryOf(path));
@@ -196,14 +196,14 @@ bool FileUtils::readFileAt(const std::string& path, std::string& out) const { re
 std::string FileUtils::getStringFromFile(const std::string& nameOrPath) const {
     std::string content;
     std::string path = resolve(nameOrPath, false);
-    if (path.empty() || !readWhole(path, content)) log("FILE: cannot read '%s'", nameOrPath.c_str());
+    if (path.empty() || !readWhole(path, content)) logWarning("FILE: cannot read '%s'", nameOrPath.c_str());
     return content;
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& nameOrPath) const {
     std::vector<unsigned char> content;
     std::string path = resolve(nameOrPath, false);
-    if (path.empty() || !readWhole(path, content)) log("FILE: cannot read '%s'", nameOrPath.c_str());
+    if (path.empty() || !readWhole(path, content)) logWarning("FILE: cannot read '%s'", nameOrPath.c_str());
     return content;
 }
 
@@ -234,13 +234,13 @@ bool FileUtils::createDirectory(const std::string& path) const {
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         std::string prefix = path.substr(0, end);
         if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
-            log("FILE: cannot create directory %s: %s", prefix.c_str(), errorText(errno).c_str());
+            logWarning("FILE: cannot create directory %s: %s", prefix.c_str(), errorText(errno).c_str());
             return false;
         }
         if (end == std::string::npos || end + 1 == path.size()) break;
     }
     if (!statIs(path, true)) {
-        log("FILE: cannot create directory %s: a file is in the way", path.c_str());
+        logWarning("FILE: cannot create directory %s: a file is in the way", path.c_str());
         return false;
     }
     return true;
@@ -249,13 +249,13 @@ bool FileUtils::createDirectory(const std::string& path) const {
 bool FileUtils::removeFile(const std::string& path) const {
     if (::unlink(path.c_str()) == 0) return true;
     // Removing what is already gone is not worth a log line; the caller still learns of it.
-    if (errno != ENOENT) log("FILE: cannot remove %s: %s", path.c_str(), errorText(errno).c_str());
+    if (errno != ENOENT) logWarning("FILE: cannot remove %s: %s", path.c_str(), errorText(errno).c_str());
     return false;
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    log("FILE: cannot rename %s to %s: %s", from.c_str(), to.c_str(), errorText(errno).c_str());
+    logError("FILE: cannot rename %s to %s: %s", from.c_str(), to.c_str(), errorText(errno).c_str());
     return false;
 }
 

@@ -43,7 +43,7 @@ struct SettingsStore::Values {
 
     bool set(const std::string& key, JsonValue value) {
         if (!isUtf8(key)) {
-            log("SETTINGS: key is not valid UTF-8, not stored");
+            logWarning("SETTINGS: key is not valid UTF-8, not stored");
             return false;
         }
         auto member = json.FindMember(nameRef(key));
@@ -75,18 +75,22 @@ bool SettingsStore::open(const std::string& path) {
 
     std::string text;
     if (!FileUtils::instance().readFileAt(path, text)) {
-        log("SETTINGS: cannot read %s, starting with empty settings", path.c_str());
+        // None yet is the first start's normal state; one that is there but unreadable is not.
+        if (FileUtils::instance().isFileExist(path))
+            logWarning("SETTINGS: cannot read %s, starting with empty settings", path.c_str());
+        else
+            logDebug("SETTINGS: no settings at %s yet, starting with empty settings", path.c_str());
         return false;
     }
     Json parsed;
     parsed.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
     if (parsed.HasParseError()) {
-        log("SETTINGS: %s is corrupt (%s at offset %zu), starting with empty settings", path.c_str(),
-            rapidjson::GetParseError_En(parsed.GetParseError()), parsed.GetErrorOffset());
+        logWarning("SETTINGS: %s is corrupt (%s at offset %zu), starting with empty settings", path.c_str(),
+                   rapidjson::GetParseError_En(parsed.GetParseError()), parsed.GetErrorOffset());
         return false;
     }
     if (!parsed.IsObject()) {
-        log("SETTINGS: %s is not a JSON object, starting with empty settings", path.c_str());
+        logWarning("SETTINGS: %s is not a JSON object, starting with empty settings", path.c_str());
         return false;
     }
     values_->json.Swap(parsed);
@@ -121,7 +125,7 @@ bool SettingsStore::setInt(const std::string& key, int value) {
 
 bool SettingsStore::setString(const std::string& key, const std::string& value) {
     if (!isUtf8(value)) {
-        log("SETTINGS: value of '%s' is not valid UTF-8, not stored", key.c_str());
+        logWarning("SETTINGS: value of '%s' is not valid UTF-8, not stored", key.c_str());
         return false;
     }
     JsonValue text(value.data(), static_cast<rapidjson::SizeType>(value.size()),
@@ -147,7 +151,7 @@ bool SettingsStore::save() const {
     // one, and members of other types are kept); the text so far would be a corrupt file in place
     // of a good one.
     if (!values_->json.Accept(writer)) {
-        log("SETTINGS: not saving %s: it holds a number JSON cannot express", path_.c_str());
+        logWarning("SETTINGS: not saving %s: it holds a number JSON cannot express", path_.c_str());
         return false;
     }
     buffer.Put('\n');

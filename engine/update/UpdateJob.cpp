@@ -39,7 +39,7 @@ bool fetchManifest(const UpdateJobContext& context, const std::string& url, std:
     } else {
         return true;
     }
-    log("UPDATE: %s", failure.message.c_str());
+    logWarning("UPDATE: %s", failure.message.c_str());
     return false;
 }
 
@@ -98,7 +98,7 @@ public:
 private:
     void fail(std::vector<std::string>& failed, UpdateEvent::Code code, const UpdateAsset& asset,
               const std::string& why) {
-        log("UPDATE: %s: %s", asset.name.c_str(), why.c_str());
+        logWarning("UPDATE: %s: %s", asset.name.c_str(), why.c_str());
         failed.push_back(asset.name);
         ++filesDone_;
         context_.emit(event(code, why, asset.name));

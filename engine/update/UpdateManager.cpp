@@ -19,7 +19,7 @@ bool readManifestAt(const std::string& path, UpdateManifest& manifest) {
     std::string text, error;
     if (path.empty() || !FileUtils::instance().readFileAt(path, text)) return false;
     if (parseUpdateManifest(text, manifest, error)) return true;
-    log("UPDATE: ignoring manifest %s: %s", path.c_str(), error.c_str());
+    logWarning("UPDATE: ignoring manifest %s: %s", path.c_str(), error.c_str());
     return false;
 }
 
@@ -81,7 +81,7 @@ bool UpdateManager::loadLocalManifest(const std::string& manifestName) {
         if (haveInstalled) retireInstalled(installed, shipped, context_.storage);
         local_ = std::move(shipped);
     } else {
-        log("UPDATE: no local manifest (%s)", manifestName.c_str());
+        logDebug("UPDATE: no local manifest (%s)", manifestName.c_str());
         return false;
     }
     return true;
@@ -89,7 +89,7 @@ bool UpdateManager::loadLocalManifest(const std::string& manifestName) {
 
 bool UpdateManager::beginJob(const char* request) {
     if (busy_) {
-        log("UPDATE: %s ignored, the manager is busy", request);
+        logDebug("UPDATE: %s ignored, the manager is busy", request);
         return false;
     }
     // The previous worker has posted its last event and is returning, if it has not yet.
@@ -138,7 +138,7 @@ void UpdateManager::update() {
 
 void UpdateManager::downloadFailedAssets() {
     if (!haveAttempt_) {
-        log("UPDATE: downloadFailedAssets ignored, no failed attempt to retry");
+        logDebug("UPDATE: downloadFailedAssets ignored, no failed attempt to retry");
         return;
     }
     if (!beginJob("downloadFailedAssets")) return;

@@ -51,11 +51,11 @@ void ColouringSave::settle(int n) {
     if (files.isFileExist(colourPath(n))) colours.loadFile(colourPath(n), false);
     const int committed = colours.getKey(kGenerationKey, -2);
     if (stagedGeneration(staged) == committed && files.renameFile(staged, picturePath(n))) {
-        engine::log("FILL: finished the save of picture %d cut short after its colours", n);
+        engine::logWarning("FILL: finished the save of picture %d cut short after its colours", n);
         engine::TextureCache::instance().removeTextureForKey(picturePath(n));
         return;
     }
-    engine::log("FILL: dropped the save of picture %d cut short before its colours", n);
+    engine::logWarning("FILL: dropped the save of picture %d cut short before its colours", n);
     files.removeFile(staged);
 }
 
@@ -63,7 +63,7 @@ void ColouringSave::write(int n, int generation, engine::RenderTexture* picture,
                           std::function<void(bool saved)> done) {
     colours->setKey(kGenerationKey, generation);
     auto fail = [n, done](const char* what) {
-        engine::log("save fill failed: %s of picture %d", what, n);
+        engine::logError("save fill failed: %s of picture %d", what, n);
         engine::FileUtils::instance().removeFile(stagedPicturePath(n));
         if (done) done(false);
     };
@@ -71,7 +71,7 @@ void ColouringSave::write(int n, int generation, engine::RenderTexture* picture,
         if (!saved) return fail("the colours");
         // The colours are committed; should the rename fail, the next settle() finishes it.
         if (!engine::FileUtils::instance().renameFile(stagedPicturePath(n), picturePath(n)))
-            engine::log("FILL: picture %d left staged, to be finished when next read", n);
+            engine::logWarning("FILL: picture %d left staged, to be finished when next read", n);
         // The list and the gallery must load the new image, not a cached older one.
         engine::TextureCache::instance().removeTextureForKey(picturePath(n));
         if (done) done(true);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/BackKey.h"
 #include "colouring/UIFillSelect.h"
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
@@ -93,7 +94,8 @@ void FillColorScene::initUI() {
 }
 
 void FillColorScene::initBtns() {
-    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"), [this] { onBack(); });
+    BackKey::pressButtonOnBack(
+        this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"), [this] { onBack(); }));
     new SpriteButton(engine::findWidgetByName(rootPanel, "Image_save"), [this] { onSave(); });
     // Repeatable: a child pressing "bigger" three times quickly expects three steps.
     auto zoomBy = [this](float factor) {

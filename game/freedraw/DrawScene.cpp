@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
@@ -102,8 +103,8 @@ void DrawScene::initUI() {
 }
 
 void DrawScene::initBtns() {
-    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
-                     [] { SceneFlow::goTo<SelectScene>(); });
+    BackKey::pressButtonOnBack(this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
+                                                      [] { SceneFlow::goTo<SelectScene>(); }));
     new SpriteButton(engine::findWidgetByName(rootPanel, "Button_save"), [this] { saveFile(); });
 }
 
@@ -181,7 +182,7 @@ void DrawScene::saveFile() {
     if (saveIndex == -1) saveIndex = VkHelper::getNewIndex(prefix);
     // Every number is taken: no other work is overwritten, and the child hears why.
     if (saveIndex == -1) {
-        engine::log("save draw refused: every number up to %d is taken", QzGlobal::kLastDrawNumber);
+        engine::logError("save draw refused: every number up to %d is taken", QzGlobal::kLastDrawNumber);
         QzSaves::tellNotSaved("savefull");
         return;
     }
@@ -189,7 +190,7 @@ void DrawScene::saveFile() {
     // trust it; a failure is said too. The canvas outlives the save; a scene already left gets no tip.
     canvas->saveToFile(prefix + std::to_string(saveIndex) + ".png",
                        [](engine::RenderTexture* texture, const std::string& path, bool saved) {
-                           if (!saved) engine::log("save draw failed: %s", path.c_str());
+                           if (!saved) engine::logError("save draw failed: %s", path.c_str());
                            if (!texture->isRunning()) return;
                            if (!saved) {
                                QzSaves::tellNotSaved();

@@ -88,7 +88,7 @@ void WorkExport::exportSavedPicture(const std::string& path, const std::string& 
     if (picture->initWithImageFile(path, engine::UnmarkedPng::premultiplied)) {
         exportImage(picture, kind);
     } else {
-        engine::log("EXPORT: cannot read %s", path.c_str());
+        engine::logError("EXPORT: cannot read %s", path.c_str());
         QzSaves::tellNotSaved("exportfail");
     }
     picture->release();
@@ -115,7 +115,7 @@ void WorkExport::exportImage(engine::Image* picture, const std::string& kind) {
         [picture, path, kind](bool written) {
             picture->release();
             if (!written) {
-                engine::log("EXPORT: could not write %s", path.c_str());
+                engine::logError("EXPORT: could not write %s", path.c_str());
                 QzSaves::tellNotSaved("exportfail");
                 return;
             }

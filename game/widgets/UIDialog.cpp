@@ -1,6 +1,7 @@
 // UIDialog: the dimmer, the panel, the cross and the touches of a modal question.
 #include "widgets/UIDialog.h"
 
+#include "app/BackKey.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
@@ -62,6 +63,12 @@ bool UIDialog::init() {
         if (!pressingCancel_) onRelease({-1, -1});
     };
     engine::Director::instance().eventDispatcher().addEventListenerForNode(listener, this);
+    // The back key answers "no", as the cross does; nothing behind the dialog hears it.
+    BackKey::onBack(this, [this] {
+        VkHelper::playEffect("music/button.mp3", false);
+        close();
+        return true;
+    });
     return true;
 }
 

@@ -4,7 +4,7 @@
 // call finish(true) when it is answered "yes".
 //
 // Shown on a parent (normally the running scene) with tag kTag, one at a time. close() answers
-// "no" as the cross does; it is what the back key calls (openOn finds the open dialog).
+// "no" as the cross does; the back key calls it (BackKey), and openOn finds the open dialog.
 #pragma once
 
 #include <functional>

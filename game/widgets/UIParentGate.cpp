@@ -89,7 +89,7 @@ void UIParentGate::onRelease(engine::Vec2 world) {
     pressedKey_ = 0;
     VkHelper::playEffect("music/button.mp3", false);
     if (number != sequence_[static_cast<std::size_t>(entered_)]) {
-        engine::log("GATE: refused");
+        engine::logDebug("GATE: refused");
         finish(false);
         return;
     }
