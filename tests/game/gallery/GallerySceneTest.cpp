@@ -4,12 +4,13 @@
 // there for good, and a guided drawing opens in the guided-drawing scene in play mode.
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../sceneflow/SceneFixture.h"
+#include "app/BackKey.h"
 #include "core/QzSaves.h"
 #include "core/Random.h"
 #include "core/VkHelper.h"
@@ -296,6 +297,13 @@ TEST_P(GalleryDetailTest, OpensFullSizeClosesWithoutHarmAndDeletesForGood) {
     tap(detailChild("Image_view_back"));
     EXPECT_TRUE(gallery->detailPanel->isVisible()) << "the panel behind the question took a tap";
     tap(ask->cancelButton);
+    EXPECT_EQ(UIDialog::openOn(gallery), nullptr);
+    EXPECT_TRUE(gallery->detailPanel->isVisible());
+    EXPECT_TRUE(files.isFileExist(saveName(2, kind)));
+    // The back key answers the question "no" too, and goes no further.
+    tap(detailChild("Image_delete"));
+    ASSERT_NE(UIDialog::openOn(gallery), nullptr);
+    EXPECT_TRUE(BackKey::press());
     EXPECT_EQ(UIDialog::openOn(gallery), nullptr);
     EXPECT_TRUE(gallery->detailPanel->isVisible());
     EXPECT_TRUE(files.isFileExist(saveName(2, kind)));
