@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "core/JavaApi.h"
@@ -96,10 +97,12 @@ void WorkExport::exportSavedPicture(const std::string& path, const std::string& 
 
 void WorkExport::exportImage(engine::Image* picture, const std::string& kind) {
     const std::string folder = exportFolder();
-    const std::string path = uniqueName(folder, kindStem(kind));
+    // The name is taken on the worker, which runs one job after another, so two exports in quick
+    // succession never take the same one.
+    auto path = std::make_shared<std::string>();
     picture->retain();
     engine::runInBackground(
-        [picture, folder, path] {
+        [picture, folder, path, stem = kindStem(kind)] {
             // On its white page, as the child saw it: premultiplied colour + white under what is
             // not covered.
             engine::Image flat;
@@ -110,18 +113,20 @@ void WorkExport::exportImage(engine::Image* picture, const std::string& kind) {
                 for (std::size_t c = i; c < i + 3; ++c) p[c] = static_cast<std::uint8_t>(std::min(255u, p[c] + uncovered));
                 p[i + 3] = 255;
             }
-            return engine::FileUtils::instance().createDirectory(folder) && flat.saveToFile(path);
+            if (!engine::FileUtils::instance().createDirectory(folder)) return false;
+            *path = uniqueName(folder, stem);
+            return flat.saveToFile(*path);
         },
-        [picture, path, kind](bool written) {
+        [picture, path, folder, kind](bool written) {
             picture->release();
             if (!written) {
-                engine::logError("EXPORT: could not write %s", path.c_str());
+                engine::logError("EXPORT: could not write a copy into %s", folder.c_str());
                 QzSaves::tellNotSaved("exportfail");
                 return;
             }
-            engine::log("EXPORT: %s", path.c_str());
+            engine::log("EXPORT: %s", path->c_str());
             VkHelper::addTipLabel(QzGlobal::getInstance()->getString("exportok"), nullptr);
             VkHelper::playEffect("music/save.mp3", false);
-            JavaApi::JavaInterface("share", path, kind);
+            JavaApi::JavaInterface("share", *path, kind);
         });
 }
