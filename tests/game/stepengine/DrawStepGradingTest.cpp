@@ -25,6 +25,8 @@ protected:
 
     // A fresh drawing of the picture, its first step open, the left half of its piece painted.
     void openFirstStep() {
+        // As the scene does, the old step's nodes (and the calls pending on them) go with it.
+        if (step) step->rootContainer->removeFromParent();
         step.reset();
         step = openPicture();
         ASSERT_TRUE(step->stepReady);
