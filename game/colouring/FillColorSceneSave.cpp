@@ -119,7 +119,7 @@ void FillColorScene::onSave() {
                 QzSaves::tellNotSaved();
                 return;
             }
-            VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
+            VkHelper::addTextTip("saveok", nullptr);
             VkHelper::playEffect("music/save.mp3", false);
         });
     });
@@ -138,7 +138,7 @@ void FillColorScene::onBack() {
             FillSelectScene* list = SceneFlow::goTo<FillSelectScene>();
             if (!list) return;
             if (saved) {
-                VkHelper::addTipLabel(QzGlobal::getInstance()->getString("autosave"), list);
+                VkHelper::addTextTip("autosave", list);
             } else {
                 QzSaves::tellNotSaved("savefail", list);
             }

@@ -1,7 +1,6 @@
 // QzSaves: loading saved pictures and the "not saved" feedback.
 #include "core/QzSaves.h"
 
-#include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
@@ -17,6 +16,6 @@ engine::Texture2D* QzSaves::pictureTexture(const std::string& path) {
 }
 
 void QzSaves::tellNotSaved(const char* key, engine::Node* parent) {
-    VkHelper::addTipLabel(QzGlobal::getInstance()->getString(key), parent);
+    VkHelper::addTextTip(key, parent);
     VkHelper::playEffect(kNotSavedSound, false);
 }

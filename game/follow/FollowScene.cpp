@@ -136,7 +136,7 @@ void FollowScene::initBtns(engine::Node*) {
         remove->setVisible(true);
         // Gone for good once deleted: asked first, in a way a child does not answer by accident.
         new SpriteButton(remove, [this] {
-            UIHoldConfirm::show(this, QzGlobal::getInstance()->getString("delete_ask"), [this] {
+            UIHoldConfirm::show(this, "delete_ask", [this] {
                 resetWorkingFiles();
                 engine::SettingsStore::instance().setBool(pictureName, false);
                 SceneFlow::goTo<GalleryScene>();

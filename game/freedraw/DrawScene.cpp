@@ -196,7 +196,7 @@ void DrawScene::saveFile() {
                                QzSaves::tellNotSaved();
                                return;
                            }
-                           VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
+                           VkHelper::addTextTip("saveok", nullptr);
                            VkHelper::playEffect("music/save.mp3", false);
                        });
 }

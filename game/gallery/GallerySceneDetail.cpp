@@ -50,7 +50,7 @@ void GalleryScene::initDetailPanel() {
     // A work is gone for good once deleted: the child is asked first, in a way not answered by
     // accident; a "no" leaves the picture open.
     remove->setClickCallback([this](engine::Widget*) {
-        UIHoldConfirm::show(this, QzGlobal::getInstance()->getString("delete_ask"), [this] { deleteDetail(); });
+        UIHoldConfirm::show(this, "delete_ask", [this] { deleteDetail(); });
     });
 }
 

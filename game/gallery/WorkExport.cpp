@@ -125,7 +125,7 @@ void WorkExport::exportImage(engine::Image* picture, const std::string& kind) {
                 return;
             }
             engine::log("EXPORT: %s", path->c_str());
-            VkHelper::addTipLabel(QzGlobal::getInstance()->getString("exportok"), nullptr);
+            VkHelper::addTextTip("exportok", nullptr);
             VkHelper::playEffect("music/save.mp3", false);
             JavaApi::JavaInterface("share", *path, kind);
         });

@@ -167,6 +167,7 @@ void SelectScene::showExitDlg(engine::Node* parent) {
     bExitShowing = true;
     exitDialog = dialog;
     parent->addChild(exitDialog);
+    VkHelper::showDialogText(engine::findWidgetByName(dialogRoot, "Text_ask"), "exit_ask");
     // Leaving the game is for a grown-up to decide: the gate first; refused, the dialog stays.
     new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_ok"),
                      [parent] { UIParentGate::guard(parent, [] { engine::Director::instance().end(); }); });

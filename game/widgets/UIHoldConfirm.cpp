@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/Label.h"
@@ -50,17 +51,20 @@ private:
     }
 };
 
-UIHoldConfirm* UIHoldConfirm::show(engine::Node* parent, const std::string& question, std::function<void()> onConfirm,
-                                   std::function<void()> onCancel) {
+UIHoldConfirm* UIHoldConfirm::show(engine::Node* parent, const std::string& questionKey,
+                                   std::function<void()> onConfirm, std::function<void()> onCancel) {
     UIHoldConfirm* dialog = engine::createAutoreleased<UIHoldConfirm>();
     if (!dialog) return nullptr;
-    auto* label = engine::Label::createWithSystemFont(question, "", 36, {}, engine::TextHAlign::Center);
+    auto* label = engine::Label::createWithSystemFont(QzGlobal::getInstance()->getString(questionKey), "", 34, {},
+                                                      engine::TextHAlign::Center);
     label->setAnchorPoint({0.5f, 0.5f});
     label->setColor({70, 50, 40});
     const engine::Size size = dialog->panel->contentSize();
     label->setPosition(size.width / 2, size.height * 0.72f);
     dialog->panel->addChild(label);
-    return dialog->present(parent, std::move(onConfirm), std::move(onCancel)) ? dialog : nullptr;
+    if (!dialog->present(parent, std::move(onConfirm), std::move(onCancel))) return nullptr;
+    VkHelper::speakText(questionKey);
+    return dialog;
 }
 
 bool UIHoldConfirm::init() {

@@ -15,10 +15,11 @@ class UIHoldConfirm : public UIDialog {
 public:
     static constexpr float kHoldSeconds = 1.0f;
 
-    // Shows `question` on `parent` (null: the running scene). `onConfirm` runs once the tick has been
+    // Shows the question of text key `questionKey` (shown and spoken) on `parent` (null: the
+    // running scene). `onConfirm` runs once the tick has been
     // held long enough, `onCancel` (may be empty) when the dialog is closed instead. Null when a
     // dialog is open there already.
-    static UIHoldConfirm* show(engine::Node* parent, const std::string& question, std::function<void()> onConfirm,
+    static UIHoldConfirm* show(engine::Node* parent, const std::string& questionKey, std::function<void()> onConfirm,
                                std::function<void()> onCancel = nullptr);
 
     // How full the ring is, 0 ... 1.

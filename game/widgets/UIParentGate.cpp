@@ -35,6 +35,7 @@ void UIParentGate::guard(engine::Node* parent, std::function<void()> onPass) {
         return;
     }
     UIParentGate* gate = engine::createAutoreleased<UIParentGate>();
+    // Not read aloud: the gate is for those who can read it.
     if (gate) gate->present(parent, std::move(onPass), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -46,6 +47,11 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
         return 1;
     }
     bridge.install();
+    const std::string language =
+        options.language.empty()
+            ? systemLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))
+            : options.language;
+    bridge.tellLanguage(language);
 
     // The shared settings store holds the switch; the game reads it when it asks its question.
     if (options.parentGate >= 0) engine::SettingsStore::instance().setBool("parent_gate", options.parentGate == 1);

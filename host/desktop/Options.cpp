@@ -71,6 +71,8 @@ std::string usageText() {
            "                    watched) or silent (never answered)\n"
            "  --splash S        seconds until the host reports its splash screen over (default 0.3)\n"
            "  --mute            no audio device\n"
+           "  --lang TAG        the language of texts and voices, e.g. fr, pt-BR, ja (default:\n"
+           "                    from LC_ALL, LC_MESSAGES or LANG; English when it has none)\n"
            "  --parent-gate on|off  stores whether the grown-ups' question guards what leaves\n"
            "                    the game (exit, links out); it stays so for later runs\n"
            "  --preview FILE    show one file of the pack centred on the screen instead of the\n"
@@ -82,7 +84,8 @@ std::string usageText() {
            "Without a display qzdraw says so and exits with status 1 unless --headless is given.\n"
            "Exit status: 0 done, 1 the run failed (no display, a script check, a file that could not\n"
            "be written, a preview that could not be loaded), 2 bad options or a bad script.\n"
-           "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace: back; F11: fullscreen.\n";
+           "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace: back; F11: fullscreen.\n"
+           "Tab, Shift+Tab, arrows: move the focus ring; Space, Enter: press what it rings.\n";
 }
 
 std::string versionText() { return std::string("qzdraw ") + QZ_VERSION + "\n"; }
@@ -168,6 +171,8 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
             good = text(o.log);
         else if (name == "--preview")
             good = text(o.preview);
+        else if (name == "--lang")
+            good = text(o.language);
         else if (name == "--seconds")
             good = seconds(o.seconds);
         else if (name == "--splash")
@@ -202,6 +207,13 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
     }
     result.ok = true;
     return result;
+}
+
+std::string systemLanguage(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value && *value) return value;
+    }
+    return "";
 }
 
 std::string defaultDataDir(const char* xdgDataHome, const char* home) {

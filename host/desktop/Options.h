@@ -25,6 +25,7 @@ struct HostOptions {
     // --parent-gate on|off: stores the game's "parent_gate" setting before it starts; -1 leaves it.
     int parentGate = -1;
     std::string preview;
+    std::string language;  // empty: systemLanguage()
     bool help = false;
     bool version = false;
 };
@@ -49,6 +50,9 @@ std::string versionText();
 
 // $XDG_DATA_HOME/qzdraw/, else $HOME/.local/share/qzdraw/, else ./qzdraw-data/ (nulls allowed).
 std::string defaultDataDir(const char* xdgDataHome, const char* home);
+// The language of the desktop session: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty, as POSIX orders them (nulls allowed); "" when none is.
+std::string systemLanguage(const char* lcAll, const char* lcMessages, const char* lang);
 // The pack installed beside the executable (../share/qzdraw/pack), else the pack the build
 // writes, else the one installed at the configured prefix; the build's path when none exists.
 std::string defaultAssetsDir();

@@ -303,7 +303,8 @@ TEST_F(DrawSceneTest, SavesTakeTheFirstFreeNumberAndKeepItForTheVisit) {
     EXPECT_EQ(draw->getChildByTag(VkHelper::kTipTag), nullptr) << "nothing is said before the file is there";
     finishSave(draw->canvas->referenceCount() - 1);
     ASSERT_TRUE(exists(1));
-    EXPECT_EQ(takeEffects(), (std::vector<std::string>{"music/save.mp3"}));
+    EXPECT_EQ(takeEffects(), (std::vector<std::string>{"voice/en/saveok.mp3", "music/save.mp3"}))
+        << "the tip is spoken";
     EXPECT_NE(draw->getChildByTag(VkHelper::kTipTag), nullptr);
     {
         const ImageRef saved(decodeAsShown(file(1)));
@@ -359,7 +360,9 @@ TEST_F(DrawSceneTest, SavingNeverOverwritesAnotherWork) {
     EXPECT_EQ(qztest::readRaw(file(2)), second);
     for (int n = 3; n <= QzGlobal::kLastDrawNumber; ++n) ASSERT_EQ(qztest::readRaw(file(n)), "work " + std::to_string(n));
     EXPECT_FALSE(exists(QzGlobal::kLastDrawNumber + 1));
-    EXPECT_EQ(takeEffects(), (std::vector<std::string>{"music/button.mp3", QzSaves::kNotSavedSound}));
+    // Written and spoken, with the "not saved" sound.
+    EXPECT_EQ(takeEffects(),
+              (std::vector<std::string>{"music/button.mp3", "voice/en/savefull.mp3", QzSaves::kNotSavedSound}));
     const engine::Node* tip = draw->getChildByTag(VkHelper::kTipTag);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(dynamic_cast<engine::Label*>(tip->children().at(0))->string(),
@@ -404,7 +407,7 @@ TEST_F(DrawSceneTest, FailedSaveKeepsTheEarlierFileAndTheDrawing) {
     auto* label = dynamic_cast<engine::Label*>(tip->children().at(0));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->string(), QzGlobal::getInstance()->getString("savefail"));
-    EXPECT_EQ(takeEffects(), (std::vector<std::string>{QzSaves::kNotSavedSound}));
+    EXPECT_EQ(takeEffects(), (std::vector<std::string>{"voice/en/savefail.mp3", QzSaves::kNotSavedSound}));
     bool logged = false;
     for (const std::string& line : engine::capturedLogLines()) logged |= line.rfind("FILE:", 0) == 0;
     engine::setLogCapture(false);

@@ -212,7 +212,7 @@ TEST_F(GallerySceneTest, AnExportThatFailsSaysSo) {
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(dynamic_cast<engine::Label*>(tip->children().at(0))->string(),
               QzGlobal::getInstance()->getString("exportfail"));
-    EXPECT_EQ(takeEffects(), std::vector<std::string>{QzSaves::kNotSavedSound});
+    EXPECT_EQ(takeEffects(), (std::vector<std::string>{"voice/en/exportfail.mp3", QzSaves::kNotSavedSound}));
     for (const scenes::HostCall& call : hostCalls) EXPECT_NE(call[0], "share");
 }
 
