@@ -3,6 +3,7 @@
 
 #include "core/JsonConfig.h"
 #include "core/QzGlobal.h"
+#include "core/Thumbnails.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/RenderTexture.h"
@@ -74,6 +75,7 @@ void ColouringSave::write(int n, int generation, engine::RenderTexture* picture,
             engine::logWarning("FILL: picture %d left staged, to be finished when next read", n);
         // The list and the gallery must load the new image, not a cached older one.
         engine::TextureCache::instance().removeTextureForKey(picturePath(n));
+        Thumbnails::refresh(picturePath(n));
         if (done) done(true);
     };
     engine::RenderTexture::SaveOptions options;

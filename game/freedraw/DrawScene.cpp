@@ -11,6 +11,7 @@
 #include "core/QzGlobal.h"
 #include "core/QzMath.h"
 #include "core/QzSaves.h"
+#include "core/Thumbnails.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -190,7 +191,11 @@ void DrawScene::saveFile() {
     // trust it; a failure is said too. The canvas outlives the save; a scene already left gets no tip.
     canvas->saveToFile(prefix + std::to_string(saveIndex) + ".png",
                        [](engine::RenderTexture* texture, const std::string& path, bool saved) {
-                           if (!saved) engine::logError("save draw failed: %s", path.c_str());
+                           if (saved) {
+                               Thumbnails::refresh(path);
+                           } else {
+                               engine::logError("save draw failed: %s", path.c_str());
+                           }
                            if (!texture->isRunning()) return;
                            if (!saved) {
                                QzSaves::tellNotSaved();

@@ -25,6 +25,8 @@ struct HostOptions {
     // --parent-gate on|off: stores the game's "parent_gate" setting before it starts; -1 leaves it.
     int parentGate = -1;
     std::string preview;
+    bool checkRedraw = false;  // compare every partly redrawn frame with a full redraw
+    int renderThreads = 0;     // 0: the screen's default
     std::string language;  // empty: systemLanguage()
     bool help = false;
     bool version = false;

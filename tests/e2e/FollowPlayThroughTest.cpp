@@ -60,7 +60,8 @@ protected:
 };
 
 TEST_F(FollowPlayThrough, DrawingTheFishSavesItPlaysItAndShowsItInTheList) {
-    const qztest::PlayResult r = play("follow_playthrough.qzs");
+    // Every frame of the run, drawn only where it changed, is also drawn in full and compared.
+    const qztest::PlayResult r = play("follow_playthrough.qzs", {"--check-redraw"});
     ASSERT_EQ(r.run.status, 0) << r.run.output;
 
     EXPECT_EQ(r.count({"level", "fd_fish", "1"}), 1);
