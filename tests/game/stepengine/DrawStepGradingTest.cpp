@@ -25,7 +25,7 @@ protected:
 
     // A fresh drawing of the picture, its first step open, the left half of its piece painted.
     void openFirstStep() {
-        // As the scene does, the old step's nodes (and the calls pending on them) go with it.
+        // The drawing's delayed calls hold the step engine: they go with its container.
         if (step) step->rootContainer->removeFromParent();
         step.reset();
         step = openPicture();
