@@ -53,18 +53,35 @@ TEST_F(Export, GalleryCopiesAreStandardPicturesInThePicturesFolder) {
     const std::uint8_t* page = draw.at(100, 100);
     EXPECT_EQ(page[0] + page[1] + page[2], 3 * 255);
 
-    // The guided drawing as the character on its stage: a full picture, mostly the white page,
-    // with the character in it, and none of the buttons.
+    // The guided drawing as the character on its stage: a full picture with the orange cat in it,
+    // and none of the buttons (the blue back button of the screen is not in the copy).
     const qztest::PlainPng follow = qztest::readPlainPng(character);
     ASSERT_TRUE(follow.ok());
     EXPECT_EQ(follow.width, 1334);
-    int drawn = 0;
+    int orange = 0;
     for (int row = 0; row < follow.height; ++row) {
-        for (int x = 0; x < follow.width; ++x) drawn += follow.at(x, row)[0] + follow.at(x, row)[1] + follow.at(x, row)[2] < 600;
+        for (int x = 0; x < follow.width; ++x) {
+            const std::uint8_t* p = follow.at(x, row);
+            orange += p[0] > 200 && p[1] > 120 && p[1] < 190 && p[2] < 110;
+        }
     }
-    EXPECT_GT(drawn, 5000) << "no character";
-    const std::uint8_t* corner = follow.at(80, 80);  // where the back button sits on screen
-    EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * 255) << "the buttons are not part of the copy";
+    EXPECT_GT(orange, 5000) << "no character";
+    // Over the back button's square (top left) the copy differs from the screen; over the middle
+    // of the sky, away from the buttons and the tip, it is the same.
+    const engine::DecodedPng screen = loadPng(workDir() + "export-follow.png");
+    auto differing = [&](int x0, int row0, int x1, int row1) {
+        int n = 0;
+        for (int row = row0; row < row1; ++row) {
+            for (int x = x0; x < x1; ++x) {
+                const qztest::Rgba shown = qztest::pixelAt(screen, x, row);
+                const std::uint8_t* copy = follow.at(x, row);
+                n += std::abs(shown.r - copy[0]) + std::abs(shown.g - copy[1]) + std::abs(shown.b - copy[2]) > 60;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(differing(40, 40, 120, 120), 2000) << "the buttons are part of the copy";
+    EXPECT_LT(differing(450, 150, 900, 200), 100) << "the stage is not the one shown";
 
     // Deleting waited for the held tick: a quick tap kept the drawing.
     EXPECT_FALSE(std::filesystem::exists(dataDir() + "savedraw1.png"));
