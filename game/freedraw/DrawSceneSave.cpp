@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/QzGlobal.h"
+#include "core/QzSaves.h"
 #include "core/Thumbnails.h"
 #include "core/VkHelper.h"
 #include "engine/base/Log.h"
@@ -19,33 +20,42 @@
 void DrawScene::saveFile() {
     const std::string& prefix = QzGlobal::getInstance()->drawPrefix;
     if (saveIndex == -1) saveIndex = VkHelper::getNewIndex(prefix);
-    // "Saved!" is only said once the file is really there: a child (and a parent) must be able to
-    // trust it. The canvas outlives the save; a scene already left gets no tip.
+    // Every number is taken: no other work is overwritten, and the child hears why.
+    if (saveIndex == -1) {
+        engine::logError("save draw refused: every number up to %d is taken", QzGlobal::kLastDrawNumber);
+        QzSaves::tellNotSaved("savefull");
+        return;
+    }
     // The log as it is now goes with this picture, even when the scene is left before it is written.
     std::optional<StrokeLog> log;
     if (logComplete) log = strokeLog;
+    // "Saved!" is only said once the file is really there: a child (and a parent) must be able to
+    // trust it; a failure is said too. The canvas outlives the save; a scene already left gets no tip.
     canvas->saveToFile(prefix + std::to_string(saveIndex) + ".png",
                        [log = std::move(log)](engine::RenderTexture* texture, const std::string& path, bool saved) {
-                           if (!saved) {
+                           if (saved) {
+                               Thumbnails::refresh(path);
+                               StrokeLog::writeBeside(log, path);
+                           } else {
                                engine::logError("save draw failed: %s", path.c_str());
+                           }
+                           if (!texture->isRunning()) return;
+                           if (!saved) {
+                               QzSaves::tellNotSaved();
                                return;
                            }
-                           Thumbnails::refresh(path);
-                           StrokeLog::writeBeside(log, path);
-                           if (!texture->isRunning()) return;
                            VkHelper::addTextTip("saveok", nullptr);
                            VkHelper::playEffect("music/save.mp3", false);
                        });
 }
 
-// The file holds the canvas's own bytes (premultiplied), so they go back unchanged.
 bool DrawScene::loadSaved(int number) {
     const std::string path = engine::FileUtils::instance().writablePath() + QzGlobal::getInstance()->drawPrefix +
                              std::to_string(number) + ".png";
-    engine::Image::setPNGPremultipliedAlphaEnabled(false);
+    // Premultiplied, as the canvas is: a standard save gives back the canvas's very bytes, and an
+    // older save without the straight-alpha marker holds them as they are.
     engine::Image* image = new engine::Image();
-    const bool read = image->initWithImageFile(path);
-    engine::Image::setPNGPremultipliedAlphaEnabled(true);
+    const bool read = image->initWithImageFile(path, engine::UnmarkedPng::premultiplied);
     const bool fits = read && image->width() == canvas->width() && image->height() == canvas->height();
     if (fits) {
         // Image rows are top first; the canvas keeps its bottom row first.

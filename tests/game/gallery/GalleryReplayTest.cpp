@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "freedraw/DrawScene.h"
 #include "shared/StrokeLog.h"
+#include "widgets/UIHoldConfirm.h"
 
 namespace {
 
@@ -109,6 +110,9 @@ TEST_F(GalleryReplayTest, ContinueOpensTheDrawingToGoOnAndDeleteTakesTheLogAlong
 
     gallery = openOnDrawing();
     tap(child(gallery, "Image_delete"));
+    auto* ask = dynamic_cast<UIHoldConfirm*>(UIDialog::openOn(gallery));
+    ASSERT_NE(ask, nullptr);
+    hold(ask->confirmButton, UIHoldConfirm::kHoldSeconds + 0.1);
     EXPECT_FALSE(files.isFileExist(drawing(2)));
     EXPECT_FALSE(files.isFileExist(StrokeLog::pathFor(drawing(2))));
 }
