@@ -24,6 +24,7 @@
 #include "freedraw/UIPenSelect.h"
 #include "home/SelectScene.h"
 #include "widgets/SpriteButton.h"
+#include "widgets/UIHoldConfirm.h"
 #include "widgets/UIUndoButtons.h"
 
 namespace {
@@ -115,8 +116,13 @@ void DrawScene::initBtns() {
                                                       [] { SceneFlow::goTo<SelectScene>(); }));
     new SpriteButton(engine::findWidgetByName(rootPanel, "Button_save"), [this] { saveFile(); });
     undoButtons_ = std::make_unique<UIUndoButtons>(rootPanel, history, [this] { endStroke(); });
+    // Asked first, with the tick to hold as before a delete: a page cleared by accident is a
+    // fright, even though one undo brings it back.
     if (engine::Widget* page = engine::findWidgetByName(rootPanel, "Button_newpage")) {
-        new SpriteButton(page, [this] { freshPage(); });
+        new SpriteButton(page, [this] {
+            endStroke();
+            UIHoldConfirm::show(this, "newpage_ask", [this] { freshPage(); });
+        });
     }
 }
 

@@ -44,6 +44,7 @@ const std::map<std::string, TextBox> kBoxes = {
     {"exit_ask", kDialog}, {"update_ask", kDialog}, {"update_wait", kDialog},
     {"savefail", kTip},    {"savefull", kTip},      {"exportok", kTip},
     {"exportfail", kTip},  {"delete_ask", kQuestion}, {"gate_ask", kGate},
+    {"newpage_ask", kQuestion},
 };
 
 TEST(TextFitPack, EveryTextFitsItsBoxInEveryLanguage) {

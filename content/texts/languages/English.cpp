@@ -19,6 +19,7 @@ Language english() {
                 {"savefail", "Could not save.\nPlease try again."},
                 {"savefull", "The gallery is full.\nDelete one first."},
                 {"delete_ask", "Delete this picture?\nHold the green tick."},
+                {"newpage_ask", "A fresh page?\nHold the green tick."},
                 {"gate_ask", "For grown-ups:\ntouch them in order"},
                 {"exportok", "A copy is in your\npictures folder."},
                 {"exportfail", "Could not make\na copy."},

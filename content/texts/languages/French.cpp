@@ -20,6 +20,7 @@ Language french() {
                 {"savefail", "Pas enregistré.\nEssaie encore !"},
                 {"savefull", "Galerie pleine !\nEfface un dessin."},
                 {"delete_ask", "Effacer ce dessin ?\nReste appuyé sur le vert."},
+                {"newpage_ask", "Une nouvelle page ?\nReste appuyé sur le vert."},
                 {"gate_ask", "Pour les adultes : touche\nles chiffres dans l'ordre"},
                 {"exportok", "Une copie est\ndans tes images."},
                 {"exportfail", "Impossible de\nfaire une copie."},

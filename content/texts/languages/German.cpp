@@ -19,6 +19,7 @@ Language german() {
                 {"savefail", "Nicht gespeichert.\nVersuch es nochmal!"},
                 {"savefull", "Galerie ist voll!\nLösch erst ein Bild."},
                 {"delete_ask", "Dieses Bild löschen?\nHalte den grünen Haken."},
+                {"newpage_ask", "Ein neues Blatt?\nHalte den grünen Haken."},
                 {"gate_ask", "Für Erwachsene: tippe die\nZahlen der Reihe nach"},
                 {"exportok", "Eine Kopie liegt\nin deinen Bildern."},
                 {"exportfail", "Die Kopie ging\nleider nicht."},

@@ -19,6 +19,7 @@ Language italian() {
                 {"savefail", "Non salvato.\nRiprova!"},
                 {"savefull", "Galleria piena!\nCancellane uno."},
                 {"delete_ask", "Cancellare il disegno?\nTieni premuto il verde."},
+                {"newpage_ask", "Un foglio nuovo?\nTieni premuto il verde."},
                 {"gate_ask", "Per gli adulti: tocca i\nnumeri in ordine"},
                 {"exportok", "Una copia è\nnelle tue immagini."},
                 {"exportfail", "Impossibile\nfare la copia."},

@@ -19,6 +19,7 @@ Language portugueseBrazil() {
                 {"savefail", "Não foi salvo.\nTente de novo!"},
                 {"savefull", "Galeria cheia!\nApague um antes."},
                 {"delete_ask", "Apagar este desenho?\nSegure o sinal verde."},
+                {"newpage_ask", "Uma folha nova?\nSegure o sinal verde."},
                 {"gate_ask", "Para adultos: toque os\nnúmeros em ordem"},
                 {"exportok", "Uma cópia está\nnas suas imagens."},
                 {"exportfail", "Não deu para\nfazer a cópia."},

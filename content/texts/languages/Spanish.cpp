@@ -19,6 +19,7 @@ Language spanish() {
                 {"savefail", "No se guardó.\n¡Prueba otra vez!"},
                 {"savefull", "¡Galería llena!\nBorra un dibujo."},
                 {"delete_ask", "¿Borrar este dibujo?\nMantén pulsado el verde."},
+                {"newpage_ask", "¿Una hoja nueva?\nMantén pulsado el verde."},
                 {"gate_ask", "Para adultos: toca\nlos números en orden"},
                 {"exportok", "Hay una copia\nen tus imágenes."},
                 {"exportfail", "No se pudo\nhacer la copia."},

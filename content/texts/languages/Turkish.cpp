@@ -19,6 +19,7 @@ Language turkish() {
                 {"savefail", "Kaydedilemedi.\nTekrar dene!"},
                 {"savefull", "Galeri dolu!\nÖnce birini sil."},
                 {"delete_ask", "Bu resim silinsin mi?\nYeşil işarete basılı tut."},
+                {"newpage_ask", "Yeni bir sayfa mı?\nYeşil işarete basılı tut."},
                 {"gate_ask", "Yetişkinler için: sayılara\nsırayla dokun"},
                 {"exportok", "Bir kopyası\nResimler'de."},
                 {"exportfail", "Kopya\nyapılamadı."},

@@ -25,6 +25,7 @@
 #include "freedraw/DrawReplay.h"
 #include "freedraw/DrawScene.h"
 #include "shared/ReplayExport.h"
+#include "widgets/UIHoldConfirm.h"
 #include "freedraw/UIPenSelect.h"
 #include "support/PlainPng.h"
 
@@ -461,7 +462,17 @@ TEST_F(DrawSceneTest, UndoAndRedoGiveBackTheCanvasAsItWas) {
     tap(draw->penPanel->eraser);
     stroke({{300, 300}, {380, 310}, {460, 300}});
     states.push_back(canvasBytes());
+    // The fresh page asks first: closed with the cross, nothing happens; the tick held, it clears.
     tap(widget("Button_newpage"));
+    auto* ask = dynamic_cast<UIHoldConfirm*>(UIDialog::openOn(draw));
+    ASSERT_NE(ask, nullptr);
+    ask->close();
+    EXPECT_EQ(canvasBytes(), states.back());
+    director.runFor(0.6);  // the button takes a press again after half a second
+    tap(widget("Button_newpage"));
+    ask = dynamic_cast<UIHoldConfirm*>(UIDialog::openOn(draw));
+    ASSERT_NE(ask, nullptr);
+    hold(ask->confirmButton, UIHoldConfirm::kHoldSeconds + 0.1);
     states.push_back(canvasBytes());
     ASSERT_EQ(states.back(), states.front()) << "a fresh page is blank";
     EXPECT_TRUE(undo->isBright());
