@@ -40,7 +40,8 @@ struct ColouringPicture {
     std::function<void(Canvas&)> details;
 };
 
-// The pictures, one function each (OutdoorPictures.cpp, AnimalPictures.cpp, ThingPictures.cpp).
+// The pictures, one function each (OutdoorPictures.cpp, AnimalPictures.cpp, ThingPictures.cpp,
+// CreaturePictures.cpp, VehiclePictures.cpp, FoodPictures.cpp, FantasyPictures.cpp).
 ColouringPicture housePicture();
 ColouringPicture flowerPicture();
 ColouringPicture treePicture();
@@ -50,6 +51,27 @@ ColouringPicture catPicture();
 ColouringPicture carPicture();
 ColouringPicture rocketPicture();
 ColouringPicture iceCreamPicture();
+ColouringPicture owlPicture();
+ColouringPicture turtlePicture();
+ColouringPicture snailPicture();
+ColouringPicture elephantPicture();
+ColouringPicture penguinPicture();
+ColouringPicture ladybirdPicture();
+ColouringPicture lionPicture();
+ColouringPicture trainPicture();
+ColouringPicture sailboatPicture();
+ColouringPicture balloonPicture();
+ColouringPicture tractorPicture();
+ColouringPicture planePicture();
+ColouringPicture cupcakePicture();
+ColouringPicture pizzaPicture();
+ColouringPicture fruitBowlPicture();
+ColouringPicture cakePicture();
+ColouringPicture cactusPicture();
+ColouringPicture castlePicture();
+ColouringPicture dragonPicture();
+ColouringPicture unicornPicture();
+ColouringPicture mushroomHousePicture();
 
 // Writes "gaming/frame<n>.png", "gaming/frame<n>_list.plist" (+ page) and "gaming/frame<n>.json".
 void writeColouringPicture(Pack& pack, int number, const ColouringPicture& picture);

@@ -64,7 +64,8 @@ protected:
 
 TEST_F(GallerySceneTest, EachViewListsTheSavesOfItsRangeInAscendingOrder) {
     for (int n : {7, 1, 3, 99, 100}) writePng(saveName(n, 1), 40, 30, kRed);
-    for (int n : {9, 1, 10}) writePng(saveName(n, 2), 40, 30, kRed);
+    // Every picture of the colouring catalogue (30 shipped) is listed; 31 has no picture.
+    for (int n : {9, 1, 10, 30, 31}) writePng(saveName(n, 2), 40, 30, kRed);
     saveFollow(3);
     saveFollow(1);
     saveFollow(2);
@@ -76,7 +77,7 @@ TEST_F(GallerySceneTest, EachViewListsTheSavesOfItsRangeInAscendingOrder) {
     openGallery();
     EXPECT_EQ(tagsOf(gallery->viewMenus[0]), (std::vector<int>{1, 3, 100}));
     EXPECT_EQ(tagsOf(gallery->viewMenus[1]), (std::vector<int>{1, 3, 7, 99}));
-    EXPECT_EQ(tagsOf(gallery->viewMenus[2]), (std::vector<int>{1, 9}));
+    EXPECT_EQ(tagsOf(gallery->viewMenus[2]), (std::vector<int>{1, 9, 10, 30}));
 
     for (const CircleMenu* menu : gallery->viewMenus) {
         EXPECT_EQ(menu->parent(), gallery->codePanel);
