@@ -104,16 +104,16 @@ ColouringPicture snailPicture() {
     ColouringPicture p{"snail", 12, false, {}, {}};
     auto& r = p.regions;
     r.push_back({[](Canvas& c) { meadow(c, 560); }, {}});
-    r.push_back({[](Canvas& c) { c.roundedRect(595, 420, 34, 150, 10); }, {}});  // mushroom stalks
+    r.push_back({[](Canvas& c) { c.roundedRect(105, 420, 34, 150, 10); }, {}});  // mushroom stalk
     r.push_back({[](Canvas& c) {
                      cairo_t* cr = c.cr();
                      cairo_new_sub_path(cr);
-                     cairo_move_to(cr, 530, 430);
-                     cairo_curve_to(cr, 530, 330, 695, 330, 695, 430);
+                     cairo_move_to(cr, 40, 430);
+                     cairo_curve_to(cr, 40, 330, 205, 330, 205, 430);
                      cairo_close_path(cr);
                  },
                  {}});  // mushroom cap
-    for (Pt s : {Pt{575, 395}, Pt{615, 370}, Pt{655, 400}})
+    for (Pt s : {Pt{85, 395}, Pt{122, 370}, Pt{165, 400}})
         r.push_back({[s](Canvas& c) { circle(c, s.x, s.y, 12); }, {}});  // its spots
     r.push_back({[](Canvas& c) {  // body, from the tail to the head
                      smoothClosed(c, {{90, 560}, {250, 540}, {430, 535}, {500, 470}, {540, 330},
@@ -125,14 +125,14 @@ ColouringPicture snailPicture() {
         r.push_back({[i](Canvas& c) { circle(c, 330 + i * 12, 360 - i * 6, 115 - i * 28); }, {}});
     r.push_back({[](Canvas& c) { circle(c, 553, 262, 16); }, {}});  // eye stalk tips
     r.push_back({[](Canvas& c) { circle(c, 612, 270, 16); }, {}});
-    r.push_back({[](Canvas& c) { circle(c, 150, 200, 12); }, {}});  // a drop of dew
+    r.push_back({[](Canvas& c) { circle(c, 150, 200, 14); }, {}});  // a drop of dew
     p.details = [](Canvas& c) {
         inkLine(c, {{562, 330}, {555, 278}}, 5);
         inkLine(c, {{590, 325}, {608, 285}}, 5);
         inkDot(c, 556, 265, 5);
         inkDot(c, 615, 273, 5);
         inkCurve(c, {{560, 400}, {578, 414}, {596, 402}}, 5);  // smile
-        inkCurve(c, {{80, 300}, {120, 285}, {160, 300}}, 4);    // grass blades in the wind
+        inkCurve(c, {{620, 300}, {660, 285}, {700, 300}}, 4);  // the wind
     };
     return p;
 }
@@ -142,7 +142,7 @@ ColouringPicture elephantPicture() {
     auto& r = p.regions;
     r.push_back({[](Canvas& c) { meadow(c, 590); }, {}});
     r.push_back({[](Canvas& c) { c.ellipse(140, 90, 52, 64); }, {}});  // balloon
-    r.push_back({[](Canvas& c) { polygon(c, {{130, 152}, {150, 152}, {140, 166}}); }, {}});
+    r.push_back({[](Canvas& c) { polygon(c, {{118, 148}, {162, 148}, {140, 180}}); }, {}});
     r.push_back({[](Canvas& c) { c.roundedRect(210, 430, 70, 160, 20); }, {}});  // legs
     r.push_back({[](Canvas& c) { c.roundedRect(440, 430, 70, 160, 20); }, {}});
     r.push_back({[](Canvas& c) { c.ellipse(370, 400, 210, 140); }, {}});  // body
@@ -163,7 +163,7 @@ ColouringPicture elephantPicture() {
     r.push_back({[](Canvas& c) { circle(c, 560, 250, 18); }, {}});  // eye
     p.details = [](Canvas& c) {
         pupil(c, 563, 253, 8, 10);
-        inkCurve(c, {{140, 168}, {170, 260}, {150, 340}, {175, 420}}, 3);  // the balloon's string
+        inkCurve(c, {{140, 180}, {170, 260}, {150, 340}, {175, 420}}, 3);  // the balloon's string
         inkCurve(c, {{130, 60}, {122, 80}, {126, 100}}, 4);                 // its shine
         for (double y : {420.0, 445.0}) inkCurve(c, {{590, y}, {605, y + 6}, {618, y}}, 3);  // trunk folds
         inkLine(c, {{110, 455}, {150, 470}}, 5);
@@ -178,7 +178,7 @@ ColouringPicture penguinPicture() {
     r.push_back({[](Canvas& c) { polygon(c, {{-20, 560}, {60, 380}, {150, 470}, {230, 400}, {300, 560}}); }, {}});
     r.push_back({[](Canvas& c) { polygon(c, {{430, 560}, {520, 420}, {600, 470}, {680, 330}, {740, 560}}); }, {}});
     for (Pt s : {Pt{90, 80}, Pt{200, 140}, Pt{600, 70}, Pt{660, 200}, Pt{120, 270}})
-        r.push_back({[s](Canvas& c) { star(c, s.x, s.y, 24, 11, 6); }, {}});  // snowflakes
+        r.push_back({[s](Canvas& c) { star(c, s.x, s.y, 19, 9, 6); }, {}});  // snowflakes
     r.push_back({[](Canvas& c) { c.ellipse(300, 585, 45, 18); }, {}});  // feet
     r.push_back({[](Canvas& c) { c.ellipse(420, 585, 45, 18); }, {}});
     r.push_back({[](Canvas& c) { c.ellipse(360, 390, 150, 200); }, {}});  // body

@@ -51,10 +51,10 @@ ColouringPicture castlePicture() {
     ColouringPicture p{"castle", 27, false, {}, {}};
     auto& r = p.regions;
     r.push_back({[](Canvas& c) { meadow(c, 590); }, {}});
-    r.push_back({[](Canvas& c) { scalloped(c, 600, 70, 80, 30, 7, 12); }, {}});
+    r.push_back({[](Canvas& c) { scalloped(c, 505, 70, 70, 28, 7, 12); }, {}});
     r.push_back({[](Canvas& c) { c.roundedRect(170, 330, 380, 230, 4); }, {}});  // the wall
-    for (int i = 0; i < 6; ++i)                                                   // battlements
-        r.push_back({[i](Canvas& c) { c.roundedRect(185 + i * 60, 300, 36, 36, 3); }, {}});
+    for (double x : {192.0, 250.0, 434.0, 492.0})  // battlements, between the towers
+        r.push_back({[x](Canvas& c) { c.roundedRect(x, 300, 36, 36, 3); }, {}});
     tower(r, 60, 250, 120);
     tower(r, 540, 250, 120);
     tower(r, 300, 170, 120);
@@ -159,7 +159,7 @@ ColouringPicture unicornPicture() {
         r.push_back({[i](Canvas& c) { leaf(c, {470 - i * 12.0, 240 + i * 55.0}, {410 - i * 15.0, 300 + i * 55.0}, 40); },
                      {}});
     for (Pt s : {Pt{110, 90}, Pt{610, 80}, Pt{360, 40}})
-        r.push_back({[s](Canvas& c) { star(c, s.x, s.y, 24, 10, 5); }, {}});
+        r.push_back({[s](Canvas& c) { star(c, s.x, s.y, 19, 8, 5); }, {}});
     p.details = [](Canvas& c) {
         pupil(c, 520, 262, 8, 10);
         inkDot(c, 575, 292, 4);
@@ -200,7 +200,7 @@ ColouringPicture mushroomHousePicture() {
                      },
                      {}});
     }
-    for (Pt b : {Pt{140, 110}, Pt{600, 100}}) r.push_back({[b](Canvas& c) { heart(c, b.x, b.y, 40); }, {}});
+    for (Pt b : {Pt{140, 110}, Pt{600, 100}}) r.push_back({[b](Canvas& c) { heart(c, b.x, b.y, 34); }, {}});
     p.details = [](Canvas& c) {
         inkDot(c, 392, 560, 6);
         for (double x : {255.0, 465.0}) {

@@ -82,9 +82,9 @@ ColouringPicture fruitBowlPicture() {
                                       {440, 270}});
                  },
                  {}});
-    const Pt grapes[] = {{360, 300}, {335, 330}, {385, 330}, {310, 360}, {360, 360}, {410, 360}, {335, 390},
-                         {385, 390}, {360, 420}};
-    for (Pt g : grapes) r.push_back({[g](Canvas& c) { circle(c, g.x, g.y, 22); }, {}});
+    const Pt grapes[] = {{360, 260}, {335, 290}, {385, 290}, {310, 320}, {360, 320}, {410, 320}, {335, 350},
+                         {385, 350}, {360, 375}};
+    for (Pt g : grapes) r.push_back({[g](Canvas& c) { circle(c, g.x, g.y, 19); }, {}});
     r.push_back({[](Canvas& c) {  // the bowl
                      cairo_t* cr = c.cr();
                      cairo_new_sub_path(cr);
@@ -103,7 +103,7 @@ ColouringPicture fruitBowlPicture() {
     p.details = [](Canvas& c) {
         inkCurve(c, {{250, 272}, {246, 250}, {252, 232}}, 5);  // stalks
         inkCurve(c, {{470, 222}, {476, 200}, {490, 185}}, 5);
-        inkCurve(c, {{360, 278}, {362, 262}, {372, 250}}, 5);
+        inkCurve(c, {{360, 238}, {362, 222}, {372, 210}}, 5);
         for (int i = 0; i < 6; ++i) {
             const double a = kPi + i * kPi / 6;
             inkLine(c, {{610, 640}, {610 + 42 * std::cos(a), 640 + 22 * std::sin(a)}}, 3);

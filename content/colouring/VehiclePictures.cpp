@@ -64,7 +64,7 @@ ColouringPicture sailboatPicture() {
     r.push_back({[](Canvas& c) { circle(c, 120, 110, 60); }, {}});  // sun
     r.push_back({[](Canvas& c) { scalloped(c, 560, 80, 80, 32, 7, 14, 10); }, {}});
     for (double x : {80.0, 560.0, 650.0})  // far-off islands on the horizon
-        r.push_back({[x](Canvas& c) { c.ellipse(x, 480, 55, 30); }, {}});
+        r.push_back({[x](Canvas& c) { c.ellipse(x, 455, 60, 48); }, {}});
     r.push_back({[](Canvas& c) {  // the sea
                      cairo_t* cr = c.cr();
                      cairo_new_sub_path(cr);
