@@ -222,7 +222,7 @@ ColouringPicture ladybirdPicture() {
     const Pt spots[] = {{270, 300}, {450, 300}, {240, 420}, {480, 420}, {290, 510}, {430, 510}, {360, 380}};
     for (Pt s : spots) r.push_back({[s](Canvas& c) { circle(c, s.x, s.y, 30); }, {}});
     for (Pt s : {Pt{300, 140}, Pt{420, 140}}) r.push_back({[s](Canvas& c) { circle(c, s.x, s.y, 20); }, {}});
-    for (Pt s : {Pt{320, 560}, Pt{400, 560}, Pt{360, 470}})
+    for (Pt s : {Pt{320, 560}, Pt{400, 560}, Pt{395, 465}})
         r.push_back({[s](Canvas& c) { circle(c, s.x, s.y, 12); }, {}});  // tiny spots
     p.details = [](Canvas& c) {
         inkLine(c, {{360, 195}, {360, 565}}, 6);  // where the wing cases meet

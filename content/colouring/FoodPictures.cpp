@@ -55,7 +55,7 @@ ColouringPicture pizzaPicture() {
     for (Pt s : {Pt{260, 240}, Pt{460, 240}, Pt{370, 330}, Pt{330, 450}})
         r.push_back({[s](Canvas& c) { circle(c, s.x, s.y, 34); }, {}});  // salami
     for (Pt s : {Pt{340, 240}, Pt{420, 300}, Pt{300, 330}, Pt{390, 420}, Pt{520, 225}, Pt{200, 225}})
-        r.push_back({[s](Canvas& c) { circle(c, s.x, s.y, 12); }, {}});  // olives
+        r.push_back({[s](Canvas& c) { circle(c, s.x, s.y, 15); }, {}});  // olives
     for (Pt s : {Pt{300, 270}, Pt{410, 370}})
         r.push_back({[s](Canvas& c) { leaf(c, {s.x - 22, s.y + 10}, {s.x + 22, s.y - 10}, 18); }, {}});  // basil
     p.details = [](Canvas& c) {

@@ -10,7 +10,7 @@
 namespace content {
 namespace {
 
-void sail(Canvas& c) { polygon(c, {{370, 90}, {370, 440}, {600, 440}}); }
+void sail(Canvas& c) { polygon(c, {{386, 90}, {386, 440}, {610, 440}}); }
 void balloonEnvelope(Canvas& c) {
     smoothClosed(c, {{360, 40}, {500, 90}, {545, 220}, {480, 360}, {400, 430}, {320, 430}, {240, 360},
                      {175, 220}, {220, 90}});
@@ -63,7 +63,7 @@ ColouringPicture sailboatPicture() {
     auto& r = p.regions;
     r.push_back({[](Canvas& c) { circle(c, 120, 110, 60); }, {}});  // sun
     r.push_back({[](Canvas& c) { scalloped(c, 560, 80, 80, 32, 7, 14, 10); }, {}});
-    for (double x : {80.0, 560.0, 650.0})  // far-off islands on the horizon
+    for (double x : {70.0, 660.0})  // far-off islands on the horizon
         r.push_back({[x](Canvas& c) { c.ellipse(x, 455, 60, 48); }, {}});
     r.push_back({[](Canvas& c) {  // the sea
                      cairo_t* cr = c.cr();
@@ -78,11 +78,11 @@ ColouringPicture sailboatPicture() {
                      cairo_close_path(cr);
                  },
                  {}});
-    r.push_back({[](Canvas& c) { c.roundedRect(362, 80, 16, 380, 6); }, {}});  // mast
+    r.push_back({[](Canvas& c) { c.roundedRect(350, 70, 30, 390, 8); }, {}});  // mast
     r.push_back({sail, {}});
     r.push_back({[](Canvas& c) { band(c, 250, 310); }, sail});  // stripe on the sail
-    r.push_back({[](Canvas& c) { polygon(c, {{355, 130}, {355, 440}, {170, 440}}); }, {}});  // front sail
-    r.push_back({[](Canvas& c) { polygon(c, {{378, 70}, {440, 85}, {378, 100}}); }, {}});    // flag
+    r.push_back({[](Canvas& c) { polygon(c, {{344, 130}, {344, 440}, {160, 440}}); }, {}});  // front sail
+    r.push_back({[](Canvas& c) { polygon(c, {{380, 74}, {440, 89}, {380, 104}}); }, {}});    // flag
     r.push_back({[](Canvas& c) { polygon(c, {{130, 450}, {620, 450}, {560, 545}, {200, 545}}); }, {}});  // hull
     r.push_back({[](Canvas& c) { band(c, 450, 478); },
                  [](Canvas& c) { polygon(c, {{130, 450}, {620, 450}, {560, 545}, {200, 545}}); }});
