@@ -74,12 +74,16 @@ std::string usageText() {
            "  --preview FILE    show one file of the pack centred on the screen instead of the\n"
            "                    game: a layout (.csb), an image (.png) or a skeleton (.json with its\n"
            "                    .atlas beside it; its animations play one after another)\n"
+           "  --import-colouring FILE [--name TEXT]\n"
+           "                    turn a black-on-white line drawing (PNG or SVG) into a colouring\n"
+           "                    picture in the writable directory, listed with the others, then exit\n"
            "  --version         the version, then exit\n"
            "  --help            this text\n"
            "\n"
            "Without a display qzdraw says so and exits with status 1 unless --headless is given.\n"
            "Exit status: 0 done, 1 the run failed (no display, a script check, a file that could not\n"
-           "be written, a preview that could not be loaded), 2 bad options or a bad script.\n"
+           "be written, a preview that could not be loaded, a drawing that could not be imported),\n"
+           "2 bad options or a bad script.\n"
            "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace: back; F11: fullscreen.\n";
 }
 
@@ -166,6 +170,10 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
             good = text(o.log);
         else if (name == "--preview")
             good = text(o.preview);
+        else if (name == "--import-colouring")
+            good = text(o.importColouring);
+        else if (name == "--name")
+            good = text(o.importName);
         else if (name == "--seconds")
             good = seconds(o.seconds);
         else if (name == "--splash")
@@ -189,6 +197,10 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
             good = false;
         }
         if (!good) return result;
+    }
+    if (!o.importName.empty() && o.importColouring.empty()) {
+        result.error = "--name goes with --import-colouring";
+        return result;
     }
     result.ok = true;
     return result;

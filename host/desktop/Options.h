@@ -23,6 +23,8 @@ struct HostOptions {
     double splashSeconds = 0.3;
     bool mute = false;
     std::string preview;
+    std::string importColouring;  // a line drawing to turn into a colouring picture, then exit
+    std::string importName;
     bool help = false;
     bool version = false;
 };
