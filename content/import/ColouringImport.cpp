@@ -161,7 +161,7 @@ ImportResult importColouring(const std::string& file, const std::string& givenNa
     result.number = number;
     result.regions = map.count;
     result.message = "Imported " + file + " as colouring picture " + std::to_string(number) + " \"" + name + "\" with " +
-                     std::to_string(map.count) + " regions.";
+                     std::to_string(map.count) + (map.count == 1 ? " region." : " regions.");
     return result;
 }
 

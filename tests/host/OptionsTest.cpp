@@ -16,7 +16,8 @@ TEST(HostOptions, ReadsEveryOption) {
     qzhost::OptionsResult r =
         parseHostOptions({"--assets", "pack", "--data=d/", "--headless", "--seconds", "2.5", "--script",
                           "s.qzs", "--screenshot", "shot.png", "--events=e.tsv", "--log", "run.log", "--ads",
-                          "deny", "--splash=0", "--mute", "--preview", "ui/home.csb", "--fullscreen", "--verbose"});
+                          "deny", "--splash=0", "--mute", "--preview", "ui/home.csb", "--fullscreen", "--verbose",
+                          "--import-colouring", "house.svg", "--name=Our house"});
     ASSERT_TRUE(r.ok) << r.error;
     const qzhost::HostOptions& o = r.options;
     EXPECT_EQ(o.assets, "pack");
@@ -33,6 +34,8 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.preview, "ui/home.csb");
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.verbose);
+    EXPECT_EQ(o.importColouring, "house.svg");
+    EXPECT_EQ(o.importName, "Our house");
     EXPECT_FALSE(o.help);
     EXPECT_FALSE(o.version);
 }
@@ -78,6 +81,8 @@ TEST(HostOptions, RefusesMistakes) {
         {{"--ads", "maybe"}, "'maybe' is not one of grant, deny, silent"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script="}, "--script needs a value"},
+        {{"--import-colouring"}, "--import-colouring needs a value"},
+        {{"--name", "Our house"}, "--name goes with --import-colouring"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args[0]);
