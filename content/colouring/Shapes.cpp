@@ -165,4 +165,14 @@ void pupil(Canvas& c, double cx, double cy, double rx, double ry) {
     useInk(c);
 }
 
+void inkRays(Canvas& c, double cx, double cy, double from, double to, int count, double width) {
+    for (int i = 0; i < count; ++i) {
+        const double a = i * 2 * kPi / count;
+        inkLine(c,
+                {{cx + from * std::cos(a), cy + from * std::sin(a)},
+                 {cx + to * std::cos(a), cy + to * std::sin(a)}},
+                width);
+    }
+}
+
 }  // namespace content

@@ -45,6 +45,8 @@ void useInk(Canvas& c, double width = kInkWidth);
 void inkLine(Canvas& c, const std::vector<Pt>& points, double width = kInkWidth);
 void inkCurve(Canvas& c, const std::vector<Pt>& points, double width = kInkWidth);
 void inkDot(Canvas& c, double cx, double cy, double r);
+// `count` rays round (cx, cy), evenly spaced from angle 0, each from radius `from` to `to`.
+void inkRays(Canvas& c, double cx, double cy, double from, double to, int count, double width = kInkWidth);
 // An eye's pupil with its glint, for a region that is the white of the eye.
 void pupil(Canvas& c, double cx, double cy, double rx, double ry);
 

@@ -27,8 +27,10 @@ constexpr std::size_t kMaxNameBytes = 80;
 std::string tagFor(const std::string& name) {
     std::string tag = "my_";
     for (unsigned char c : name) {
-        if (std::isalnum(c) && c < 128) tag += static_cast<char>(std::tolower(c));
-        else if (tag.back() != '_') tag += '_';
+        if (std::isalnum(c) && c < 128)
+            tag += static_cast<char>(std::tolower(c));
+        else if (tag.back() != '_')
+            tag += '_';
         if (tag.size() >= 32) break;
     }
     while (tag.size() > 3 && tag.back() == '_') tag.pop_back();
@@ -46,7 +48,8 @@ cairo_surface_t* outlineOf(const std::vector<std::uint8_t>& darkness, const Regi
             const std::size_t k = static_cast<std::size_t>(y) * map.width + x;
             const int a = std::max<int>(darkness[k] >= kFaintest ? darkness[k] : 0, map.ink[k]);
             auto pre = [a](double c) { return static_cast<std::uint32_t>(c * 255 * a / 255 + 0.5); };
-            px[y * stride + x] = static_cast<std::uint32_t>(a) << 24 | pre(ink.r) << 16 | pre(ink.g) << 8 | pre(ink.b);
+            px[y * stride + x] =
+                static_cast<std::uint32_t>(a) << 24 | pre(ink.r) << 16 | pre(ink.g) << 8 | pre(ink.b);
         }
     }
     cairo_surface_mark_dirty(s);
@@ -64,19 +67,22 @@ std::vector<CutRegion> cutRegions(const RegionMap& map) {
             const int r = map.owner[static_cast<std::size_t>(y) * map.width + x];
             if (r < 0) continue;
             Box& b = boxes[r];
-            b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+            b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x),
+            b.y1 = std::max(b.y1, y);
         }
     }
     std::vector<CutRegion> regions;
     for (int r = 0; r < map.count; ++r) {
         const Box& b = boxes[r];
-        CutRegion cut{b.x0, b.y0, cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.x1 - b.x0 + 1, b.y1 - b.y0 + 1)};
+        CutRegion cut{b.x0, b.y0,
+                      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.x1 - b.x0 + 1, b.y1 - b.y0 + 1)};
         cairo_surface_flush(cut.surface);
         std::uint32_t* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(cut.surface));
         const int stride = cairo_image_surface_get_stride(cut.surface) / 4;
         for (int y = b.y0; y <= b.y1; ++y) {
             for (int x = b.x0; x <= b.x1; ++x)
-                px[(y - b.y0) * stride + x - b.x0] = map.owner[static_cast<std::size_t>(y) * map.width + x] == r ? 0xffffffffu : 0;
+                px[(y - b.y0) * stride + x - b.x0] =
+                    map.owner[static_cast<std::size_t>(y) * map.width + x] == r ? 0xffffffffu : 0;
         }
         cairo_surface_mark_dirty(cut.surface);
         regions.push_back(cut);
@@ -95,16 +101,19 @@ ImportResult refuse(const std::string& file, const std::string& why) {
 ImportResult importColouring(const std::string& file, const std::string& givenName) {
     const std::string name = givenName.empty() ? std::filesystem::path(file).stem().string() : givenName;
     if (name.size() > kMaxNameBytes)
-        return refuse(file, "cannot be named so long a name (at most " + std::to_string(kMaxNameBytes) + " bytes)");
+        return refuse(file,
+                      "cannot be named so long a name (at most " + std::to_string(kMaxNameBytes) + " bytes)");
 
     // A relative name means the working directory here, not the game's file search.
     const LineDrawing drawing = readLineDrawing(std::filesystem::absolute(file).string());
     if (!drawing.ok) return refuse(file, drawing.error);
     const RegionMap map = findRegions(drawing.darkness, kPictureWidth, kPictureHeight);
-    if (map.count == 0) return refuse(file, "has no closed shape to colour in (every area runs out to the edge)");
+    if (map.count == 0)
+        return refuse(file, "has no closed shape to colour in (every area runs out to the edge)");
     if (map.count > kMaxImportedRegions)
         return refuse(file, "has " + std::to_string(map.count) + " areas to colour, more than " +
-                                std::to_string(kMaxImportedRegions) + " (is it a photograph or a shaded picture?)");
+                                std::to_string(kMaxImportedRegions) +
+                                " (is it a photograph or a shaded picture?)");
 
     QzGlobal* global = QzGlobal::getInstance();
     JsonConfig catalogue;
@@ -117,7 +126,8 @@ ImportResult importColouring(const std::string& file, const std::string& givenNa
     int order = 0;
     std::set<std::string> tips;
     for (const rapidjson::Value& entry : anims.GetArray()) {
-        if (entry.HasMember("order") && entry["order"].IsInt()) order = std::max(order, entry["order"].GetInt());
+        if (entry.HasMember("order") && entry["order"].IsInt())
+            order = std::max(order, entry["order"].GetInt());
         if (entry.HasMember("tip") && entry["tip"].IsString()) tips.insert(entry["tip"].GetString());
     }
     std::string tip = tagFor(name);
@@ -144,15 +154,17 @@ ImportResult importColouring(const std::string& file, const std::string& givenNa
     rapidjson::Value entry(rapidjson::kObjectType);
     entry.AddMember("order", order + 1, alloc);
     entry.AddMember("tip", rapidjson::Value(tip.c_str(), alloc), alloc);
-    entry.AddMember("name", rapidjson::Value(name.c_str(), static_cast<rapidjson::SizeType>(name.size()), alloc), alloc);
+    entry.AddMember(
+        "name", rapidjson::Value(name.c_str(), static_cast<rapidjson::SizeType>(name.size()), alloc), alloc);
     anims.PushBack(entry, alloc);
     std::error_code ignored;
     std::filesystem::create_directories(global->getUpdateDir() + "data/", ignored);
-    if (failure.empty() &&
-        (!unlocks.saveFile(global->getUnlockPath(true), true) || !catalogue.saveFile(global->getFramePath(true), true)))
+    if (failure.empty() && (!unlocks.saveFile(global->getUnlockPath(true), true) ||
+                            !catalogue.saveFile(global->getFramePath(true), true)))
         failure = "could not be listed: the writable directory cannot be written";
     if (!failure.empty()) {  // take back the picture's files, so nothing half-made is left
-        for (const std::string& written : area.files()) std::filesystem::remove(area.root() + written, ignored);
+        for (const std::string& written : area.files())
+            std::filesystem::remove(area.root() + written, ignored);
         return refuse(file, failure);
     }
 
@@ -160,8 +172,8 @@ ImportResult importColouring(const std::string& file, const std::string& givenNa
     result.ok = true;
     result.number = number;
     result.regions = map.count;
-    result.message = "Imported " + file + " as colouring picture " + std::to_string(number) + " \"" + name + "\" with " +
-                     std::to_string(map.count) + (map.count == 1 ? " region." : " regions.");
+    result.message = "Imported " + file + " as colouring picture " + std::to_string(number) + " \"" + name +
+                     "\" with " + std::to_string(map.count) + (map.count == 1 ? " region." : " regions.");
     return result;
 }
 

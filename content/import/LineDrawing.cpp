@@ -59,7 +59,8 @@ bool isPng(const std::vector<unsigned char>& bytes) {
 }
 
 bool looksLikeSvg(const std::vector<unsigned char>& bytes) {
-    const std::string head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), 4096)));
+    const std::string head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
+                                                              std::min<std::size_t>(bytes.size(), 4096)));
     return head.find("<svg") != std::string::npos;
 }
 
@@ -67,7 +68,8 @@ bool looksLikeSvg(const std::vector<unsigned char>& bytes) {
 bool pngSize(const std::vector<unsigned char>& bytes, long long& w, long long& h) {
     if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return false;
     auto be32 = [&](std::size_t at) {
-        return (static_cast<long long>(bytes[at]) << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+        return (static_cast<long long>(bytes[at]) << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) |
+               bytes[at + 3];
     };
     w = be32(16), h = be32(20);
     return true;
@@ -104,7 +106,9 @@ bool decodePng(const std::vector<unsigned char>& bytes, Surface& out, std::strin
     for (int y = 0; y < image->height(); ++y) {
         for (int x = 0; x < image->width(); ++x) {
             const std::uint8_t* p = image->data() + (static_cast<std::size_t>(y) * image->width() + x) * 4;
-            auto over = [&](int c) { return static_cast<std::uint32_t>((c * p[3] + 255 * (255 - p[3]) + 127) / 255); };
+            auto over = [&](int c) {
+                return static_cast<std::uint32_t>((c * p[3] + 255 * (255 - p[3]) + 127) / 255);
+            };
             dst[y * stride + x] = 0xff000000u | over(p[0]) << 16 | over(p[1]) << 8 | over(p[2]);
         }
     }
@@ -174,7 +178,8 @@ LineDrawing readLineDrawing(const std::string& path) {
         }
     }
     if (x1 < 0) return result.error = "has no lines: the picture is blank", result;
-    if (dark > kMostlyDark * sw * sh) return result.error = "is nearly all dark: there is nothing to colour", result;
+    if (dark > kMostlyDark * sw * sh)
+        return result.error = "is nearly all dark: there is nothing to colour", result;
 
     // Fit onto the canvas, keeping proportions.
     const double cw = x1 - x0 + 1, ch = y1 - y0 + 1;
@@ -195,7 +200,8 @@ LineDrawing readLineDrawing(const std::string& path) {
     const std::uint32_t* cp = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(canvas.s));
     result.darkness.resize(static_cast<std::size_t>(kPictureWidth) * kPictureHeight);
     for (int y = 0; y < kPictureHeight; ++y) {
-        for (int x = 0; x < kPictureWidth; ++x) result.darkness[y * kPictureWidth + x] = darknessOf(cp[y * cstride + x]);
+        for (int x = 0; x < kPictureWidth; ++x)
+            result.darkness[y * kPictureWidth + x] = darknessOf(cp[y * cstride + x]);
     }
     result.ok = true;
     return result;

@@ -106,7 +106,8 @@ RegionMap findRegions(const std::vector<std::uint8_t>& darkness, int w, int h) {
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const int k = queue[head];
         const int x = k % w, y = k / w;
-        const int next[4] = {x > 0 ? k - 1 : -1, x + 1 < w ? k + 1 : -1, y > 0 ? k - w : -1, y + 1 < h ? k + w : -1};
+        const int next[4] = {x > 0 ? k - 1 : -1, x + 1 < w ? k + 1 : -1, y > 0 ? k - w : -1,
+                             y + 1 < h ? k + w : -1};
         for (int m : next) {
             if (m < 0 || distance[m] >= 0) continue;
             owner[m] = owner[k];

@@ -36,15 +36,15 @@ void drawPng(const std::string& path, int w, int h, Draw draw) {
 }
 
 void house(cairo_t* cr) {
-    cairo_rectangle(cr, 300, 300, 600, 400);              // wall
-    cairo_move_to(cr, 260, 300);                          // roof on the wall's top line
+    cairo_rectangle(cr, 300, 300, 600, 400);  // wall
+    cairo_move_to(cr, 260, 300);              // roof on the wall's top line
     cairo_line_to(cr, 600, 80);
     cairo_line_to(cr, 940, 300);
     cairo_close_path(cr);
-    cairo_rectangle(cr, 380, 380, 140, 120);              // window
-    cairo_rectangle(cr, 640, 520, 140, 180);              // door, standing on the wall's foot
+    cairo_rectangle(cr, 380, 380, 140, 120);  // window
+    cairo_rectangle(cr, 640, 520, 140, 180);  // door, standing on the wall's foot
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 1080, 130, 70, 0, 2 * kPi);             // sun
+    cairo_arc(cr, 1080, 130, 70, 0, 2 * kPi);  // sun
     cairo_stroke(cr);
 }
 
@@ -121,8 +121,10 @@ protected:
             tap(at);
             director.runFrames(1);
             for (int j = 1; j <= regions; ++j) {
-                if (j == i) EXPECT_EQ(fillScene->colors[j - 1], colour);
-                else EXPECT_EQ(fillScene->colors[j - 1], before[j - 1]) << "region " << j << " changed too";
+                if (j == i)
+                    EXPECT_EQ(fillScene->colors[j - 1], colour);
+                else
+                    EXPECT_EQ(fillScene->colors[j - 1], before[j - 1]) << "region " << j << " changed too";
             }
             // (After the last one the "all coloured" tip covers the middle of the screen.)
             if (i < regions) {
@@ -182,7 +184,8 @@ TEST_F(ColouringImportTest, BadDrawingsAreRefusedWithAMessageAndWriteNothing) {
     writeText("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><circle r=");
     drawPng(fixture("black.png"), 300, 200, [](cairo_t* cr) { cairo_paint(cr); });
     drawPng(fixture("blank.png"), 300, 200, [](cairo_t*) {});
-    drawPng(fixture("tiny.png"), 8, 8, [](cairo_t* cr) { cairo_rectangle(cr, 1, 1, 5, 5), cairo_stroke(cr); });
+    drawPng(fixture("tiny.png"), 8, 8,
+            [](cairo_t* cr) { cairo_rectangle(cr, 1, 1, 5, 5), cairo_stroke(cr); });
     drawPng(fixture("zigzag.png"), 600, 400, [](cairo_t* cr) {
         cairo_move_to(cr, 50, 50);
         for (int i = 1; i < 10; ++i) cairo_line_to(cr, 50 + i * 55, i % 2 ? 350 : 50);
@@ -210,10 +213,11 @@ TEST_F(ColouringImportTest, BadDrawingsAreRefusedWithAMessageAndWriteNothing) {
         const char* says;
     };
     const Case cases[] = {
-        {"missing.png", "does not exist"},  {"notes.txt", "not a PNG or SVG"},   {"empty.png", "is empty"},
-        {"broken.svg", "not a readable SVG"}, {"black.png", "nearly all dark"},  {"blank.png", "no lines"},
-        {"tiny.png", "too small"},          {"huge.png", "too large"},           {"zigzag.png", "no closed shape"},
-        {"grid.png", "more than 255"},
+        {"missing.png", "does not exist"}, {"notes.txt", "not a PNG or SVG"},
+        {"empty.png", "is empty"},         {"broken.svg", "not a readable SVG"},
+        {"black.png", "nearly all dark"},  {"blank.png", "no lines"},
+        {"tiny.png", "too small"},         {"huge.png", "too large"},
+        {"zigzag.png", "no closed shape"}, {"grid.png", "more than 255"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -223,7 +227,8 @@ TEST_F(ColouringImportTest, BadDrawingsAreRefusedWithAMessageAndWriteNothing) {
         EXPECT_NE(result.message.find("nothing was imported"), std::string::npos) << result.message;
         EXPECT_EQ(writtenFiles(files.writablePath()), 0);
     }
-    EXPECT_FALSE(content::importColouring(fixture("zigzag.png"), std::string(81, 'x')).ok) << "an absurd name";
+    EXPECT_FALSE(content::importColouring(fixture("zigzag.png"), std::string(81, 'x')).ok)
+        << "an absurd name";
 }
 
 }  // namespace
