@@ -119,7 +119,7 @@ void FillColorScene::onSave() {
     resetPicture(kSaveResetSeconds, [this] {
         saveFile([](bool saved) {
             if (!saved) return;
-            VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
+            VkHelper::addTextTip("saveok", nullptr);
             VkHelper::playEffect("music/save.mp3", false);
         });
     });
@@ -136,7 +136,7 @@ void FillColorScene::onBack() {
     resetPicture(kBackResetSeconds, [this] {
         saveFile([](bool saved) {
             FillSelectScene* list = SceneFlow::goTo<FillSelectScene>();
-            if (saved && list) VkHelper::addTipLabel(QzGlobal::getInstance()->getString("autosave"), list);
+            if (saved && list) VkHelper::addTextTip("autosave", list);
         });
     });
 }

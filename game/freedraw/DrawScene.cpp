@@ -188,7 +188,7 @@ void DrawScene::saveFile() {
                                return;
                            }
                            if (!texture->isRunning()) return;
-                           VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
+                           VkHelper::addTextTip("saveok", nullptr);
                            VkHelper::playEffect("music/save.mp3", false);
                        });
 }

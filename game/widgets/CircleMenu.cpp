@@ -9,6 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
+#include "widgets/QzKeyFocus.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ bool CircleMenu::init(const std::vector<engine::Node*>& entries, engine::Size si
     for (engine::Node* item : entries) {
         addChild(item);
         items.push_back(item);
+        QzKeyFocus::addTarget(item);  // the keyboard taps an entry as a finger does
     }
     layoutItems();
     return true;

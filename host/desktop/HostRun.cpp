@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -45,6 +46,11 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
         return 1;
     }
     bridge.install();
+    const std::string language =
+        options.language.empty()
+            ? systemLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))
+            : options.language;
+    bridge.tellLanguage(language);
 
     std::unique_ptr<AppDelegate> app;
     if (!options.preview.empty()) {

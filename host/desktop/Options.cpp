@@ -71,6 +71,8 @@ std::string usageText() {
            "                    watched) or silent (never answered)\n"
            "  --splash S        seconds until the host reports its splash screen over (default 0.3)\n"
            "  --mute            no audio device\n"
+           "  --lang TAG        the language of texts and voices, e.g. fr, pt-BR, ja (default:\n"
+           "                    from LC_ALL, LC_MESSAGES or LANG; English when it has none)\n"
            "  --preview FILE    show one file of the pack centred on the screen instead of the\n"
            "                    game: a layout (.csb), an image (.png) or a skeleton (.json with its\n"
            "                    .atlas beside it; its animations play one after another)\n"
@@ -84,7 +86,8 @@ std::string usageText() {
            "Exit status: 0 done, 1 the run failed (no display, a script check, a file that could not\n"
            "be written, a preview that could not be loaded, a drawing that could not be imported),\n"
            "2 bad options or a bad script.\n"
-           "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace: back; F11: fullscreen.\n";
+           "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace: back; F11: fullscreen.\n"
+           "Tab, Shift+Tab, arrows: move the focus ring; Space, Enter: press what it rings.\n";
 }
 
 std::string versionText() { return std::string("qzdraw ") + QZ_VERSION + "\n"; }
@@ -170,6 +173,8 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
             good = text(o.log);
         else if (name == "--preview")
             good = text(o.preview);
+        else if (name == "--lang")
+            good = text(o.language);
         else if (name == "--import-colouring")
             good = text(o.importColouring);
         else if (name == "--name")
@@ -204,6 +209,13 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
     }
     result.ok = true;
     return result;
+}
+
+std::string systemLanguage(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value && *value) return value;
+    }
+    return "";
 }
 
 std::string defaultDataDir(const char* xdgDataHome, const char* home) {

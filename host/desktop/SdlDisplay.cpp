@@ -22,16 +22,38 @@ constexpr double kWheelPinchSeconds = 0.1;
 
 engine::EventDispatcher& dispatcher() { return engine::Director::instance().eventDispatcher(); }
 
-// The keys the game hears, as the engine names them; the others it never sees.
-std::optional<engine::KeyCode> gameKeyFor(SDL_Keycode key) {
-    switch (key) {
+// The keys the game hears, as the engine names them; the others it never sees. Escape, Backspace
+// and a phone's back key are the back key; Tab (with Shift, backwards) and the arrows move the
+// keyboard focus, Space and Enter press what it is on.
+std::optional<engine::KeyCode> gameKeyFor(const SDL_Keysym& key) {
+    switch (key.sym) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
             return engine::KeyCode::Back;
+        case SDLK_TAB:
+            return key.mod & KMOD_SHIFT ? engine::KeyCode::BackTab : engine::KeyCode::Tab;
+        case SDLK_LEFT:
+            return engine::KeyCode::Left;
+        case SDLK_RIGHT:
+            return engine::KeyCode::Right;
+        case SDLK_UP:
+            return engine::KeyCode::Up;
+        case SDLK_DOWN:
+            return engine::KeyCode::Down;
+        case SDLK_SPACE:
+            return engine::KeyCode::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return engine::KeyCode::Enter;
         default:
             return std::nullopt;
     }
+}
+
+// Held down, a focus move goes on; every other key counts once.
+bool repeats(engine::KeyCode code) {
+    return code != engine::KeyCode::Back && code != engine::KeyCode::Space && code != engine::KeyCode::Enter;
 }
 
 engine::Size designSize() { return engine::Director::instance().designResolution(); }
@@ -124,8 +146,8 @@ void SdlDisplay::onKey(const SDL_KeyboardEvent& key, bool pressed) {
         if (pressed && !key.repeat) toggleFullscreen();
         return;
     }
-    const std::optional<engine::KeyCode> code = gameKeyFor(key.keysym.sym);
-    if (!code || (pressed && key.repeat)) return;
+    const std::optional<engine::KeyCode> code = gameKeyFor(key.keysym);
+    if (!code || (pressed && key.repeat && !repeats(*code))) return;
     dispatcher().dispatchKey(*code, pressed);
 }
 

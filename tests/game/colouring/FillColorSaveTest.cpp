@@ -102,7 +102,8 @@ TEST_F(FillColorSaveTest, SaveWritesTheColoursAndAPictureThatReopensTheSame) {
     saveWith("Image_save");
     EXPECT_EQ(readText(colourFile()), json(colours));
     EXPECT_TRUE(tipShown);
-    EXPECT_EQ(takeEffects(), (std::vector<std::string>{"music/button.mp3", "music/save.mp3"}));
+    EXPECT_EQ(takeEffects(),
+              (std::vector<std::string>{"music/button.mp3", "voice/en/saveok.mp3", "music/save.mp3"}));
     const std::vector<std::uint8_t> atHome = imagePixels();
     int red = 0;
     for (std::size_t p = 0; p + 3 < atHome.size(); p += 4)
