@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "colouring/ColouringPicture.h"
 #include "engine/platform/FileUtils.h"
@@ -151,9 +152,11 @@ LineDrawing readLineDrawing(const std::string& path) {
     LineDrawing result;
     engine::FileUtils& files = engine::FileUtils::instance();
     if (!files.isFileExist(path)) return result.error = "does not exist", result;
+    std::error_code unreadable;
+    const std::uintmax_t size = std::filesystem::file_size(path, unreadable);
+    if (!unreadable && size > kMaxFileBytes) return result.error = "is too large a file", result;  // not read
     const std::vector<unsigned char> bytes = files.getDataFromFile(path);
     if (bytes.empty()) return result.error = "is empty", result;
-    if (bytes.size() > kMaxFileBytes) return result.error = "is too large a file", result;
 
     Surface source;
     if (isPng(bytes)) {
