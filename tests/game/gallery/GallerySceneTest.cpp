@@ -3,11 +3,13 @@
 // remembers the last one, free drawings and coloured pictures open full size and are deleted from
 // there for good, and a guided drawing opens in the guided-drawing scene in play mode.
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "../sceneflow/SceneFixture.h"
+#include "core/JsonConfig.h"
 #include "core/Random.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -109,6 +111,22 @@ TEST_F(GallerySceneTest, EachViewListsTheSavesOfItsRangeInAscendingOrder) {
 
     EXPECT_EQ(hostCalls.front(), (scenes::HostCall{"level", "gallery", "1"}));
     EXPECT_EQ(sent({"hide_ad", "3", "0"}), 1);
+}
+
+TEST_F(GallerySceneTest, ColouredPicturesBeyondThePackAreListedWhenTheCatalogueHasThem) {
+    // An imported picture is catalogue entry 31 of the update copy; 32 has no entry.
+    JsonConfig catalogue;
+    catalogue.loadFile("data/frame.json", true);
+    rapidjson::Document& doc = catalogue.document();
+    rapidjson::Value entry(rapidjson::kObjectType);
+    entry.AddMember("order", 31, doc.GetAllocator()).AddMember("tip", "my_house", doc.GetAllocator());
+    doc["anims"].PushBack(entry, doc.GetAllocator());
+    std::filesystem::create_directories(QzGlobal::getInstance()->getUpdateDir() + "data/");
+    ASSERT_TRUE(catalogue.saveFile(QzGlobal::getInstance()->getFramePath(true), true));
+    for (int n : {31, 32}) writePng(saveName(n, 2), 40, 30, kRed);
+
+    openGallery();
+    EXPECT_EQ(tagsOf(gallery->viewMenus[2]), (std::vector<int>{31}));
 }
 
 TEST_F(GallerySceneTest, ThumbnailsFitTheirFrame) {
