@@ -3,7 +3,8 @@
 // load through the engine; each region, drawn by a sprite where the configuration puts it, lies on
 // the outline with its edge under the outline's ink and some of it left to tap; pictures stack
 // overlapping regions and regions with transparent corners; and the picture, built as the scene
-// builds it with every region tinted, shows each colour where its region shows. The rendered
+// builds it with every region tinted, shows each colour where its region shows; and a second run of
+// the colouring generator writes the same bytes as the build's. The rendered
 // pictures are written to $QZ_TEST_TMP/colouring/ for a look.
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "Generators.h"
+#include "common/Pack.h"
 #include "game/core/JsonConfig.h"
 #include "support/TempDir.h"
 
@@ -358,6 +361,18 @@ TEST_F(ColouringPackTest, TintedPictureShowsEachRegionsColourWhereTheRegionShows
             }
             EXPECT_EQ(right, shown) << p.regions[i].frame;
         }
+    }
+}
+
+TEST_F(ColouringPackTest, DrawingThePicturesAgainWritesTheSameBytes) {
+    content::Pack again(dir_.file("again"), "1.0");
+    content::generateColouring(again);
+    ASSERT_EQ(static_cast<int>(again.files().size()), 4 * pictureCount() + 1);
+    for (const std::string& name : again.files()) {
+        SCOPED_TRACE(name);
+        const std::string built = qztest::readRaw(std::string(QZ_PACK_DIR) + "/" + name);
+        ASSERT_FALSE(built.empty());
+        EXPECT_TRUE(qztest::readRaw(again.root() + name) == built) << "differs from the build's pack";
     }
 }
 
