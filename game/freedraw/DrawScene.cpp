@@ -10,6 +10,7 @@
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
 #include "core/QzMath.h"
+#include "core/Thumbnails.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -187,6 +188,7 @@ void DrawScene::saveFile() {
                                engine::logError("save draw failed: %s", path.c_str());
                                return;
                            }
+                           Thumbnails::refresh(path);
                            if (!texture->isRunning()) return;
                            VkHelper::addTextTip("saveok", nullptr);
                            VkHelper::playEffect("music/save.mp3", false);

@@ -10,6 +10,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
+#include "gallery/GalleryThumbnails.h"
 #include "home/SelectScene.h"
 #include "widgets/CircleMenu.h"
 #include "widgets/SpriteButton.h"
@@ -42,6 +43,8 @@ bool GalleryScene::init() {
     addChild(layout);
     itemSize = {488, 375};
 
+    thumbnails = GalleryThumbnails::create();
+    addChild(thumbnails);
     initBtns();
     initListView();
     initDetailPanel();

@@ -76,6 +76,10 @@ std::string usageText() {
            "  --preview FILE    show one file of the pack centred on the screen instead of the\n"
            "                    game: a layout (.csb), an image (.png) or a skeleton (.json with its\n"
            "                    .atlas beside it; its animations play one after another)\n"
+           "  --render-threads N  draw large changes of the screen on N threads (1 keeps one;\n"
+           "                    default: up to 4)\n"
+           "  --check-redraw    also draw every frame in full and fail the run if the screen,\n"
+           "                    drawn only where it changed, ever differs from it\n"
            "  --import-colouring FILE [--name TEXT]\n"
            "                    turn a black-on-white line drawing (PNG or SVG) into a colouring\n"
            "                    picture in the writable directory, listed with the others, then exit\n"
@@ -159,6 +163,18 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
             good = flag(o.verbose);
         else if (name == "--mute")
             good = flag(o.mute);
+        else if (name == "--check-redraw")
+            good = flag(o.checkRedraw);
+        else if (name == "--render-threads") {
+            good = takeValue();
+            char* end = nullptr;
+            const long threads = good ? std::strtol(value.c_str(), &end, 10) : 0;
+            if (good && (value.empty() || *end != '\0' || threads < 1 || threads > 64)) {
+                result.error = "--render-threads: '" + value + "' is not a whole number from 1 to 64";
+                good = false;
+            }
+            o.renderThreads = static_cast<int>(threads);
+        }
         else if (name == "--assets")
             good = text(o.assets);
         else if (name == "--data")
