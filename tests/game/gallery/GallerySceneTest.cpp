@@ -10,9 +10,9 @@
 
 #include "../sceneflow/SceneFixture.h"
 #include "core/JsonConfig.h"
+#include "core/Random.h"
 #include "core/Thumbnails.h"
 #include "engine/base/BackgroundWork.h"
-#include "core/Random.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "widgets/CircleMenu.h"
