@@ -20,16 +20,6 @@ void seaweed(Canvas& c, double x, double height) {
 
 void fishBody(Canvas& c) { c.ellipse(380, 330, 210, 140); }
 
-// An eye: the white is a region, the pupil and its glint are ink drawn over it.
-void pupil(Canvas& c, double cx, double cy, double rx, double ry) {
-    c.ellipse(cx, cy, rx, ry);
-    cairo_fill(c.cr());
-    cairo_set_source_rgb(c.cr(), 1, 1, 1);
-    circle(c, cx + rx * 0.35, cy - ry * 0.4, rx * 0.35);
-    cairo_fill(c.cr());
-    useInk(c);
-}
-
 std::vector<Pt> mirrored(std::vector<Pt> points) {
     for (Pt& p : points) p.x = 720 - p.x;
     return points;

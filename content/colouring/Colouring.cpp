@@ -16,7 +16,29 @@ void generateColouring(Pack& pack) {
     // free pictures come first.
     const std::vector<ColouringPicture> pictures = {housePicture(),    carPicture(),    butterflyPicture(),
                                                     flowerPicture(),   rocketPicture(), catPicture(),
-                                                    iceCreamPicture(), fishPicture(),   treePicture()};
+                                                    iceCreamPicture(), fishPicture(),   treePicture(),
+                                                    // added later: appended, so the numbers above keep their saves
+                                                    owlPicture(),
+                                                    turtlePicture(),
+                                                    snailPicture(),
+                                                    elephantPicture(),
+                                                    penguinPicture(),
+                                                    ladybirdPicture(),
+                                                    lionPicture(),
+                                                    trainPicture(),
+                                                    sailboatPicture(),
+                                                    balloonPicture(),
+                                                    tractorPicture(),
+                                                    planePicture(),
+                                                    cupcakePicture(),
+                                                    pizzaPicture(),
+                                                    fruitBowlPicture(),
+                                                    cakePicture(),
+                                                    cactusPicture(),
+                                                    castlePicture(),
+                                                    dragonPicture(),
+                                                    unicornPicture(),
+                                                    mushroomHousePicture()};
     JsonArray anims;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const int number = static_cast<int>(i) + 1;

@@ -3,6 +3,8 @@
 // writer turns it into the outline image, the sheet of white region shapes and the configuration.
 #pragma once
 
+#include <cairo.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,7 +42,8 @@ struct ColouringPicture {
     std::function<void(Canvas&)> details;
 };
 
-// The pictures, one function each (OutdoorPictures.cpp, AnimalPictures.cpp, ThingPictures.cpp).
+// The pictures, one function each (OutdoorPictures.cpp, AnimalPictures.cpp, ThingPictures.cpp,
+// CreaturePictures.cpp, VehiclePictures.cpp, FoodPictures.cpp, FantasyPictures.cpp).
 ColouringPicture housePicture();
 ColouringPicture flowerPicture();
 ColouringPicture treePicture();
@@ -50,8 +53,37 @@ ColouringPicture catPicture();
 ColouringPicture carPicture();
 ColouringPicture rocketPicture();
 ColouringPicture iceCreamPicture();
+ColouringPicture owlPicture();
+ColouringPicture turtlePicture();
+ColouringPicture snailPicture();
+ColouringPicture elephantPicture();
+ColouringPicture penguinPicture();
+ColouringPicture ladybirdPicture();
+ColouringPicture lionPicture();
+ColouringPicture trainPicture();
+ColouringPicture sailboatPicture();
+ColouringPicture balloonPicture();
+ColouringPicture tractorPicture();
+ColouringPicture planePicture();
+ColouringPicture cupcakePicture();
+ColouringPicture pizzaPicture();
+ColouringPicture fruitBowlPicture();
+ColouringPicture cakePicture();
+ColouringPicture cactusPicture();
+ColouringPicture castlePicture();
+ColouringPicture dragonPicture();
+ColouringPicture unicornPicture();
+ColouringPicture mushroomHousePicture();
 
 // Writes "gaming/frame<n>.png", "gaming/frame<n>_list.plist" (+ page) and "gaming/frame<n>.json".
 void writeColouringPicture(Pack& pack, int number, const ColouringPicture& picture);
+// A region's white shape (ARGB32) cut to its visible box, and where that box sits on the canvas.
+struct CutRegion {
+    int x, y;  // top-left, pixels, y down
+    cairo_surface_t* surface;
+};
+// The same files from the outline (kPictureWidth x kPictureHeight) and the regions, bottom of the
+// stack first; the caller keeps the surfaces. Used by the line-drawing importer too.
+void writeColouringFiles(Pack& pack, int number, cairo_surface_t* outline, const std::vector<CutRegion>& regions);
 
 }  // namespace content

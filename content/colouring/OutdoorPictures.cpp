@@ -8,18 +8,6 @@
 namespace content {
 namespace {
 
-// A meadow across the bottom of the picture, its top edge a gentle wave; its other edges lie
-// off the picture, so only the wave is inked.
-void meadow(Canvas& c, double top) {
-    cairo_t* cr = c.cr();
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -20, top + 20);
-    cairo_curve_to(cr, 200, top - 25, 480, top + 30, 740, top);
-    cairo_line_to(cr, 740, 700);
-    cairo_line_to(cr, -20, 700);
-    cairo_close_path(cr);
-}
-
 // Two dots and a smile: the faces little children like on suns and flowers.
 void smileyFace(Canvas& c, double cx, double cy, double size) {
     inkDot(c, cx - size * 0.35, cy - size * 0.15, size * 0.1);

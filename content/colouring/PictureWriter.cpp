@@ -11,6 +11,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "colouring/ColouringPicture.h"
 #include "colouring/Shapes.h"
@@ -49,29 +50,23 @@ void drawOutline(Canvas& outline, const ColouringPicture& picture) {
     if (picture.details) picture.details(outline);
 }
 
-struct RegionShape {
-    PixelBox box;  // where it sits on the outline, pixels, y down
-    cairo_surface_t* surface;
-};
-
-// The region as a white shape, cut to its visible box. The caller destroys the surface.
-RegionShape regionShape(const ColouringRegion& region, const std::string& name) {
+// The region's white shape cut to its visible box. The caller destroys the surface.
+CutRegion cutToShape(const ColouringRegion& region, const std::string& name) {
     Canvas mask(kPictureWidth, kPictureHeight);
-    cairo_t* cr = mask.cr();
     clipTo(mask, region);
-    cairo_new_path(cr);
+    cairo_new_path(mask.cr());
     region.shape(mask);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
-    RegionShape shape;
-    if (!visibleBox(mask.surface(), shape.box)) throw std::runtime_error("colouring: " + name + " is empty");
-    shape.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, shape.box.width, shape.box.height);
-    cairo_t* cut = cairo_create(shape.surface);
-    cairo_set_source_surface(cut, mask.surface(), -shape.box.x, -shape.box.y);
-    cairo_set_operator(cut, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cut);
-    cairo_destroy(cut);
-    return shape;
+    cairo_set_source_rgb(mask.cr(), 1, 1, 1);
+    cairo_fill(mask.cr());
+    PixelBox box;
+    if (!visibleBox(mask.surface(), box)) throw std::runtime_error("colouring: " + name + " is empty");
+    CutRegion cut{box.x, box.y, cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height)};
+    cairo_t* cr = cairo_create(cut.surface);
+    cairo_set_source_surface(cr, mask.surface(), -box.x, -box.y);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return cut;
 }
 
 JsonObject attachment(double x, double y, int width, int height) {
@@ -82,23 +77,23 @@ JsonObject attachment(double x, double y, int width, int height) {
 
 }  // namespace
 
-void writeColouringPicture(Pack& pack, int number, const ColouringPicture& picture) {
+void writeColouringFiles(Pack& pack, int number, cairo_surface_t* outline, const std::vector<CutRegion>& regions) {
     const std::string name = "frame" + std::to_string(number);
-    if (picture.regions.empty()) throw std::runtime_error("colouring: " + name + " has no regions");
+    if (regions.empty()) throw std::runtime_error("colouring: " + name + " has no regions");
 
     JsonArray slots;
     JsonObject skin;
     SpriteSheet sheet;
-    for (std::size_t i = 0; i < picture.regions.size(); ++i) {
+    for (std::size_t i = 0; i < regions.size(); ++i) {
         const std::string piece = name + "_" + std::to_string(i + 1);
-        RegionShape shape = regionShape(picture.regions[i], piece);
-        sheet.add(piece + ".png", shape.surface);
-        cairo_surface_destroy(shape.surface);
-        const PixelBox& b = shape.box;
-        const double x = b.x + b.width / 2.0 - kPictureWidth / 2.0;
-        const double y = kPictureHeight - (b.y + b.height / 2.0);
+        const CutRegion& region = regions[i];
+        sheet.add(piece + ".png", region.surface);
+        const int width = cairo_image_surface_get_width(region.surface);
+        const int height = cairo_image_surface_get_height(region.surface);
+        const double x = region.x + width / 2.0 - kPictureWidth / 2.0;
+        const double y = kPictureHeight - (region.y + height / 2.0);
         slots.add(JsonObject().set("name", piece).set("bone", "root").set("attachment", piece));
-        skin.set(piece, JsonObject().set(piece, attachment(x, y, b.width, b.height)));
+        skin.set(piece, JsonObject().set(piece, attachment(x, y, width, height)));
     }
     slots.add(JsonObject().set("name", name).set("bone", "root").set("attachment", name));
     skin.set(name,
@@ -112,11 +107,19 @@ void writeColouringPicture(Pack& pack, int number, const ColouringPicture& pictu
     skeleton.set("slots", slots);
     skeleton.set("skins", JsonObject().set("default", skin));
 
-    Canvas outline(kPictureWidth, kPictureHeight);
-    drawOutline(outline, picture);
-    pack.writePng("gaming/" + name + ".png", outline.surface());
+    pack.writePng("gaming/" + name + ".png", outline);
     sheet.write(pack, "gaming/" + name + "_list.plist");
     pack.writeJson("gaming/" + name + ".json", skeleton.text());
+}
+
+void writeColouringPicture(Pack& pack, int number, const ColouringPicture& picture) {
+    std::vector<CutRegion> regions;
+    for (std::size_t i = 0; i < picture.regions.size(); ++i)
+        regions.push_back(cutToShape(picture.regions[i], "frame" + std::to_string(number) + "_" + std::to_string(i + 1)));
+    Canvas outline(kPictureWidth, kPictureHeight);
+    drawOutline(outline, picture);
+    writeColouringFiles(pack, number, outline.surface(), regions);
+    for (const CutRegion& region : regions) cairo_surface_destroy(region.surface);
 }
 
 }  // namespace content

@@ -142,4 +142,37 @@ void inkDot(Canvas& c, double cx, double cy, double r) {
     cairo_fill(cr);
 }
 
+void meadow(Canvas& c, double top) {
+    cairo_t* cr = c.cr();
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, -20, top + 20);
+    cairo_curve_to(cr, 200, top - 25, 480, top + 30, 740, top);
+    cairo_line_to(cr, 740, 700);
+    cairo_line_to(cr, -20, 700);
+    cairo_close_path(cr);
+}
+
+void band(Canvas& c, double top, double bottom) {
+    polygon(c, {{-20, top}, {740, top}, {740, bottom}, {-20, bottom}});
+}
+
+void pupil(Canvas& c, double cx, double cy, double rx, double ry) {
+    c.ellipse(cx, cy, rx, ry);
+    cairo_fill(c.cr());
+    cairo_set_source_rgb(c.cr(), 1, 1, 1);
+    circle(c, cx + rx * 0.35, cy - ry * 0.4, rx * 0.35);
+    cairo_fill(c.cr());
+    useInk(c);
+}
+
+void inkRays(Canvas& c, double cx, double cy, double from, double to, int count, double width) {
+    for (int i = 0; i < count; ++i) {
+        const double a = i * 2 * kPi / count;
+        inkLine(c,
+                {{cx + from * std::cos(a), cy + from * std::sin(a)},
+                 {cx + to * std::cos(a), cy + to * std::sin(a)}},
+                width);
+    }
+}
+
 }  // namespace content

@@ -32,6 +32,12 @@ void leaf(Canvas& c, Pt from, Pt to, double width);
 // A heart whose top dip is at (cx, top), `size` across.
 void heart(Canvas& c, double cx, double top, double size);
 
+// A meadow across the bottom of the picture, its top edge a gentle wave; its other edges lie
+// off the picture, so only the wave is inked.
+void meadow(Canvas& c, double top);
+// A band across the whole picture between two heights (clip it to a shape for a stripe).
+void band(Canvas& c, double top, double bottom);
+
 // Makes the ink colour and the given line width current.
 void useInk(Canvas& c, double width = kInkWidth);
 
@@ -39,5 +45,9 @@ void useInk(Canvas& c, double width = kInkWidth);
 void inkLine(Canvas& c, const std::vector<Pt>& points, double width = kInkWidth);
 void inkCurve(Canvas& c, const std::vector<Pt>& points, double width = kInkWidth);
 void inkDot(Canvas& c, double cx, double cy, double r);
+// `count` rays round (cx, cy), evenly spaced from angle 0, each from radius `from` to `to`.
+void inkRays(Canvas& c, double cx, double cy, double from, double to, int count, double width = kInkWidth);
+// An eye's pupil with its glint, for a region that is the white of the eye.
+void pupil(Canvas& c, double cx, double cy, double rx, double ry);
 
 }  // namespace content

@@ -20,10 +20,6 @@ void rocketBody(Canvas& c) {
     cairo_close_path(cr);
 }
 
-void band(Canvas& c, double top, double bottom) {
-    polygon(c, {{0, top}, {720, top}, {720, bottom}, {0, bottom}});
-}
-
 void topScoop(Canvas& c) { circle(c, 360, 150, 82); }
 
 // The bottom scoop, dripping over the cone.

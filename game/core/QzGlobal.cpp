@@ -132,10 +132,12 @@ std::string QzGlobal::getUnlockPath(bool forWrite) const {
     return forWrite || fileExists(updated) ? updated : "data/follow_check.json";
 }
 
-std::string QzGlobal::getFramePath() const {
+std::string QzGlobal::getFramePath(bool forWrite) const {
     const std::string updated = updateCopyOf("data/frame.json");
-    return fileExists(updated) ? updated : "data/frame.json";
+    return forWrite || fileExists(updated) ? updated : "data/frame.json";
 }
+
+std::string QzGlobal::getUpdateDir() const { return writablePath() + kUpdateDir; }
 
 std::string QzGlobal::getSaveName(int n, int kind) const {
     const std::string number = std::to_string(n);

@@ -45,8 +45,11 @@ public:
 
     // The writable unlock list when asked for writing or when it exists, else the shipped one.
     std::string getUnlockPath(bool forWrite) const;
-    // The colouring catalogue: the update copy when there is one, else the shipped one.
-    std::string getFramePath() const;
+    // The colouring catalogue: the update copy when there is one (always, for writing), else the
+    // shipped one.
+    std::string getFramePath(bool forWrite = false) const;
+    // Where the content update's files live (writable path + "update/"), searched before the assets.
+    std::string getUpdateDir() const;
     // kind 1: writable path + "savedraw" + n + ".png"; kind 2: writable path + "savefill" + n + ".png";
     // any other kind: "spine" + n (the settings key and base name of a saved guided drawing).
     std::string getSaveName(int n, int kind) const;

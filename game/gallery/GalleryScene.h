@@ -4,7 +4,7 @@
 //
 // Saved works are found by their save names, probing a fixed range of numbers per view: "spine" + n
 // settings keys for n = 1 ... 100, "savedraw" + n + ".png" for n = 1 ... 99, "savefill" + n + ".png"
-// for n = 1 ... 9. A guided drawing is shown as its living character wearing the child's page and
+// for every picture of the colouring catalogue (at least 1 ... 9). A guided drawing is shown as its living character wearing the child's page and
 // opens in the guided-drawing scene in play mode (which can delete it); a free drawing or a
 // coloured picture opens full size in the detail panel, from which it can be deleted.
 //
@@ -42,6 +42,7 @@ public:
     // The highest save number each view probes, by view index.
     static constexpr int kLastFollow = 100;
     static constexpr int kLastDraw = QzGlobal::kLastDrawNumber;
+    // The fill view probes every picture of the colouring catalogue, and never fewer than these.
     static constexpr int kLastFill = 9;
 
     static GalleryScene* create();

@@ -7,6 +7,7 @@
 
 #include "app/SceneFlow.h"
 #include "colouring/ColouringSave.h"
+#include "core/JsonConfig.h"
 #include "core/QzGlobal.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
@@ -27,6 +28,16 @@ constexpr const char* kDrawFrame = "ui/spr_spine_frame.png";
 constexpr float kDrawMargin = 200.0f;
 constexpr float kPreviewScale = 0.45f;
 constexpr float kPreviewDrop = 120.0f;
+
+// The highest colouring save number there can be: one per catalogue entry (imported pictures and
+// updates add entries), and at least the shipped range, so no coloured picture goes unlisted.
+int lastFillNumber() {
+    JsonConfig catalogue;
+    catalogue.loadFile(QzGlobal::getInstance()->getFramePath(), true);
+    const rapidjson::Value& anims = catalogue.get("anims");
+    const int entries = anims.IsArray() ? static_cast<int>(anims.Size()) : 0;
+    return std::max(entries, GalleryScene::kLastFill);
+}
 
 }  // namespace
 
@@ -76,7 +87,8 @@ void GalleryScene::initDrawView() {
 void GalleryScene::initFillView() {
     QzGlobal* global = QzGlobal::getInstance();
     std::vector<engine::Node*> items;
-    for (int n = 1; n <= kLastFill; ++n) {
+    const int last = lastFillNumber();
+    for (int n = 1; n <= last; ++n) {
         ColouringSave::settle(n);
         const std::string file = global->getSaveName(n, 2);
         if (engine::FileUtils::instance().isFileExist(file)) items.push_back(makePictureItem(n, file, 0));

@@ -82,12 +82,16 @@ std::string usageText() {
            "                    default: up to 4)\n"
            "  --check-redraw    also draw every frame in full and fail the run if the screen,\n"
            "                    drawn only where it changed, ever differs from it\n"
+           "  --import-colouring FILE [--name TEXT]\n"
+           "                    turn a black-on-white line drawing (PNG or SVG) into a colouring\n"
+           "                    picture in the writable directory, listed with the others, then exit\n"
            "  --version         the version, then exit\n"
            "  --help            this text\n"
            "\n"
            "Without a display qzdraw says so and exits with status 1 unless --headless is given.\n"
            "Exit status: 0 done, 1 the run failed (no display, a script check, a file that could not\n"
-           "be written, a preview that could not be loaded), 2 bad options or a bad script.\n"
+           "be written, a preview that could not be loaded, a drawing that could not be imported),\n"
+           "2 bad options or a bad script.\n"
            "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace: back; F11: fullscreen.\n"
            "Tab, Shift+Tab, arrows: move the focus ring; Space, Enter: press what it rings.\n";
 }
@@ -189,6 +193,10 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
             good = text(o.preview);
         else if (name == "--lang")
             good = text(o.language);
+        else if (name == "--import-colouring")
+            good = text(o.importColouring);
+        else if (name == "--name")
+            good = text(o.importName);
         else if (name == "--seconds")
             good = seconds(o.seconds);
         else if (name == "--splash")
@@ -220,6 +228,10 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
             good = false;
         }
         if (!good) return result;
+    }
+    if (!o.importName.empty() && o.importColouring.empty()) {
+        result.error = "--name goes with --import-colouring";
+        return result;
     }
     result.ok = true;
     return result;

@@ -28,6 +28,8 @@ struct HostOptions {
     bool checkRedraw = false;  // compare every partly redrawn frame with a full redraw
     int renderThreads = 0;     // 0: the screen's default
     std::string language;  // empty: systemLanguage()
+    std::string importColouring;  // a line drawing to turn into a colouring picture, then exit
+    std::string importName;
     bool help = false;
     bool version = false;
 };

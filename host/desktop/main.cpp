@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/Audio.h"
+#include "import/ColouringImport.h"
 
 int main(int argc, char** argv) {
     using namespace qzhost;
@@ -69,6 +70,12 @@ int main(int argc, char** argv) {
                                           : options.data));
     engine::log("HOST: assets '%s', writable directory '%s'", files.assetsRoot().c_str(),
                 files.writablePath().c_str());
+    if (!options.importColouring.empty()) {
+        const content::ImportResult imported = content::importColouring(options.importColouring, options.importName);
+        std::fprintf(imported.ok ? stdout : stderr, "%s%s\n", imported.ok ? "" : "qzdraw: ", imported.message.c_str());
+        engine::setLogFile("");
+        return imported.ok ? 0 : 1;
+    }
 
     // Our handler first: SDL keeps a SIGINT handler that is already installed.
     installInterruptHandlers();

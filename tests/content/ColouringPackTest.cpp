@@ -3,7 +3,8 @@
 // load through the engine; each region, drawn by a sprite where the configuration puts it, lies on
 // the outline with its edge under the outline's ink and some of it left to tap; pictures stack
 // overlapping regions and regions with transparent corners; and the picture, built as the scene
-// builds it with every region tinted, shows each colour where its region shows. The rendered
+// builds it with every region tinted, shows each colour where its region shows; and a second run of
+// the colouring generator writes the same bytes as the build's. The rendered
 // pictures are written to $QZ_TEST_TMP/colouring/ for a look.
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "Generators.h"
+#include "common/Pack.h"
 #include "game/core/JsonConfig.h"
 #include "support/TempDir.h"
 
@@ -181,8 +184,7 @@ TEST_F(ColouringPackTest, CatalogueGivesEveryPictureAnOrderAndATipAndFreesSome) 
     catalogue.loadFile("data/frame.json", true);
     const rapidjson::Value& anims = catalogue.get("anims");
     ASSERT_TRUE(anims.IsArray()) << "data/frame.json does not unscramble to a catalogue";
-    // The gallery lists colouring saves 1 to 9, so every picture must have a number in that range.
-    EXPECT_EQ(anims.Size(), 9u);
+    EXPECT_EQ(anims.Size(), 30u);
 
     std::set<std::string> tips;
     std::set<int> orders;
@@ -221,8 +223,8 @@ TEST_F(ColouringPackTest, EveryPictureLoadsAndNamesItsRegionsInOrderWithTheOutli
         const std::vector<Piece> pieces = piecesOf(n);
         ASSERT_FALSE(pieces.empty());
         const std::size_t regions = pieces.size() - 1;
-        EXPECT_GE(regions, 6u);
-        EXPECT_LE(regions, 30u);
+        EXPECT_GE(regions, 8u);
+        EXPECT_LE(regions, 40u);
         EXPECT_EQ(pieces.back().name, pictureName(n));
         for (std::size_t i = 0; i < regions; ++i)
             EXPECT_EQ(pieces[i].name, pictureName(n) + "_" + std::to_string(i + 1));
@@ -274,7 +276,8 @@ TEST_F(ColouringPackTest, RegionsLieOnTheOutlineWithTheirEdgesUnderItsInk) {
             }
             EXPECT_GE(edge, 20);
             EXPECT_GE(inked, edge * 95 / 100) << inked << " of " << edge << " edge pixels under ink";
-            EXPECT_GE(visible, 150) << "too little of the region shows to be tapped";
+            // At the largest zoom (4) a finger covers about 10 x 10 of the picture's pixels.
+            EXPECT_GE(visible, 80) << "too little of the region shows to be tapped";
         }
     }
 }
@@ -282,12 +285,15 @@ TEST_F(ColouringPackTest, RegionsLieOnTheOutlineWithTheirEdgesUnderItsInk) {
 TEST_F(ColouringPackTest, PicturesStackOverlappingRegionsAndRegionsWithTransparentCorners) {
     const int count = pictureCount();
     bool tapFallsThrough = false;
+    int withSmallRegion = 0;
     for (int n = 1; n <= count; ++n) {
         SCOPED_TRACE(pictureName(n));
         const Picture p = load(n);
-        bool overlap = false, corner = false;
+        bool overlap = false, corner = false, small = false;
         for (std::size_t j = 0; j < p.regions.size(); ++j) {
             const Region& r = p.regions[j];
+            // Narrower than a finger (about 40 px) both ways: a child zooms in to fill it.
+            small |= r.width < 40 && r.height < 40;
             const int x0 = static_cast<int>(r.left), y0 = static_cast<int>(r.top);
             corner |= r.at(x0, y0) == 0 || r.at(x0 + r.width - 1, y0 + r.height - 1) == 0;
             for (int y = y0; y < y0 + r.height; ++y) {
@@ -304,8 +310,10 @@ TEST_F(ColouringPackTest, PicturesStackOverlappingRegionsAndRegionsWithTranspare
         }
         EXPECT_TRUE(overlap) << "no region lies over another";
         EXPECT_TRUE(corner) << "no region has a transparent corner";
+        withSmallRegion += small;
     }
     EXPECT_TRUE(tapFallsThrough);
+    EXPECT_GE(withSmallRegion, count * 2 / 3) << "most pictures have something small to zoom in on";
 }
 
 TEST_F(ColouringPackTest, TintedPictureShowsEachRegionsColourWhereTheRegionShows) {
@@ -353,6 +361,18 @@ TEST_F(ColouringPackTest, TintedPictureShowsEachRegionsColourWhereTheRegionShows
             }
             EXPECT_EQ(right, shown) << p.regions[i].frame;
         }
+    }
+}
+
+TEST_F(ColouringPackTest, DrawingThePicturesAgainWritesTheSameBytes) {
+    content::Pack again(dir_.file("again"), "1.0");
+    content::generateColouring(again);
+    ASSERT_EQ(static_cast<int>(again.files().size()), 4 * pictureCount() + 1);
+    for (const std::string& name : again.files()) {
+        SCOPED_TRACE(name);
+        const std::string built = qztest::readRaw(std::string(QZ_PACK_DIR) + "/" + name);
+        ASSERT_FALSE(built.empty());
+        EXPECT_TRUE(qztest::readRaw(again.root() + name) == built) << "differs from the build's pack";
     }
 }
 

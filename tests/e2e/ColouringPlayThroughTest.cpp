@@ -106,10 +106,10 @@ TEST_F(ColouringPlayThrough, LockedPictureOpensOnlyAfterAWatchedVideo) {
         SCOPED_TRACE(c.ads);
         qztest::PlayResult r = play("colouring-unlock.qzs", {"--ads", c.ads});
         ASSERT_EQ(r.run.status, 0) << r.run.output;
-        EXPECT_EQ(r.count({"level", "cf_tree", "1"}), c.watched ? 1 : 0) << "the tree opened";
+        EXPECT_EQ(r.count({"level", "cf_mushroom", "1"}), c.watched ? 1 : 0) << "the mushroom house opened";
         JsonConfig unlocks;
         unlocks.loadFile(dataDir() + "update/data/follow_check.json", true);
-        EXPECT_EQ(unlocks.getKey("fr9", 0), c.watched ? 1 : 0);
+        EXPECT_EQ(unlocks.getKey("fr30", 0), c.watched ? 1 : 0);
         if (c.watched) {
             EXPECT_EQ(unlocks.getKey("fr1", 0), 1) << "the pictures free from the start stay free";
         }

@@ -18,7 +18,7 @@ TEST(HostOptions, ReadsEveryOption) {
          "--script",    "s.qzs",        "--screenshot", "shot.png",   "--events=e.tsv", "--log",
          "run.log",     "--ads",        "deny",         "--splash=0", "--mute",         "--preview",
          "ui/home.csb", "--fullscreen", "--verbose",    "--lang",     "pt-BR",
-         "--parent-gate", "off"});
+         "--parent-gate", "off", "--import-colouring", "house.svg", "--name=Our house"});
     ASSERT_TRUE(r.ok) << r.error;
     const qzhost::HostOptions& o = r.options;
     EXPECT_EQ(o.assets, "pack");
@@ -37,6 +37,8 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.verbose);
     EXPECT_EQ(o.language, "pt-BR");
+    EXPECT_EQ(o.importColouring, "house.svg");
+    EXPECT_EQ(o.importName, "Our house");
     EXPECT_FALSE(o.help);
     EXPECT_FALSE(o.version);
 }
@@ -86,6 +88,8 @@ TEST(HostOptions, RefusesMistakes) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script="}, "--script needs a value"},
         {{"--lang"}, "--lang needs a value"},
+        {{"--import-colouring"}, "--import-colouring needs a value"},
+        {{"--name", "Our house"}, "--name goes with --import-colouring"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args[0]);

@@ -331,6 +331,26 @@ TEST(QzdrawBinary, PreviewOfAFileThatCannotBeShownExitsWithOne) {
     }
 }
 
+// The importer as a grown-up runs it: one line on standard output and status 0 when the drawing
+// became a picture, a message naming the file, status 1 and nothing written when it cannot.
+TEST(QzdrawBinary, ImportColouringSaysWhatItMadeOrWhyNot) {
+    qztest::TempDir tmp;
+    qztest::writeRaw(tmp.file("ring.svg"),
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\">"
+                     "<circle cx=\"100\" cy=\"100\" r=\"80\" fill=\"none\" stroke=\"black\" stroke-width=\"6\"/></svg>");
+    qztest::writeRaw(tmp.file("notes.txt"), "hello");
+    RunResult made = runQzdraw({"--import-colouring", tmp.file("ring.svg"), "--name", "Ring", "--data", tmp.file("data")},
+                               {}, tmp);
+    EXPECT_EQ(made.status, 0) << made.output;
+    EXPECT_NE(made.output.find("as colouring picture 31 \"Ring\" with 1 region."), std::string::npos) << made.output;
+    EXPECT_TRUE(fileExists(tmp.file("data/update/gaming/frame31.png")));
+
+    RunResult refused = runQzdraw({"--import-colouring", tmp.file("notes.txt"), "--data", tmp.file("other")}, {}, tmp);
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_NE(refused.output.find("notes.txt is not a PNG or SVG image"), std::string::npos) << refused.output;
+    EXPECT_FALSE(fileExists(tmp.file("other/update")));
+}
+
 // An X server of our own, on the first free display number (Xvfb picks it and tells us).
 class XvfbServer {
 public:

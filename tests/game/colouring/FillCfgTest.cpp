@@ -80,7 +80,7 @@ TEST_F(FillCfgTest, EveryPackPictureListsItsRegionsThenTheOutlineAndPlacesThemOn
             EXPECT_LE(at.y + halfH, 340.0f) << name;
         }
     }
-    EXPECT_EQ(pictures, 9);
+    EXPECT_EQ(pictures, 30);
     EXPECT_TRUE(engine::capturedLogLines().empty());
 }
 

@@ -30,7 +30,7 @@ namespace {
 using engine::Vec2;
 using HostCall = std::array<std::string, 3>;
 
-constexpr int kPackPictures = 9;
+constexpr int kPackPictures = 30;
 
 class FillSelectSceneTest : public panels::PanelTest {
 protected:
@@ -133,8 +133,11 @@ protected:
 };
 
 TEST_F(FillSelectSceneTest, ListsPicturesByOrderWithTheirPreviewsAndPadlocks) {
-    // Pictures 1, 2, 3 ordered 3, 1, 2; picture 10 would come first but has no picture at all.
-    std::vector<int> orders{3, 1, 2, 4, 5, 6, 7, 8, 9, 0};
+    // Pictures 1, 2, 3 ordered 3, 1, 2, the others in their place; one after the pack's would come
+    // first but has no picture at all.
+    std::vector<int> orders{3, 1, 2};
+    for (int n = 4; n <= kPackPictures; ++n) orders.push_back(n);
+    orders.push_back(0);
     writeCatalogue(orders);
     writeScrambled(unlockFile(), "{\"sp5\":1,\"fr2\":1,\"fr3\":0,\"fr4\":7}");
     // Picture 3 has been coloured and saved: a small image, so its fitting is easy to check.
@@ -149,8 +152,10 @@ TEST_F(FillSelectSceneTest, ListsPicturesByOrderWithTheirPreviewsAndPadlocks) {
     ASSERT_NE(menu, nullptr);
     std::vector<int> shown;
     for (const engine::Node* item : menu->items) shown.push_back(item->tag());
-    EXPECT_EQ(shown, (std::vector<int>{2, 3, 1, 4, 5, 6, 7, 8, 9}));
-    EXPECT_TRUE(qztest::wasLogged("FILL: picture 10 has no outline and no save; left out of the list"));
+    std::vector<int> expected{2, 3, 1};
+    for (int n = 4; n <= kPackPictures; ++n) expected.push_back(n);
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(qztest::wasLogged("FILL: picture 31 has no outline and no save; left out of the list"));
 
     for (int n = 1; n <= kPackPictures; ++n) {
         SCOPED_TRACE("picture " + std::to_string(n));

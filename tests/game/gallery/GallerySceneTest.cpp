@@ -12,11 +12,12 @@
 
 #include "../sceneflow/SceneFixture.h"
 #include "app/BackKey.h"
+#include "core/JsonConfig.h"
 #include "core/QzSaves.h"
-#include "core/Thumbnails.h"
-#include "engine/base/BackgroundWork.h"
 #include "core/Random.h"
+#include "core/Thumbnails.h"
 #include "core/VkHelper.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
@@ -81,7 +82,8 @@ protected:
 
 TEST_F(GallerySceneTest, EachViewListsTheSavesOfItsRangeInAscendingOrder) {
     for (int n : {7, 1, 3, 99, 100}) writePng(saveName(n, 1), 40, 30, kRed);
-    for (int n : {9, 1, 10}) writePng(saveName(n, 2), 40, 30, kRed);
+    // Every picture of the colouring catalogue (30 shipped) is listed; 31 has no picture.
+    for (int n : {9, 1, 10, 30, 31}) writePng(saveName(n, 2), 40, 30, kRed);
     saveFollow(3);
     saveFollow(1);
     saveFollow(2);
@@ -93,7 +95,7 @@ TEST_F(GallerySceneTest, EachViewListsTheSavesOfItsRangeInAscendingOrder) {
     openGallery();
     EXPECT_EQ(tagsOf(gallery->viewMenus[0]), (std::vector<int>{1, 3, 100}));
     EXPECT_EQ(tagsOf(gallery->viewMenus[1]), (std::vector<int>{1, 3, 7, 99}));
-    EXPECT_EQ(tagsOf(gallery->viewMenus[2]), (std::vector<int>{1, 9}));
+    EXPECT_EQ(tagsOf(gallery->viewMenus[2]), (std::vector<int>{1, 9, 10, 30}));
 
     for (const CircleMenu* menu : gallery->viewMenus) {
         EXPECT_EQ(menu->parent(), gallery->codePanel);
@@ -125,6 +127,22 @@ TEST_F(GallerySceneTest, EachViewListsTheSavesOfItsRangeInAscendingOrder) {
 
     EXPECT_EQ(hostCalls.front(), (scenes::HostCall{"level", "gallery", "1"}));
     EXPECT_EQ(sent({"hide_ad", "3", "0"}), 1);
+}
+
+TEST_F(GallerySceneTest, ColouredPicturesBeyondThePackAreListedWhenTheCatalogueHasThem) {
+    // An imported picture is catalogue entry 31 of the update copy; 32 has no entry.
+    JsonConfig catalogue;
+    catalogue.loadFile("data/frame.json", true);
+    rapidjson::Document& doc = catalogue.document();
+    rapidjson::Value entry(rapidjson::kObjectType);
+    entry.AddMember("order", 31, doc.GetAllocator()).AddMember("tip", "my_house", doc.GetAllocator());
+    doc["anims"].PushBack(entry, doc.GetAllocator());
+    std::filesystem::create_directories(QzGlobal::getInstance()->getUpdateDir() + "data/");
+    ASSERT_TRUE(catalogue.saveFile(QzGlobal::getInstance()->getFramePath(true), true));
+    for (int n : {31, 32}) writePng(saveName(n, 2), 40, 30, kRed);
+
+    openGallery();
+    EXPECT_EQ(tagsOf(gallery->viewMenus[2]), (std::vector<int>{31}));
 }
 
 TEST_F(GallerySceneTest, ThumbnailsOfTheShownViewFitTheirFrameAndFullPicturesAreNeverLoaded) {
