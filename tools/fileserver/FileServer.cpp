@@ -16,13 +16,15 @@
 namespace qztools {
 namespace {
 
-void sendAll(int socket, const std::string& bytes) {
+// False once the peer has gone.
+bool sendAll(int socket, const std::string& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         ssize_t done = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (done <= 0) return;
+        if (done <= 0) return false;
         sent += static_cast<std::size_t>(done);
     }
+    return true;
 }
 
 int boundSocket(int& port) {
@@ -111,6 +113,11 @@ void FileServer::setFault(const std::string& path, Fault fault) {
     faults_[path] = fault;
 }
 
+void FileServer::setRedirect(const std::string& path, const std::string& location) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    redirects_[path] = location;
+}
+
 FileServer::Fault FileServer::faultFor(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = faults_.find(path);
@@ -173,6 +180,17 @@ void FileServer::answer(int client) {
 }
 
 int FileServer::send(int client, const std::string& path) {
+    std::string location;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = redirects_.find(path);
+        if (it != redirects_.end()) location = it->second;
+    }
+    if (!location.empty()) {
+        sendAll(client, "HTTP/1.1 302 Found\r\nLocation: " + location +
+                            "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        return 302;
+    }
     Fault fault = faultFor(path);
     std::error_code error;
     std::ifstream file;
@@ -187,6 +205,10 @@ int FileServer::send(int client, const std::string& path) {
     std::ostringstream content;
     content << file.rdbuf();
     std::string body = content.str();
+    if (fault == Fault::Endless) {
+        sendEndlessly(client, body);
+        return 200;
+    }
     sendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n");
     if (fault == Fault::None) {
@@ -199,6 +221,17 @@ int FileServer::send(int client, const std::string& path) {
         stopped_.wait_for(lock, std::chrono::seconds(10), [this] { return stopping_.load(); });
     }
     return 200;
+}
+
+// A body delimited only by the end of the connection, which never comes from this side: a client
+// has to stop reading by itself. Bounded by the server's stop and a few seconds of sending.
+void FileServer::sendEndlessly(int client, const std::string& body) {
+    if (!sendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"))
+        return;
+    const std::string chunk = body.empty() ? std::string(4096, 'x') : body;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!stopping_ && std::chrono::steady_clock::now() < deadline && sendAll(client, chunk)) {
+    }
 }
 
 void FileServer::sendBody(int client, const std::string& body) {
