@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <system_error>
 
@@ -32,16 +33,28 @@ bool statIs(const std::string& path, bool wantDirectory) {
     return wantDirectory ? S_ISDIR(info.st_mode) : !S_ISDIR(info.st_mode);
 }
 
+// Only regular files are read: a FIFO would block for ever and a device (or a link to one) could
+// stream without end. Opened without blocking, so a FIFO is turned away instead of waited on.
 template <typename Bytes>
-bool readWhole(const std::string& path, Bytes& out) {
+bool readWhole(const std::string& path, Bytes& out, std::size_t maxBytes) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const bool statted = ::fstat(fd, &info) == 0;
+    if (!statted || !S_ISREG(info.st_mode)) {
+        // A folder is simply not a file; anything else in a file's place is worth a line.
+        if (statted && !S_ISDIR(info.st_mode)) log("FILE: %s is not a regular file, not read", path.c_str());
         ::close(fd);
         return false;
     }
+    auto tooLarge = [&] {
+        log("FILE: %s holds more than %zu bytes, not read", path.c_str(), maxBytes);
+        ::close(fd);
+        out.clear();
+        return false;
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return tooLarge();
     // The size is only a hint: the file may grow or shrink while it is read.
     std::size_t used = 0;
     out.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096);
@@ -56,6 +69,7 @@ bool readWhole(const std::string& path, Bytes& out) {
         }
         if (got == 0) break;
         used += static_cast<std::size_t>(got);
+        if (used > maxBytes) return tooLarge();
     }
     ::close(fd);
     out.resize(used);
@@ -191,19 +205,21 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
     return !full.empty() && statIs(full, true);
 }
 
-bool FileUtils::readFileAt(const std::string& path, std::string& out) const { return readWhole(path, out); }
+bool FileUtils::readFileAt(const std::string& path, std::string& out, std::size_t maxBytes) const {
+    return readWhole(path, out, maxBytes);
+}
 
 std::string FileUtils::getStringFromFile(const std::string& nameOrPath) const {
     std::string content;
     std::string path = resolve(nameOrPath, false);
-    if (path.empty() || !readWhole(path, content)) log("FILE: cannot read '%s'", nameOrPath.c_str());
+    if (path.empty() || !readWhole(path, content, kMaxReadBytes)) log("FILE: cannot read '%s'", nameOrPath.c_str());
     return content;
 }
 
-std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& nameOrPath) const {
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& nameOrPath, std::size_t maxBytes) const {
     std::vector<unsigned char> content;
     std::string path = resolve(nameOrPath, false);
-    if (path.empty() || !readWhole(path, content)) log("FILE: cannot read '%s'", nameOrPath.c_str());
+    if (path.empty() || !readWhole(path, content, maxBytes)) log("FILE: cannot read '%s'", nameOrPath.c_str());
     return content;
 }
 

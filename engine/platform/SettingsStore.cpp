@@ -20,6 +20,9 @@ using Json = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::CrtAllocat
 using JsonValue = rapidjson::GenericValue<rapidjson::UTF8<>, rapidjson::CrtAllocator>;
 using JsonBuffer = rapidjson::GenericStringBuffer<rapidjson::UTF8<>, rapidjson::CrtAllocator>;
 
+// A few hundred bytes in practice; anything near this is not a settings file.
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
+
 JsonValue nameRef(const std::string& key) { return JsonValue(rapidjson::StringRef(key.data(), key.size())); }
 
 // The host parses the file as UTF-8; a string that is not would make the whole file unreadable.
@@ -74,7 +77,7 @@ bool SettingsStore::open(const std::string& path) {
     values_ = std::make_unique<Values>();
 
     std::string text;
-    if (!FileUtils::instance().readFileAt(path, text)) {
+    if (!FileUtils::instance().readFileAt(path, text, kMaxSettingsBytes)) {
         log("SETTINGS: cannot read %s, starting with empty settings", path.c_str());
         return false;
     }

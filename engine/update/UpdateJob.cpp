@@ -17,7 +17,6 @@ namespace engine {
 namespace {
 
 constexpr std::uint64_t kMaxVersionFileBytes = 1u << 20;
-constexpr std::uint64_t kMaxManifestBytes = 16u << 20;
 
 UpdateEvent event(UpdateEvent::Code code, std::string message, std::string assetId = {}) {
     UpdateEvent made;

@@ -17,7 +17,7 @@ std::string nextEventName() {
 
 bool readManifestAt(const std::string& path, const StorageArea& storage, UpdateManifest& manifest) {
     std::string text, error;
-    if (path.empty() || !FileUtils::instance().readFileAt(path, text)) return false;
+    if (path.empty() || !FileUtils::instance().readFileAt(path, text, kMaxManifestBytes)) return false;
     if (!parseUpdateManifest(text, manifest, error)) {
         log("UPDATE: ignoring manifest %s: %s", path.c_str(), error.c_str());
         return false;

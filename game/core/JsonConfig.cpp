@@ -20,6 +20,9 @@ const rapidjson::Value& nullValue() {
     return value;
 }
 
+// Catalogues, step data and colour saves are a few hundred kilobytes at most.
+constexpr std::size_t kMaxDocumentBytes = 1u << 20;
+
 // Far deeper than any file of the game (catalogues nest a few levels). Walking and writing a
 // document recurse once per level, so one nested deeper is refused like text that does not parse.
 constexpr int kMaxDepth = 64;
@@ -60,7 +63,7 @@ void JsonConfig::loadFile(const std::string& name, bool scrambled) {
     engine::FileUtils& files = engine::FileUtils::instance();
     std::string path = files.fullPathForFilename(name);
     std::string text;
-    if (path.empty() || !files.readFileAt(path, text)) {
+    if (path.empty() || !files.readFileAt(path, text, kMaxDocumentBytes)) {
         engine::log("JSON: cannot read '%s'", name.c_str());
         return;
     }
