@@ -5,12 +5,15 @@
 // encoding) may call them from its own thread.
 #include "engine/platform/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cerrno>
 #include <system_error>
 
@@ -267,6 +270,44 @@ bool FileUtils::removeFile(const std::string& path) const {
     // Removing what is already gone is not worth a log line; the caller still learns of it.
     if (errno != ENOENT) log("FILE: cannot remove %s: %s", path.c_str(), errorText(errno).c_str());
     return false;
+}
+
+namespace {
+
+// The writer's process id in "NAME.tmpPID-N", or 0 when `name` is not such a temporary file.
+long temporaryFileWriter(const std::string& name) {
+    std::size_t tmp = name.rfind(".tmp");
+    std::size_t dash = name.rfind('-');
+    if (tmp == std::string::npos || tmp == 0 || dash == std::string::npos || dash < tmp + 5 || dash + 1 == name.size())
+        return 0;
+    auto digits = [&](std::size_t from, std::size_t to) {
+        return name.find_first_not_of("0123456789", from) >= to;
+    };
+    if (!digits(tmp + 4, dash) || name.find_first_not_of("0123456789", dash + 1) != std::string::npos) return 0;
+    return std::strtol(name.c_str() + tmp + 4, nullptr, 10);
+}
+
+}  // namespace
+
+int FileUtils::removeLeftoverTemporaryFiles(const std::string& directory) const {
+    DIR* folder = ::opendir(directory.c_str());
+    if (!folder) return 0;
+    int removed = 0;
+    const std::string base = withSlash(directory);
+    while (dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        const long writer = temporaryFileWriter(name);
+        // A writer that still runs (this process among them) may be writing it right now.
+        if (writer <= 0 || writer == ::getpid() || ::kill(static_cast<pid_t>(writer), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat info;
+        if (::lstat((base + name).c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink((base + name).c_str()) == 0) {
+            log("FILE: removed %s, left behind by a write that was cut off", (base + name).c_str());
+            ++removed;
+        }
+    }
+    ::closedir(folder);
+    return removed;
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {

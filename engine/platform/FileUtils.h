@@ -54,6 +54,9 @@ public:
     bool createDirectory(const std::string& path) const;
     bool removeFile(const std::string& path) const;
     bool renameFile(const std::string& from, const std::string& to) const;
+    // Removes the temporary files ("NAME.tmpPID-N") that writes of processes no longer running
+    // left in `directory` when they were killed; returns how many. For start-up.
+    int removeLeftoverTemporaryFiles(const std::string& directory) const;
 
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
     // A relative name with no ".." part, so that root + name stays inside the root (for names
