@@ -1,6 +1,7 @@
 // QzGlobal: catalogue loading, the update-directory rules and the save-name scheme.
 #include "core/QzGlobal.h"
 
+#include "core/SavedDrawingKeys.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
@@ -49,6 +50,8 @@ void QzGlobal::initDataOnce() {
     const std::string updateDir = writablePath() + kUpdateDir;
     if (!files.isDirectoryExist(updateDir + "data/")) files.createDirectory(updateDir + "data/");
     files.setSearchPaths({updateDir});
+    // After a settings file lost beyond its last good copy, the saved guided drawings come back.
+    rebuildSavedDrawingKeys();
 }
 
 void QzGlobal::loadData() {
