@@ -82,6 +82,7 @@ bool fitsLimits(const UpdateJobContext& context, const UpdateManifest& remote, s
             return false;
         }
     }
+    if (neededBytes == 0) return true;
     std::uint64_t free = freeBytesAt(context.storage.root());
     if (neededBytes > free || free - neededBytes < context.keepFreeBytes) {
         why = "version " + remote.version + " needs " + std::to_string(neededBytes) + " bytes, " +

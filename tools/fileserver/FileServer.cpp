@@ -223,14 +223,17 @@ int FileServer::send(int client, const std::string& path) {
     return 200;
 }
 
-// A body delimited only by the end of the connection, which never comes from this side: a client
-// has to stop reading by itself. Bounded by the server's stop and a few seconds of sending.
+// A body delimited only by the end of the connection, which a client that reads everything waits
+// for: it has to stop reading by itself. Bounded (the server's stop, 5 s, 64 MiB) so that a
+// client without a limit of its own fails its test instead of filling the disk.
 void FileServer::sendEndlessly(int client, const std::string& body) {
     if (!sendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"))
         return;
     const std::string chunk = body.empty() ? std::string(4096, 'x') : body;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!stopping_ && std::chrono::steady_clock::now() < deadline && sendAll(client, chunk)) {
+    for (std::size_t sent = 0; sent < (64u << 20) && !stopping_ && std::chrono::steady_clock::now() < deadline;
+         sent += chunk.size()) {
+        if (!sendAll(client, chunk)) return;
     }
 }
 

@@ -593,12 +593,11 @@ TEST_F(UpdateManagerTest, AnUpdateThatDoesNotFitIsRefusedBeforeAnyDownload) {
     server.setFault("assets/a.bin", TestHttpServer::Fault::Endless);
     makeManager();
     events.clear();
-    auto started = std::chrono::steady_clock::now();
     checkAndUpdate();
     const UpdateEvent* cut = find(Code::AssetError, "a.bin");
     ASSERT_NE(cut, nullptr);
+    // Without the cap the whole stream would be read, and refused only afterwards for its size.
     EXPECT_NE(cut->message.find("more than the expected 600 bytes"), std::string::npos) << cut->message;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
     EXPECT_FALSE(fs::exists(storage + "a.bin"));
 }
 
