@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -267,17 +268,22 @@ TEST_F(SettingsStoreTest, ADamagedFileFallsBackToItsLastGoodCopy) {
         {"cut in half", good.substr(0, good.size() / 2)},
         {"one byte flipped", std::string(good).replace(good.find(':'), 1, "#")},
         {"emptied", ""},
+        {"a FIFO in its place", ""},  // opened for reading, it would wait for a writer for ever
     };
     for (const auto& [what, bytes] : damage) {
         SCOPED_TRACE(what);
         qztest::writeRaw(path, bytes);
+        if (std::string(what) == "a FIFO in its place") {
+            std::remove(path.c_str());
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
         engine::clearCapturedLog();
         SettingsStore store;
         EXPECT_TRUE(store.open(path));
         EXPECT_TRUE(store.getBool("spine3", false));
         EXPECT_FALSE(store.getBool("sound", true));
-        ASSERT_EQ(settingsLogLines(), 1);
-        EXPECT_NE(engine::capturedLogLines()[0].find("using its last good copy"), std::string::npos);
+        EXPECT_EQ(settingsLogLines(), 1);
+        EXPECT_NE(engine::capturedLogLines().back().find("using its last good copy"), std::string::npos);
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(qztest::readRaw(path), good) << "the good file is put back for the host";
     }
