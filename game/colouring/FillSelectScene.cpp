@@ -7,6 +7,7 @@
 
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
+#include "core/LayoutCheck.h"
 #include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
@@ -52,7 +53,9 @@ bool FillSelectScene::init() {
     visibleSize = engine::Director::instance().visibleSize();
 
     engine::Node* layout = engine::LayoutLoader::load("fill_select_scene.csb");
-    if (!layout) return false;
+    if (!layout ||
+        !layoutHasWidgets(layout, "fill_select_scene.csb", {"Panel_root", "Panel_code", "Image_back", "Button_gallery"}))
+        return false;
     rootPanel = engine::findWidgetByName(layout, "Panel_root");
     addChild(layout);
 

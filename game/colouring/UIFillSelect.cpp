@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/LayoutCheck.h"
 #include "core/Random.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
@@ -22,6 +23,10 @@ constexpr int kFirstRandom = 1;
 constexpr int kRandomCount = 9;
 
 }  // namespace
+
+std::vector<std::string> UIFillSelect::layoutWidgets() {
+    return numberedWidgets("Image_pen", kSwatchCount, "/Image_color");
+}
 
 UIFillSelect::UIFillSelect(engine::Widget* root, IChangeColor* target) : root(root), target(target) {
     initUI();

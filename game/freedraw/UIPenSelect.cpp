@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/LayoutCheck.h"
 #include "core/Random.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
@@ -22,6 +23,12 @@ constexpr float kPopPeriod = 0.3f;
 constexpr float kHiddenX = 20000;
 
 }  // namespace
+
+std::vector<std::string> UIPenSelect::layoutWidgets() {
+    std::vector<std::string> names = numberedWidgets("Image_pen", kPenCount, "/Image_color");
+    names.insert(names.end(), {"Image_erase", "Panel_pen"});
+    return names;
+}
 
 UIPenSelect::UIPenSelect(engine::Widget* root, IChangeColor* target) : root(root), target(target) {
     fillColorBag();

@@ -3,6 +3,7 @@
 
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
+#include "core/LayoutCheck.h"
 #include "core/Random.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
@@ -36,7 +37,10 @@ bool GalleryScene::init() {
     engine::Node* layout = engine::LayoutLoader::load("gallery_scene.csb");
     if (!layout) return false;
     rootPanel = static_cast<engine::Widget*>(layout->getChildByName("Panel_root"));
-    if (!rootPanel) return false;
+    if (!rootPanel || !layoutHasWidgets(layout, "gallery_scene.csb",
+                                        {"Panel_code", "Image_back", "Panel_detail/Image_view_back",
+                                         "Panel_detail/Image_delete", "Panel_detail/Sprite_view"}))
+        return false;
     codePanel = engine::findWidgetByName(rootPanel, "Panel_code");
     addChild(layout);
     itemSize = {488, 375};
