@@ -2,6 +2,7 @@
 //   qzcontent [--server URL] PACK_DIR       the shipped pack; with a server, also the pack's update
 //                                           manifest "data/project.manifest" naming that server
 //   qzcontent --update [--server URL] DIR   the content update for that server (docs/update-manifest.md)
+//   qzcontent --icons DIR                   the desktop icon at every hicolor size (DIR/hicolor/...)
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "ContentVersions.h"
 #include "Generators.h"
 #include "common/Pack.h"
+#include "desktop/AppIcon.h"
 #include "update/ManifestWriter.h"
 #include "update/UpdateBuilder.h"
 #include "update/UpdateServer.h"
@@ -18,7 +20,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: qzcontent [--update] [--server URL] OUTPUT_DIR\n");
+    std::fprintf(stderr, "usage: qzcontent [--update | --icons] [--server URL] OUTPUT_DIR\n");
     return 2;
 }
 
@@ -32,12 +34,15 @@ void writeFileList(content::Pack& pack) {
 
 int main(int argc, char** argv) {
     bool update = false;
+    bool icons = false;
     std::optional<std::string> serverUrl;
     std::string output;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--update") {
             update = true;
+        } else if (arg == "--icons") {
+            icons = true;
         } else if (arg == "--server" && i + 1 < argc) {
             serverUrl = argv[++i];
         } else if (output.empty() && arg.rfind("--", 0) != 0) {
@@ -51,6 +56,12 @@ int main(int argc, char** argv) {
         // Checked before anything is written, so a bad address fails the build at once.
         std::optional<content::UpdateServer> server;
         if (serverUrl) server.emplace(*serverUrl);
+        if (icons) {
+            std::filesystem::remove_all(output);
+            std::printf("qzcontent: %zu icons in %s\n", content::writeAppIcons(output).size(),
+                        output.c_str());
+            return 0;
+        }
         if (update) {
             content::writeUpdate(output, server ? &*server : nullptr);
             std::printf("qzcontent: content update %s in %s\n", content::kUpdateContentVersion,

@@ -14,8 +14,9 @@ struct LogState {
     std::mutex mutex;
     FILE* file = nullptr;
     bool toStderr = true;
+    LogLevel stderrLevel = LogLevel::Info;
     bool capture = false;
-    std::vector<std::string> captured;
+    std::vector<LogEntry> captured;
 };
 
 LogState& state() {
@@ -25,38 +26,68 @@ LogState& state() {
 
 constexpr std::size_t kMaxCapturedLines = 1000;
 
-}  // namespace
-
-void log(const char* format, ...) {
+void writeLine(LogLevel level, const char* format, va_list args) {
     char stackBuffer[1024];
-    va_list args;
-    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
     int length = std::vsnprintf(stackBuffer, sizeof stackBuffer, format, args);
-    va_end(args);
-    if (length < 0) return;
     std::string line;
-    if (static_cast<std::size_t>(length) < sizeof stackBuffer) {
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof stackBuffer) {
         line.assign(stackBuffer, static_cast<std::size_t>(length));
-    } else {
+    } else if (length >= 0) {
         line.resize(static_cast<std::size_t>(length));
-        va_start(args, format);
-        std::vsnprintf(line.data(), line.size() + 1, format, args);
-        va_end(args);
+        std::vsnprintf(line.data(), line.size() + 1, format, again);
     }
+    va_end(again);
+    if (length < 0) return;
     // One call is one line, whatever the caller put at its end.
     while (!line.empty() && line.back() == '\n') line.pop_back();
 
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+    if (s.toStderr && level >= s.stderrLevel) {
+        if (level >= LogLevel::Warning)
+            std::fprintf(stderr, "%s: %s\n", logLevelName(level), line.c_str());
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
+    }
     if (s.file) {
-        std::fprintf(s.file, "%s\n", line.c_str());
+        std::fprintf(s.file, "%s: %s\n", logLevelName(level), line.c_str());
         std::fflush(s.file);
     }
     if (s.capture) {
         if (s.captured.size() == kMaxCapturedLines) s.captured.erase(s.captured.begin());
-        s.captured.push_back(std::move(line));
+        s.captured.push_back({level, std::move(line)});
     }
+}
+
+}  // namespace
+
+#define QZ_LOG_AT(level)            \
+    va_list args;                   \
+    va_start(args, format);         \
+    writeLine(level, format, args); \
+    va_end(args)
+
+void logDebug(const char* format, ...) { QZ_LOG_AT(LogLevel::Debug); }
+void log(const char* format, ...) { QZ_LOG_AT(LogLevel::Info); }
+void logWarning(const char* format, ...) { QZ_LOG_AT(LogLevel::Warning); }
+void logError(const char* format, ...) { QZ_LOG_AT(LogLevel::Error); }
+
+#undef QZ_LOG_AT
+
+const char* logLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
 }
 
 bool setLogFile(const std::string& path) {
@@ -73,6 +104,12 @@ void setLogToStderr(bool enabled) {
     s.toStderr = enabled;
 }
 
+void setStderrLogLevel(LogLevel level) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.stderrLevel = level;
+}
+
 void setLogCapture(bool enabled) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -81,6 +118,12 @@ void setLogCapture(bool enabled) {
 }
 
 std::vector<std::string> capturedLogLines() {
+    std::vector<std::string> lines;
+    for (LogEntry& entry : capturedLogEntries()) lines.push_back(std::move(entry.text));
+    return lines;
+}
+
+std::vector<LogEntry> capturedLogEntries() {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.captured;
@@ -94,7 +137,7 @@ void clearCapturedLog() {
 
 namespace detail {
 void assertFailed(const char* condition, const char* message, const char* file, int line) {
-    log("ASSERT: %s (%s) at %s:%d", message, condition, file, line);
+    logError("ASSERT: %s (%s) at %s:%d", message, condition, file, line);
     std::abort();
 }
 }  // namespace detail

@@ -41,7 +41,7 @@ public:
     }
 
     bool fail(const std::string& problem) {
-        log("PARTICLE: %s: %s", label_.c_str(), problem.c_str());
+        logWarning("PARTICLE: %s: %s", label_.c_str(), problem.c_str());
         ok_ = false;
         return false;
     }
@@ -263,11 +263,11 @@ bool parseParticleDescription(const std::string& xml, const std::string& label, 
     PlistValue root;
     std::string error;
     if (!parsePropertyList(xml, root, error)) {
-        log("PARTICLE: %s: not a property list (%s)", label.c_str(), error.c_str());
+        logWarning("PARTICLE: %s: not a property list (%s)", label.c_str(), error.c_str());
         return false;
     }
     if (!root.isDict()) {
-        log("PARTICLE: %s: the property list does not hold a <dict>", label.c_str());
+        logWarning("PARTICLE: %s: the property list does not hold a <dict>", label.c_str());
         return false;
     }
     PlistDict dict(root, label);
@@ -284,7 +284,7 @@ bool loadParticleDescription(const std::string& file, ParticleDescription& out) 
     const std::string path = files.fullPathForFilename(file);
     std::string xml;
     if (path.empty() || !files.readFileAt(path, xml)) {
-        log("PARTICLE: cannot read %s", file.c_str());
+        logWarning("PARTICLE: cannot read %s", file.c_str());
         return false;
     }
     ParticleDescription description;

@@ -57,7 +57,7 @@ Texture2D* loadParticleTexture(const ParticleDescription& d) {
         image->release();
         if (texture) return texture;
     }
-    log("PARTICLE: %s: cannot load its texture \"%s\"", d.file.c_str(), d.textureFileName.c_str());
+    logWarning("PARTICLE: %s: cannot load its texture \"%s\"", d.file.c_str(), d.textureFileName.c_str());
     return nullptr;
 }
 

@@ -27,7 +27,7 @@ RenderTexture* RenderTexture::create(int width, int height, bool withDepthStenci
 bool RenderTexture::init(int width, int height, bool withDepthStencil) {
     if (!Node::init()) return false;
     if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize) {
-        log("TEXTURE: cannot create a render texture of %d x %d", width, height);
+        logWarning("TEXTURE: cannot create a render texture of %d x %d", width, height);
         return false;
     }
     target_ = std::make_unique<RenderTarget>(width, height, withDepthStencil);
@@ -83,7 +83,7 @@ Image* RenderTexture::newImage(bool flipped) const { return target_->newImage(fl
 
 bool RenderTexture::saveToFile(const std::string& name, SaveCallback callback) {
     if (name.empty()) {
-        log("PNG: cannot save a render texture without a file name");
+        logWarning("PNG: cannot save a render texture without a file name");
         return false;
     }
     const std::string path =

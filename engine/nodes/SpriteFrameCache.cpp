@@ -100,30 +100,31 @@ bool SpriteFrameCache::load(const std::string& plist, Texture2D* texture) {
     FileUtils& files = FileUtils::instance();
     const std::string path = files.fullPathForFilename(plist);
     if (path.empty()) {
-        log("PLIST: cannot find %s", plist.c_str());
+        logWarning("PLIST: cannot find %s", plist.c_str());
         return false;
     }
     PlistValue root;
     std::string error;
     if (!parsePropertyList(files.getStringFromFile(path), root, error)) {
-        log("PLIST: %s: %s", path.c_str(), error.c_str());
+        logWarning("PLIST: %s: %s", path.c_str(), error.c_str());
         return false;
     }
     const PlistValue* frames = root.find("frames");
     if (!frames || !frames->isDict()) {
-        log("PLIST: %s has no \"frames\" dictionary", path.c_str());
+        logWarning("PLIST: %s has no \"frames\" dictionary", path.c_str());
         return false;
     }
 
     if (frames->entries().empty()) {
-        log("PLIST: %s lists no frames", path.c_str());
+        logWarning("PLIST: %s lists no frames", path.c_str());
         return false;
     }
     std::vector<ParsedFrame> parsed;
     for (const auto& entry : frames->entries()) {
         ParsedFrame frame;
         if (!parseFrame(entry.first, entry.second, frame)) {
-            log("PLIST: %s: frame \"%s\" is malformed; nothing added", path.c_str(), entry.first.c_str());
+            logWarning("PLIST: %s: frame \"%s\" is malformed; nothing added", path.c_str(),
+                       entry.first.c_str());
             return false;
         }
         parsed.push_back(std::move(frame));
@@ -137,7 +138,7 @@ bool SpriteFrameCache::load(const std::string& plist, Texture2D* texture) {
             name && !name->asString().empty() ? directoryOf(path) + name->asString() : withPngExtension(path);
         texture = TextureCache::instance().addImage(page);
         if (!texture) {
-            log("PLIST: %s: cannot load its page %s; nothing added", path.c_str(), page.c_str());
+            logWarning("PLIST: %s: cannot load its page %s; nothing added", path.c_str(), page.c_str());
             return false;
         }
     }
@@ -155,7 +156,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto found = frames_.find(name);
     if (found == frames_.end()) {
-        log("SPRITE: no sprite frame named %s", name.c_str());
+        logWarning("SPRITE: no sprite frame named %s", name.c_str());
         return nullptr;
     }
     return found->second.get();

@@ -47,12 +47,12 @@ bool readWhole(const std::string& path, Bytes& out, std::size_t maxBytes) {
     const bool statted = ::fstat(fd, &info) == 0;
     if (!statted || !S_ISREG(info.st_mode)) {
         // A folder is simply not a file; anything else in a file's place is worth a line.
-        if (statted && !S_ISDIR(info.st_mode)) log("FILE: %s is not a regular file, not read", path.c_str());
+        if (statted && !S_ISDIR(info.st_mode)) logWarning("FILE: %s is not a regular file, not read", path.c_str());
         ::close(fd);
         return false;
     }
     auto tooLarge = [&] {
-        log("FILE: %s holds more than %zu bytes, not read", path.c_str(), maxBytes);
+        logWarning("FILE: %s holds more than %zu bytes, not read", path.c_str(), maxBytes);
         ::close(fd);
         out.clear();
         return false;
@@ -112,7 +112,7 @@ void syncDirectory(const std::string& directory) {
 
 bool writeAtomically(const char* data, std::size_t size, const std::string& path) {
     if (path.empty() || path.back() == '/') {
-        log("FILE: cannot write '%s': not a file name", path.c_str());
+        logError("FILE: cannot write '%s': not a file name", path.c_str());
         return false;
     }
     // Unique per process and call, so concurrent writers of the same file never share a temp file.
@@ -125,7 +125,7 @@ bool writeAtomically(const char* data, std::size_t size, const std::string& path
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        log("FILE: cannot write %s: %s", path.c_str(), errorText(errno).c_str());
+        logError("FILE: cannot write %s: %s", path.c_str(), errorText(errno).c_str());
         return false;
     }
     const char* step = "write";
@@ -147,7 +147,7 @@ bool writeAtomically(const char* data, std::size_t size, const std::string& path
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        log("FILE: cannot write %s (%s failed): %s", path.c_str(), step, errorText(error).c_str());
+        logError("FILE: cannot write %s (%s failed): %s", path.c_str(), step, errorText(error).c_str());
         return false;
     }
     syncDirectory(directoryOf(path));
@@ -215,14 +215,15 @@ bool FileUtils::readFileAt(const std::string& path, std::string& out, std::size_
 std::string FileUtils::getStringFromFile(const std::string& nameOrPath) const {
     std::string content;
     std::string path = resolve(nameOrPath, false);
-    if (path.empty() || !readWhole(path, content, kMaxReadBytes)) log("FILE: cannot read '%s'", nameOrPath.c_str());
+    if (path.empty() || !readWhole(path, content, kMaxReadBytes))
+        logWarning("FILE: cannot read '%s'", nameOrPath.c_str());
     return content;
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& nameOrPath, std::size_t maxBytes) const {
     std::vector<unsigned char> content;
     std::string path = resolve(nameOrPath, false);
-    if (path.empty() || !readWhole(path, content, maxBytes)) log("FILE: cannot read '%s'", nameOrPath.c_str());
+    if (path.empty() || !readWhole(path, content, maxBytes)) logWarning("FILE: cannot read '%s'", nameOrPath.c_str());
     return content;
 }
 
@@ -253,13 +254,13 @@ bool FileUtils::createDirectory(const std::string& path) const {
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         std::string prefix = path.substr(0, end);
         if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
-            log("FILE: cannot create directory %s: %s", prefix.c_str(), errorText(errno).c_str());
+            logWarning("FILE: cannot create directory %s: %s", prefix.c_str(), errorText(errno).c_str());
             return false;
         }
         if (end == std::string::npos || end + 1 == path.size()) break;
     }
     if (!statIs(path, true)) {
-        log("FILE: cannot create directory %s: a file is in the way", path.c_str());
+        logWarning("FILE: cannot create directory %s: a file is in the way", path.c_str());
         return false;
     }
     return true;
@@ -268,7 +269,7 @@ bool FileUtils::createDirectory(const std::string& path) const {
 bool FileUtils::removeFile(const std::string& path) const {
     if (::unlink(path.c_str()) == 0) return true;
     // Removing what is already gone is not worth a log line; the caller still learns of it.
-    if (errno != ENOENT) log("FILE: cannot remove %s: %s", path.c_str(), errorText(errno).c_str());
+    if (errno != ENOENT) logWarning("FILE: cannot remove %s: %s", path.c_str(), errorText(errno).c_str());
     return false;
 }
 
@@ -312,7 +313,7 @@ int FileUtils::removeLeftoverTemporaryFiles(const std::string& directory) const 
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    log("FILE: cannot rename %s to %s: %s", from.c_str(), to.c_str(), errorText(errno).c_str());
+    logError("FILE: cannot rename %s to %s: %s", from.c_str(), to.c_str(), errorText(errno).c_str());
     return false;
 }
 

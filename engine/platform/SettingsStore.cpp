@@ -84,7 +84,7 @@ struct SettingsStore::Values {
 
     bool set(const std::string& key, JsonValue value) {
         if (!isUtf8(key)) {
-            log("SETTINGS: key is not valid UTF-8, not stored");
+            logWarning("SETTINGS: key is not valid UTF-8, not stored");
             return false;
         }
         auto member = json.FindMember(nameRef(key));
@@ -128,8 +128,8 @@ struct SettingsStore::Writes {
         // The last good copy follows every good write, so a damaged file loses nothing since.
         if (written) files.writeStringToFile(bytes, target + ".bak");
         if (!written)
-            log("SETTINGS: could not write %s; the values stay for this run and go out with the next change",
-                target.c_str());
+            logError("SETTINGS: could not write %s; the values stay for this run and go out with the next change",
+                     target.c_str());
         std::lock_guard<std::mutex> lock(mutex);
         failed = !written;
         writing = false;
@@ -172,8 +172,8 @@ bool SettingsStore::loadFile(const std::string& path, std::string& why) {
     int repaired = 0;
     for (auto& member : parsed.GetObject()) {
         if (nestsDeeperThan(member.value, kMaxJsonDepth - 1)) {
-            log("SETTINGS: %s: left out \"%.40s\", nested deeper than %d levels", path.c_str(),
-                member.name.GetString(), kMaxJsonDepth);
+            logWarning("SETTINGS: %s: left out \"%.40s\", nested deeper than %d levels", path.c_str(),
+                       member.name.GetString(), kMaxJsonDepth);
             continue;
         }
         repaired += repairStrings(member.name, parsed.GetAllocator()) + repairStrings(member.value, parsed.GetAllocator());
@@ -181,8 +181,8 @@ bool SettingsStore::loadFile(const std::string& path, std::string& why) {
         values->json.AddMember(JsonValue(member.name, own), JsonValue(member.value, own), own);
     }
     if (repaired > 0)
-        log("SETTINGS: %s: %d string(s) held characters that are not UTF-8, replaced by U+FFFD", path.c_str(),
-            repaired);
+        logWarning("SETTINGS: %s: %d string(s) held characters that are not UTF-8, replaced by U+FFFD",
+                   path.c_str(), repaired);
     values_ = std::move(values);
     return true;
 }
@@ -199,15 +199,15 @@ bool SettingsStore::open(const std::string& path) {
     std::string why = "is not there", copyWhy = "is not there";
     if (mainThere && loadFile(path, why)) return true;
     if (copyThere && loadFile(lastGood, copyWhy)) {
-        log("SETTINGS: %s %s, using its last good copy", path.c_str(), why.c_str());
+        logWarning("SETTINGS: %s %s, using its last good copy", path.c_str(), why.c_str());
         save();  // puts a good file back in its place for the host
         return true;
     }
     if (!mainThere && !copyThere) {
-        log("SETTINGS: no settings at %s yet, starting with empty settings", path.c_str());
+        logDebug("SETTINGS: no settings at %s yet, starting with empty settings", path.c_str());
     } else {
-        log("SETTINGS: %s %s and its last good copy %s, starting with empty settings", path.c_str(), why.c_str(),
-            copyWhy.c_str());
+        logWarning("SETTINGS: %s %s and its last good copy %s, starting with empty settings", path.c_str(),
+                   why.c_str(), copyWhy.c_str());
     }
     return false;
 }
@@ -240,7 +240,7 @@ bool SettingsStore::setInt(const std::string& key, int value) {
 
 bool SettingsStore::setString(const std::string& key, const std::string& value) {
     if (!isUtf8(value)) {
-        log("SETTINGS: value of '%s' is not valid UTF-8, not stored", key.c_str());
+        logWarning("SETTINGS: value of '%s' is not valid UTF-8, not stored", key.c_str());
         return false;
     }
     JsonValue text(value.data(), static_cast<rapidjson::SizeType>(value.size()),
@@ -266,7 +266,7 @@ bool SettingsStore::save() {
     // one, and members of other types are kept); the text so far would be a corrupt file in place
     // of a good one.
     if (!values_->json.Accept(writer)) {
-        log("SETTINGS: not saving %s: it holds a number JSON cannot express", path_.c_str());
+        logWarning("SETTINGS: not saving %s: it holds a number JSON cannot express", path_.c_str());
         return false;
     }
     buffer.Put('\n');

@@ -401,7 +401,7 @@ void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget&
             continue;
         }
         if (command.stencil != StencilMode::Off && !target.hasStencil() && !warnedNoStencil) {
-            log("RENDER: clipping into a target without a stencil plane; content drawn unclipped");
+            logWarning("RENDER: clipping into a target without a stencil plane; content drawn unclipped");
             warnedNoStencil = true;
         }
         PolygonDraw(command, target, state).run();

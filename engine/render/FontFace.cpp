@@ -20,7 +20,7 @@ FT_Library library() {
     static FT_Library lib = [] {
         FT_Library created = nullptr;
         if (FT_Init_FreeType(&created) != 0) {
-            log("FONT: FreeType could not be initialised");
+            logWarning("FONT: FreeType could not be initialised");
             created = nullptr;
         }
         return created;
@@ -51,11 +51,11 @@ FontFace* FontFace::open(const std::string& path, int index) {
     if (!lib) return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Face(lib, path.c_str(), index, &face) != 0) {
-        log("FONT: cannot read the font file %s", path.c_str());
+        logWarning("FONT: cannot read the font file %s", path.c_str());
         return nullptr;
     }
     if (!FT_IS_SCALABLE(face)) {
-        log("FONT: %s has no outlines", path.c_str());
+        logWarning("FONT: %s has no outlines", path.c_str());
         FT_Done_Face(face);
         return nullptr;
     }
@@ -69,7 +69,7 @@ bool FontFace::setSize(float points) {
     const long size26 = std::lround(static_cast<double>(points) * 64.0);
     if (!(points > 0.0f) || size26 <= 0 || size26 > (4096L << 6) ||
         FT_Set_Char_Size(face_, 0, size26, 72, 72) != 0) {
-        log("FONT: cannot set %s to size %g", path_.c_str(), static_cast<double>(points));
+        logWarning("FONT: cannot set %s to size %g", path_.c_str(), static_cast<double>(points));
         size_ = 0.0f;
         return false;
     }

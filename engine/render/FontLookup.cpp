@@ -18,7 +18,7 @@ namespace {
 FcConfig* config() {
     static FcConfig* loaded = [] {
         FcConfig* created = FcInitLoadConfigAndFonts();
-        if (!created) log("FONT: fontconfig could not load its configuration");
+        if (!created) logWarning("FONT: fontconfig could not load its configuration");
         return created;
     }();
     return loaded;
@@ -114,20 +114,21 @@ FontFace* lookUp(const std::string& name) {
     if (isFontFileName(name)) {
         const std::string path = FileUtils::instance().fullPathForFilename(name);
         if (FontFace* face = path.empty() ? nullptr : FontFace::open(path)) return face;
-        log("FONT: cannot use the font file %s, using %s", name.c_str(), kDefaultFontFamily);
+        logWarning("FONT: cannot use the font file %s, using %s", name.c_str(), kDefaultFontFamily);
         family = kDefaultFontFamily;
     }
     const Match match = matchFamily(family);
     if (match.familyFound) {
         if (FontFace* face = FontFace::open(match.file, match.index)) return face;
     }
-    log("FONT: no usable font of the family '%s', falling back to %s", family.c_str(), kFallbackFontFamily);
+    logWarning("FONT: no usable font of the family '%s', falling back to %s", family.c_str(),
+               kFallbackFontFamily);
     if (FontFace* face = openExactFamily(kFallbackFontFamily)) return face;
     if (!match.file.empty()) {
         if (FontFace* face = FontFace::open(match.file, match.index)) return face;
     }
     if (FontFace* face = anyFont()) return face;
-    log("FONT: no font is available; text will not be drawn");
+    logWarning("FONT: no font is available; text will not be drawn");
     return nullptr;
 }
 

@@ -22,7 +22,7 @@ Texture2D* renderTextTexture(FontFace& face, const TextLayout& layout) {
     int height = pixels(layout.size.height);
     if (width <= 0 || height <= 0) return nullptr;
     if (width > kMaxTextureSize || height > kMaxTextureSize) {
-        log("FONT: text of %d x %d pixels is cut to %d pixels", width, height, kMaxTextureSize);
+        logWarning("FONT: text of %d x %d pixels is cut to %d pixels", width, height, kMaxTextureSize);
         width = std::min(width, kMaxTextureSize);
         height = std::min(height, kMaxTextureSize);
     }

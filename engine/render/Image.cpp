@@ -22,7 +22,7 @@ bool Image::initWithImageFile(const std::string& name) {
     FileUtils& files = FileUtils::instance();
     std::string path = files.fullPathForFilename(name);
     if (path.empty()) {
-        log("PNG: cannot find %s", name.c_str());
+        logWarning("PNG: cannot find %s", name.c_str());
         clear();
         return false;
     }
@@ -99,7 +99,7 @@ std::vector<unsigned char> Image::encodePNG() const {
 
 bool Image::saveToFile(const std::string& path) const {
     if (isEmpty()) {
-        log("PNG: nothing to save to %s (empty image)", path.c_str());
+        logWarning("PNG: nothing to save to %s (empty image)", path.c_str());
         return false;
     }
     std::vector<unsigned char> bytes = encodePNG();

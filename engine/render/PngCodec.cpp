@@ -153,7 +153,7 @@ bool writeImage(png_structp png, png_infop info, png_uint_32 width, png_uint_32 
 bool decodePng(const unsigned char* data, std::size_t size, const std::string& label, DecodedPng& out) {
     out = DecodedPng{};
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-        log("PNG: %s is not a PNG file", label.c_str());
+        logWarning("PNG: %s is not a PNG file", label.c_str());
         return false;
     }
     ErrorSink sink;
@@ -161,7 +161,7 @@ bool decodePng(const unsigned char* data, std::size_t size, const std::string& l
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        log("PNG: %s: out of memory", label.c_str());
+        logWarning("PNG: %s: out of memory", label.c_str());
         return false;
     }
     MemoryReader reader{data, size, 0};
@@ -185,10 +185,10 @@ bool decodePng(const unsigned char* data, std::size_t size, const std::string& l
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
-        log("PNG: %s: %s", label.c_str(), sink.message);
+        logWarning("PNG: %s: %s", label.c_str(), sink.message);
         out = DecodedPng{};
     } else if (sink.warnings > 0) {
-        log("PNG: %s loaded with %d warning(s), the first: %s", label.c_str(), sink.warnings, sink.warning);
+        logWarning("PNG: %s loaded with %d warning(s), the first: %s", label.c_str(), sink.warnings, sink.warning);
     }
     return ok;
 }
@@ -196,7 +196,7 @@ bool decodePng(const unsigned char* data, std::size_t size, const std::string& l
 bool encodePng(const std::uint8_t* rgba, int width, int height, std::vector<unsigned char>& out) {
     out.clear();
     if (width <= 0 || height <= 0 || width > kMaxPngDimension || height > kMaxPngDimension) {
-        log("PNG: cannot encode an image of %d x %d", width, height);
+        logWarning("PNG: cannot encode an image of %d x %d", width, height);
         return false;
     }
     ErrorSink sink;
@@ -204,7 +204,7 @@ bool encodePng(const std::uint8_t* rgba, int width, int height, std::vector<unsi
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        log("PNG: out of memory while encoding");
+        logWarning("PNG: out of memory while encoding");
         return false;
     }
     png_set_write_fn(png, &out, writeToVector, flushNothing);
@@ -217,7 +217,7 @@ bool encodePng(const std::uint8_t* rgba, int width, int height, std::vector<unsi
         writeImage(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), rows.data());
     png_destroy_write_struct(&png, &info);
     if (!ok) {
-        log("PNG: cannot encode: %s", sink.message);
+        logWarning("PNG: cannot encode: %s", sink.message);
         out.clear();
     }
     return ok;

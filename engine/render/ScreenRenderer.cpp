@@ -37,7 +37,7 @@ Image* ScreenRenderer::newScreenImage() const {
 bool ScreenRenderer::saveScreenshot(const std::string& path) const {
     Image* image = newScreenImage();
     if (!image) {
-        log("PNG: no frame has been rendered yet; no screenshot for %s", path.c_str());
+        logWarning("PNG: no frame has been rendered yet; no screenshot for %s", path.c_str());
         return false;
     }
     const bool saved = image->saveToFile(path);

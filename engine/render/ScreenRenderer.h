@@ -1,7 +1,8 @@
 // ScreenRenderer: draws the running scene once per frame into the screen framebuffer, an RGBA
 // target with a stencil plane whose size is the design resolution, so design points map 1:1 to
-// framebuffer pixels (the host stretches it to its window: exact fit). It is installed as the
-// director's render hook; the host shows framebuffer() and headless runs save screenshots of it.
+// framebuffer pixels (the host scales it into its window: uniformly between bars on a desktop,
+// stretched to the screen on a phone). It is installed as the director's render hook; the host
+// shows framebuffer() and headless runs save screenshots of it.
 #pragma once
 
 #include <memory>

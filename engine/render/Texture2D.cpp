@@ -13,7 +13,7 @@ namespace engine {
 
 bool Texture2D::init(int width, int height, bool premultipliedAlpha) {
     if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize) {
-        log("TEXTURE: cannot create a texture of %d x %d", width, height);
+        logWarning("TEXTURE: cannot create a texture of %d x %d", width, height);
         return false;
     }
     width_ = width;
@@ -29,7 +29,7 @@ Texture2D* Texture2D::create(int width, int height, bool premultipliedAlpha) {
 
 Texture2D* Texture2D::createWithImage(const Image* image) {
     if (!image || image->isEmpty()) {
-        log("TEXTURE: cannot create a texture from an empty image");
+        logWarning("TEXTURE: cannot create a texture from an empty image");
         return nullptr;
     }
     return createWithData(image->data(), image->width(), image->height(), image->hasPremultipliedAlpha());

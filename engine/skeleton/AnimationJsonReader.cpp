@@ -175,8 +175,8 @@ private:
             if (fields_.optionalString(key, "name", name, at)) {
                 attachment = data_.findAttachment(slot, name);
                 if (!attachment)
-                    log("SKEL: %s: no region attachment '%s'; the slot shows nothing", at.c_str(),
-                        name.c_str());
+                    logWarning("SKEL: %s: no region attachment '%s'; the slot shows nothing", at.c_str(),
+                               name.c_str());
             }
             if (fields_.failed()) return false;
             timeline.times.push_back(time);

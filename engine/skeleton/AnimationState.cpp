@@ -24,7 +24,7 @@ const TrackEntry* AnimationState::setAnimation(int trackIndex, const std::string
     QZ_ASSERT(trackIndex == 0, "skeletons play on track 0 only");
     const Animation* animation = data_->findAnimation(name);
     if (!animation) {
-        log("SKEL: no animation '%s'", name.c_str());
+        logWarning("SKEL: no animation '%s'", name.c_str());
         return nullptr;
     }
     entry_ = TrackEntry{trackIndex, animation, loop, 0.0, 0};

@@ -214,11 +214,11 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
     auto atlas = std::make_shared<Atlas>();
     AtlasParser parser(atlas->pages_, atlas->regions_, directory);
     if (!parser.parse(text)) {
-        log("SKEL: atlas %s: %s", sourceName.c_str(), parser.error().c_str());
+        logWarning("SKEL: atlas %s: %s", sourceName.c_str(), parser.error().c_str());
         return nullptr;
     }
     if (atlas->pages_.empty()) {
-        log("SKEL: atlas %s: no page", sourceName.c_str());
+        logWarning("SKEL: atlas %s: no page", sourceName.c_str());
         return nullptr;
     }
     return atlas;
@@ -228,7 +228,7 @@ std::shared_ptr<Atlas> Atlas::load(const std::string& path) {
     const FileUtils& files = FileUtils::instance();
     std::string text;
     if (!files.readFileAt(path, text)) {
-        log("SKEL: cannot read atlas '%s'", path.c_str());
+        logWarning("SKEL: cannot read atlas '%s'", path.c_str());
         return nullptr;
     }
     std::size_t slash = path.find_last_of('/');
@@ -237,7 +237,7 @@ std::shared_ptr<Atlas> Atlas::load(const std::string& path) {
     if (!atlas) return nullptr;
     for (const AtlasPage& page : atlas->pages_) {
         if (!files.isFileExist(page.path)) {
-            log("SKEL: atlas %s: page image '%s' not found", path.c_str(), page.path.c_str());
+            logWarning("SKEL: atlas %s: page image '%s' not found", path.c_str(), page.path.c_str());
             return nullptr;
         }
     }

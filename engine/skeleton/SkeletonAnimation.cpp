@@ -31,7 +31,7 @@ bool SkeletonAnimation::init(const std::string& skeletonFile, const std::string&
     for (const AtlasPage& page : data->atlas->pages()) {
         Texture2D* texture = TextureCache::instance().addImage(page.path);
         if (!texture) {
-            log("SKEL: %s: cannot load page image '%s'", atlasFile.c_str(), page.path.c_str());
+            logWarning("SKEL: %s: cannot load page image '%s'", atlasFile.c_str(), page.path.c_str());
             return false;
         }
         pages_.emplace_back(texture);

@@ -28,8 +28,8 @@ bool SkeletonDataCache::resolve(const std::string& skeletonFile, const std::stri
     const FileUtils& files = FileUtils::instance();
     std::string skeletonPath = files.fullPathForFilename(skeletonFile);
     std::string atlasPath = files.fullPathForFilename(atlasFile);
-    if (skeletonPath.empty()) log("SKEL: skeleton '%s' not found", skeletonFile.c_str());
-    if (atlasPath.empty()) log("SKEL: atlas '%s' not found", atlasFile.c_str());
+    if (skeletonPath.empty()) logWarning("SKEL: skeleton '%s' not found", skeletonFile.c_str());
+    if (atlasPath.empty()) logWarning("SKEL: atlas '%s' not found", atlasFile.c_str());
     key = Key{skeletonPath, atlasPath, scale};
     return !skeletonPath.empty() && !atlasPath.empty();
 }

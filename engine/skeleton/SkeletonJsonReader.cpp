@@ -142,8 +142,8 @@ private:
         fields_.optionalString(json, "type", type, where);
         if (fields_.failed()) return false;
         if (type != "region") {
-            log("SKEL: %s: %s is a '%s' attachment, which is not drawn", sourceName_.c_str(), where.c_str(),
-                type.c_str());
+            logWarning("SKEL: %s: %s is a '%s' attachment, which is not drawn", sourceName_.c_str(),
+                       where.c_str(), type.c_str());
             return true;
         }
         // The region is named by "path", else by "name", else by the attachment's key.
@@ -177,8 +177,8 @@ private:
             SlotData& slot = data_.slots[i];
             slot.attachment = data_.findAttachment(static_cast<int>(i), name);
             if (!slot.attachment) {
-                log("SKEL: %s: slot '%s' has no region attachment '%s'; it starts empty", sourceName_.c_str(),
-                    slot.name.c_str(), name.c_str());
+                logWarning("SKEL: %s: slot '%s' has no region attachment '%s'; it starts empty",
+                           sourceName_.c_str(), slot.name.c_str(), name.c_str());
             }
         }
         return true;
@@ -217,15 +217,15 @@ std::shared_ptr<const SkeletonData> readSkeletonJson(const std::string& json,
     // on arrays nested some ten thousand deep.
     document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (document.HasParseError()) {
-        log("SKEL: %s: JSON error at offset %zu: %s", sourceName.c_str(), document.GetErrorOffset(),
-            rapidjson::GetParseError_En(document.GetParseError()));
+        logWarning("SKEL: %s: JSON error at offset %zu: %s", sourceName.c_str(), document.GetErrorOffset(),
+                   rapidjson::GetParseError_En(document.GetParseError()));
         return nullptr;
     }
     auto data = std::make_shared<SkeletonData>();
     data->atlas = std::move(atlas);
     SkeletonReader reader(*data, scale, sourceName);
     if (!reader.read(document)) {
-        log("SKEL: %s: %s", sourceName.c_str(), reader.error().c_str());
+        logWarning("SKEL: %s: %s", sourceName.c_str(), reader.error().c_str());
         return nullptr;
     }
     return data;
@@ -235,7 +235,7 @@ std::shared_ptr<const SkeletonData> readSkeletonFile(const std::string& path,
                                                      std::shared_ptr<const Atlas> atlas, float scale) {
     std::string json;
     if (!FileUtils::instance().readFileAt(path, json)) {
-        log("SKEL: cannot read skeleton '%s'", path.c_str());
+        logWarning("SKEL: cannot read skeleton '%s'", path.c_str());
         return nullptr;
     }
     return readSkeletonJson(json, std::move(atlas), scale, path);

@@ -6,27 +6,16 @@
 #include <limits>
 #include <utility>
 
+#include "engine/base/Hex.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool parseHexColor(const char* text, std::size_t length, Color3B& out) {
     if (length != 7 || text[0] != '#') return false;
     std::uint8_t channels[3];
-    for (int i = 0; i < 3; ++i) {
-        const int high = hexDigit(text[1 + 2 * i]);
-        const int low = hexDigit(text[2 + 2 * i]);
-        if (high < 0 || low < 0) return false;
-        channels[i] = static_cast<std::uint8_t>(high * 16 + low);
-    }
+    if (!parseHexBytes(text + 1, 3, channels)) return false;
     out = {channels[0], channels[1], channels[2]};
     return true;
 }
@@ -50,7 +39,7 @@ const rapidjson::Value* LayoutFields::find(const char* key) const {
 }
 
 void LayoutFields::problem(const std::string& message) const {
-    log("LAYOUT: %s: %s: %s", file_.c_str(), entry_.c_str(), message.c_str());
+    logWarning("LAYOUT: %s: %s: %s", file_.c_str(), entry_.c_str(), message.c_str());
 }
 
 bool LayoutFields::wrong(const char* key, const char* expected) const {

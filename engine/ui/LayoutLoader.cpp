@@ -74,7 +74,8 @@ public:
             const rapidjson::Value& child = (*children)[i];
             const std::string childPath = path + "/" + childLabel(child, i);
             if (!child.IsObject()) {
-                log("LAYOUT: %s: %s: an entry must be an object; left out", file_.c_str(), childPath.c_str());
+                logWarning("LAYOUT: %s: %s: an entry must be an object; left out", file_.c_str(),
+                           childPath.c_str());
                 continue;
             }
             node->addChild(build(child, childPath, depth + 1));
@@ -102,7 +103,7 @@ Node* LayoutLoader::load(const std::string& name) {
     const std::string path = FileUtils::instance().fullPathForFilename(name);
     std::string text;
     if (path.empty() || !FileUtils::instance().readFileAt(path, text)) {
-        log("LAYOUT: %s: cannot find or read the file", name.c_str());
+        logWarning("LAYOUT: %s: cannot find or read the file", name.c_str());
         return nullptr;
     }
     return loadFromString(text, name);
@@ -112,23 +113,23 @@ Node* LayoutLoader::loadFromString(const std::string& json, const std::string& l
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (document.HasParseError()) {
-        log("LAYOUT: %s: not valid JSON at byte %zu: %s", label.c_str(), document.GetErrorOffset(),
-            rapidjson::GetParseError_En(document.GetParseError()));
+        logWarning("LAYOUT: %s: not valid JSON at byte %zu: %s", label.c_str(), document.GetErrorOffset(),
+                   rapidjson::GetParseError_En(document.GetParseError()));
         return nullptr;
     }
     if (!document.IsObject()) {
-        log("LAYOUT: %s: the file must hold an object", label.c_str());
+        logWarning("LAYOUT: %s: the file must hold an object", label.c_str());
         return nullptr;
     }
     auto version = document.FindMember("version");
     if (version == document.MemberEnd() || !version->value.IsInt() ||
         version->value.GetInt() != kFormatVersion) {
-        log("LAYOUT: %s: \"version\" must be %d", label.c_str(), kFormatVersion);
+        logWarning("LAYOUT: %s: \"version\" must be %d", label.c_str(), kFormatVersion);
         return nullptr;
     }
     auto root = document.FindMember("root");
     if (root == document.MemberEnd() || !root->value.IsObject()) {
-        log("LAYOUT: %s: \"root\" must be an entry object", label.c_str());
+        logWarning("LAYOUT: %s: \"root\" must be an entry object", label.c_str());
         return nullptr;
     }
     return TreeBuilder(label).build(root->value, "root", 0);

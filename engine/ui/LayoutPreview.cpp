@@ -19,7 +19,7 @@ Image* renderLayoutPreview(const std::string& layout, Size canvas, Color4B backg
     const int width = static_cast<int>(std::lround(canvas.width));
     const int height = static_cast<int>(std::lround(canvas.height));
     if (width < 1 || height < 1 || width > kMaxTextureSize || height > kMaxTextureSize) {
-        log("LAYOUT: %s: no preview on a canvas of %d x %d", layout.c_str(), width, height);
+        logWarning("LAYOUT: %s: no preview on a canvas of %d x %d", layout.c_str(), width, height);
         return nullptr;
     }
     Node* root = LayoutLoader::load(layout);

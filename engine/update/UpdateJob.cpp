@@ -44,7 +44,7 @@ bool fetchManifest(const UpdateJobContext& context, const std::string& url, std:
         leaveOutOwnFiles(manifest, context.storage);
         return true;
     }
-    log("UPDATE: %s", failure.message.c_str());
+    logWarning("UPDATE: %s", failure.message.c_str());
     return false;
 }
 
@@ -112,7 +112,7 @@ public:
             }
         }
         if (!fitsLimits(context_, remote_, totalBytes_, refusal)) {
-            log("UPDATE: %s", refusal.c_str());
+            logWarning("UPDATE: %s", refusal.c_str());
             return false;
         }
         totalFiles_ = needed.size() + failed.size();
@@ -137,7 +137,7 @@ public:
 private:
     void fail(std::vector<std::string>& failed, UpdateEvent::Code code, const UpdateAsset& asset,
               const std::string& why) {
-        log("UPDATE: %s: %s", asset.name.c_str(), why.c_str());
+        logWarning("UPDATE: %s: %s", asset.name.c_str(), why.c_str());
         failed.push_back(asset.name);
         ++filesDone_;
         context_.emit(event(code, why, asset.name));
@@ -223,8 +223,8 @@ private:
 void leaveOutOwnFiles(UpdateManifest& manifest, const StorageArea& storage) {
     auto own = [&](const UpdateAsset& asset) {
         if (!storage.isOwnFile(asset.name)) return false;
-        log("UPDATE: %s is the game's own file, left out of version %s", asset.name.c_str(),
-            manifest.version.c_str());
+        logWarning("UPDATE: %s is the game's own file, left out of version %s", asset.name.c_str(),
+                   manifest.version.c_str());
         return true;
     };
     manifest.assets.erase(std::remove_if(manifest.assets.begin(), manifest.assets.end(), own),

@@ -19,7 +19,7 @@ bool readManifestAt(const std::string& path, const StorageArea& storage, UpdateM
     std::string text, error;
     if (path.empty() || !FileUtils::instance().readFileAt(path, text, kMaxManifestBytes)) return false;
     if (!parseUpdateManifest(text, manifest, error)) {
-        log("UPDATE: ignoring manifest %s: %s", path.c_str(), error.c_str());
+        logWarning("UPDATE: ignoring manifest %s: %s", path.c_str(), error.c_str());
         return false;
     }
     leaveOutOwnFiles(manifest, storage);
@@ -98,14 +98,14 @@ bool UpdateManager::loadLocalManifest(const std::string& manifestName) {
         readManifestAt(FileUtils::instance().fullPathForFilename(manifestName), context_.storage, shipped);
     if (!haveShipped) {
         // Only the shipped manifest can say which server to trust.
-        log("UPDATE: no local manifest (%s)", manifestName.c_str());
+        logDebug("UPDATE: no local manifest (%s)", manifestName.c_str());
         return false;
     }
     context_.origins = originsOf(shipped);
     bool haveInstalled = readManifestAt(context_.storage.installedManifestPath(), context_.storage, installed);
     std::string offOrigin = haveInstalled ? offOriginAddress(installed, context_.origins) : "";
     if (!offOrigin.empty()) {
-        log("UPDATE: ignoring the installed manifest: %s", offOrigin.c_str());
+        logWarning("UPDATE: ignoring the installed manifest: %s", offOrigin.c_str());
         haveInstalled = false;
     }
     if (haveInstalled && compareVersions(installed.version, shipped.version) >= 0) {
@@ -119,7 +119,7 @@ bool UpdateManager::loadLocalManifest(const std::string& manifestName) {
 
 bool UpdateManager::beginJob(const char* request) {
     if (busy_) {
-        log("UPDATE: %s ignored, the manager is busy", request);
+        logDebug("UPDATE: %s ignored, the manager is busy", request);
         return false;
     }
     // The previous worker has posted its last event and is returning, if it has not yet.
@@ -168,7 +168,7 @@ void UpdateManager::update() {
 
 void UpdateManager::downloadFailedAssets() {
     if (!haveAttempt_) {
-        log("UPDATE: downloadFailedAssets ignored, no failed attempt to retry");
+        logDebug("UPDATE: downloadFailedAssets ignored, no failed attempt to retry");
         return;
     }
     if (!beginJob("downloadFailedAssets")) return;

@@ -13,6 +13,10 @@ constexpr float kFadeSeconds = 0.5f;
 // logged and changes nothing, so the child stays where they are.
 void replaceWithFade(engine::Scene* next);
 
+// The scene is the one the director shows, is about to show or is fading to. A scene being
+// replaced keeps running until the fade is over, and must then leave things to its successor.
+bool isShownOrComing(const engine::Scene* scene);
+
 // Creates a T and fades to it; returns the new scene (null when its init failed).
 template <typename T>
 T* goTo() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/BackKey.h"
 #include "colouring/UIFillSelect.h"
 #include "core/JavaApi.h"
 #include "core/LayoutCheck.h"
@@ -96,7 +97,8 @@ void FillColorScene::initUI() {
 }
 
 void FillColorScene::initBtns() {
-    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"), [this] { onBack(); });
+    BackKey::pressButtonOnBack(
+        this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"), [this] { onBack(); }));
     new SpriteButton(engine::findWidgetByName(rootPanel, "Image_save"), [this] { onSave(); });
     // Repeatable: a child pressing "bigger" three times quickly expects three steps.
     auto zoomBy = [this](float factor) {

@@ -95,8 +95,9 @@ void FillColorScene::saveFile(std::function<void(bool saved)> callback) {
         texture->visitNode(picture);
         texture->end();
     }
-    if (!texture || !texture->saveToFile(name, [oneDone](engine::RenderTexture*, const std::string& path, bool saved) {
-            if (!saved) engine::log("save fill failed: %s", path.c_str());
+    if (!texture ||
+        !texture->saveToFile(name, [oneDone](engine::RenderTexture*, const std::string& path, bool saved) {
+            if (!saved) engine::logError("save fill failed: %s", path.c_str());
             oneDone(saved);
         }))
         oneDone(false);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
 #include "core/LayoutCheck.h"
@@ -158,7 +159,8 @@ engine::Node* FillSelectScene::createLock() const {
 }
 
 void FillSelectScene::initBtns() {
-    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"), [] { SceneFlow::goTo<SelectScene>(); });
+    BackKey::pressButtonOnBack(this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
+                                                      [] { SceneFlow::goTo<SelectScene>(); }));
     auto* gallery = new SpriteButton(engine::findWidgetByName(rootPanel, "Button_gallery"), [] {
         GalleryScene::selIndex = kGalleryColouringTab;
         SceneFlow::goTo<GalleryScene>();
@@ -170,13 +172,13 @@ bool FillSelectScene::isFrameLock(int n) const { return unlocks.getKey(("fr" + s
 
 void FillSelectScene::onEnter() {
     Scene::onEnter();
-    engine::log("fillselectscene::onenter");
+    engine::logDebug("fillselectscene::onenter");
     JavaApi::JavaInterface("ad", "3", "0");
 }
 
 void FillSelectScene::onExit() {
     Scene::onExit();
     JavaApi::adCallback = nullptr;
-    engine::log("fillselectscene::onexit");
+    engine::logDebug("fillselectscene::onexit");
     JavaApi::JavaInterface("hide_ad", "3", "0");
 }

@@ -23,7 +23,7 @@ constexpr int kOpenTag = 4501;
 
 void FillSelectScene::onSelectItem(void* tag) {
     const int n = static_cast<int>(reinterpret_cast<std::intptr_t>(tag));
-    engine::log("select fill %d", n);
+    engine::logDebug("select fill %d", n);
     QzGlobal::getInstance()->fillId = n;
     if (isFrameLock(n)) {
         requestUnlock(n);
@@ -38,7 +38,10 @@ void FillSelectScene::requestUnlock(int n) {
 }
 
 void FillSelectScene::unlockOk(int n) {
-    VkHelper::delayCall(this, kOpenDelay, [] { SceneFlow::goTo<FillColorScene>(); }, kOpenTag);
+    // The host may answer the same video twice; the picture opens once.
+    VkHelper::delayCall(this, kOpenDelay, [this] {
+        if (SceneFlow::isShownOrComing(this)) SceneFlow::goTo<FillColorScene>();
+    }, kOpenTag);
     unlocks.setKey("fr" + std::to_string(n), 1);
     // The file holds the guided-drawing list's flags too; they are in this document, so they stay.
     unlocks.saveFile(QzGlobal::getInstance()->getUnlockPath(true), true);

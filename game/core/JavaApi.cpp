@@ -1,7 +1,6 @@
 // The host bridge's routing and its table of host answers.
 #include "core/JavaApi.h"
 
-#include "core/jni/JniBridge.h"
 #include "engine/platform/SettingsStore.h"
 
 std::function<void(bool)> JavaApi::adCallback;
@@ -18,7 +17,6 @@ JavaApi::HostSink& hostSink() {
 void JavaApi::setHostSink(HostSink sink) { hostSink() = std::move(sink); }
 
 void JavaApi::JavaInterface(std::string a, std::string b, std::string c) {
-    if (JniBridge::callHost(a, b, c)) return;
     if (hostSink()) hostSink()(a, b, c);
 }
 

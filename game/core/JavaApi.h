@@ -1,7 +1,7 @@
 // The host bridge: the game's events and advertisement requests go out to the host through
-// JavaInterface, the host's answers come back through javaCallback. On a phone the host is the Java
-// activity, reached through JNI (core/jni); a desktop host registers a sink instead; with neither,
-// outward calls do nothing. The vocabulary is in docs/host-bridge.md.
+// JavaInterface, the host's answers come back through javaCallback. Outward calls go to the sink a
+// host registers: on a phone the JNI bridge (core/jni) registers one when the JVM loads the library,
+// on a desktop the desktop host does; with none, outward calls do nothing. The vocabulary is in docs/host-bridge.md.
 //
 // Engine thread only: the native entry point posts the host's answers there before javaCallback runs.
 #pragma once
@@ -26,7 +26,7 @@ public:
     // scene that asked for it and emptied when that scene exits, so a late answer does nothing.
     static std::function<void(bool)> adCallback;
 
-    // Where outward calls go when no JVM loaded the library (the desktop host); empty removes it.
+    // Where outward calls go; empty removes it.
     using HostSink = std::function<void(const std::string& a, const std::string& b, const std::string& c)>;
     static void setHostSink(HostSink sink);
 };

@@ -10,7 +10,7 @@ bool layoutHasWidgets(const engine::Node* root, const char* layout, const std::v
         const engine::Node* found = engine::findWidgetByName(root, name.substr(0, slash));
         if (found && slash != std::string::npos) found = found->getChildByName(name.substr(slash + 1));
         if (!found) {
-            engine::log("LAYOUT: %s has no widget \"%s\"", layout, name.c_str());
+            engine::logWarning("LAYOUT: %s has no widget \"%s\"", layout, name.c_str());
             return false;
         }
     }

@@ -60,7 +60,7 @@ int rebuildSavedDrawingKeys() {
         const std::string key = "spine" + std::to_string(n);
         if (settings.has(key) || !isSavedDrawing(key)) continue;
         settings.setBool(key, true);
-        engine::log("SETTINGS: %s was lost; its saved drawing is on disk, so it is set again", key.c_str());
+        engine::logWarning("SETTINGS: %s was lost; its saved drawing is on disk, so it is set again", key.c_str());
         ++rebuilt;
     }
     return rebuilt;

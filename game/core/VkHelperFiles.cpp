@@ -22,7 +22,7 @@ bool VkHelper::copyFile(const std::string& destination, const std::string& sourc
     }
     if (!engine::FileUtils::staysInsideRoot(destination) ||
         !files.writeDataToFile(bytes.data(), bytes.size(), files.writablePath() + destination)) {
-        engine::log("save file error.");
+        engine::logError("save file error.");
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // FollowScene: set-up, the working files, the buttons and the touches handed to the step engine.
 #include "follow/FollowScene.h"
 
+#include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
 #include "core/LayoutCheck.h"
@@ -78,7 +79,7 @@ bool FollowScene::init() {
 void FollowScene::loadData() {
     VkHelper::stopEffect(-1);
     resetWorkingFiles();
-    engine::log("loaddata over");
+    engine::logDebug("loaddata over");
 }
 
 // A copy that fails leaves whatever the writable directory holds; the scene goes on with it.
@@ -112,7 +113,7 @@ void FollowScene::initBtns(engine::Node*) {
     if (backGallery) {
         if (auto* icon = dynamic_cast<engine::ImageView*>(back)) icon->loadTexture(kBackToGalleryIcon);
     }
-    new SpriteButton(back, [this] {
+    auto* backButton = new SpriteButton(back, [this] {
         if (backGallery) {
             SceneFlow::goTo<GalleryScene>();
             return;
@@ -120,6 +121,7 @@ void FollowScene::initBtns(engine::Node*) {
         if (!stepEngine->playStarted) JavaApi::JavaInterface("level", levelName, "3");
         SceneFlow::goTo<FollowSelectScene>();
     });
+    BackKey::pressButtonOnBack(this, backButton);
 
     if (backGallery) {
         engine::Widget* remove = widget("Image_delete");

@@ -33,7 +33,7 @@ FollowCatalogue readFollowCatalogue(const JsonConfig& catalogue) {
             if (isUsableType(index))
                 result.sortOrder.push_back(index - 1);
             else
-                engine::log("follow list: sort index %d has no group, left out", index);
+                engine::logWarning("follow list: sort index %d has no group, left out", index);
         }
     }
     const rapidjson::Value& anims = catalogue.get("anims");
@@ -43,7 +43,7 @@ FollowCatalogue readFollowCatalogue(const JsonConfig& catalogue) {
             result.tips.push_back(stringMember(anim, "tip"));
             const int type = intMember(anim, "type");
             if (!isUsableType(type)) {
-                engine::log("follow list: picture %u has type %d, left out", k + 1, type);
+                engine::logWarning("follow list: picture %u has type %d, left out", k + 1, type);
                 continue;
             }
             result.pictures.push_back({static_cast<std::int16_t>(intMember(anim, "fee")),

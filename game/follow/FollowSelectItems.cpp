@@ -54,7 +54,7 @@ void FollowSelectScene::initListView() {
             continue;
         }
         if (!isAnimExist(number)) {
-            engine::log("follow list: picture %d has no preview, not shown", number);
+            engine::logWarning("follow list: picture %d has no preview, not shown", number);
             continue;
         }
         engine::Node* card = createCard(itemSize, QzGlobal::getInstance()->getSpineType(number), number);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
 #include "core/LayoutCheck.h"
@@ -11,7 +12,6 @@
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/nodes/TransitionFade.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
@@ -118,7 +118,8 @@ void FollowSelectScene::insertNewGame() {
 void FollowSelectScene::setInitList(int first) {
     const int count = static_cast<int>(displayList.size());
     if (first < 1 || first > count) {
-        if (count > 0) engine::log("follow list: middle %d outside 1 ... %d, starting at 1", first, count);
+        if (count > 0)
+            engine::logWarning("follow list: middle %d outside 1 ... %d, starting at 1", first, count);
         first = 1;
     }
     std::rotate(displayList.begin(), displayList.begin() + (first - 1), displayList.end());
@@ -134,8 +135,8 @@ void FollowSelectScene::initUI() {
 }
 
 void FollowSelectScene::initBtns() {
-    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
-                     [] { SceneFlow::goTo<SelectScene>(); });
+    BackKey::pressButtonOnBack(this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
+                                                      [] { SceneFlow::goTo<SelectScene>(); }));
     SpriteButton* gallery = new SpriteButton(engine::findWidgetByName(rootPanel, "Button_gallery"), [] {
         GalleryScene::selIndex = 0;
         SceneFlow::goTo<GalleryScene>();
@@ -143,17 +144,10 @@ void FollowSelectScene::initBtns() {
     gallery->clickSound = "music/book.mp3";
 }
 
-bool FollowSelectScene::isShownOrComing() const {
-    engine::Director& director = engine::Director::instance();
-    engine::Scene* target = director.nextScene() ? director.nextScene() : director.runningScene();
-    if (auto* fade = dynamic_cast<engine::TransitionFade*>(target)) target = fade->inScene();
-    return target == this;
-}
-
 // A list on its way out leaves the splash wait to the list that follows, or it would take that
 // list's entry sound with it.
 void FollowSelectScene::update(float) {
-    if (!isShownOrComing()) return;
+    if (!SceneFlow::isShownOrComing(this)) return;
     switch (waitSplash) {
         case 0:
             if (splashOver()) waitSplash = 1;

@@ -73,10 +73,6 @@ public:
     // Stores the unlock and opens the picture.
     void unlockOk(int number);
 
-    // This list is the scene the director shows, is about to show or is fading to. A list being
-    // replaced keeps running until the fade is over, and must then leave things to its successor.
-    bool isShownOrComing() const;
-
     engine::Widget* rootPanel = nullptr;
     // Keyed by the decimal text of (picture number - 1).
     std::map<std::string, engine::Node*> previews;

@@ -25,7 +25,7 @@ std::string unlockKey(int number) { return "sp" + std::to_string(number); }
 }  // namespace
 
 void FollowSelectScene::onClickSort(int type) {
-    engine::log("on click %d", type);
+    engine::logDebug("on click %d", type);
     if (displayList.empty()) return;
     carousel->moveToItem(getTypeIndex(type) + 1);
 }
@@ -45,7 +45,7 @@ void FollowSelectScene::onClickItem(void* tag) {
         onClickAd(number);
         return;
     }
-    engine::log("select fill %d", number);
+    engine::logDebug("select fill %d", number);
     const bool unlocked = unlockList.getKey(unlockKey(number).c_str(), 0) != 0;
     QzGlobal::getInstance()->followId = number;
     FollowScene::backGallery = false;
@@ -61,7 +61,7 @@ void FollowSelectScene::onClickItem(void* tag) {
 // The host may answer the same video twice; the picture opens once.
 void FollowSelectScene::unlockOk(int number) {
     VkHelper::delayCall(this, kAnswerDelay, [this] {
-        if (isShownOrComing()) SceneFlow::goTo<FollowScene>();
+        if (SceneFlow::isShownOrComing(this)) SceneFlow::goTo<FollowScene>();
     });
     unlockList.setKey(unlockKey(number), 1);
     unlockList.saveFile(QzGlobal::getInstance()->getUnlockPath(true), true);
@@ -69,7 +69,7 @@ void FollowSelectScene::unlockOk(int number) {
 
 void FollowSelectScene::onCenterItem(void* tag) {
     const int number = numberOf(tag);
-    engine::log("select fill %d", number);
+    engine::logDebug("select fill %d", number);
     if (number >= AD_ITEM_BASE) return;
     auto preview = previews.find(std::to_string(number - 1));
     if (preview != previews.end())

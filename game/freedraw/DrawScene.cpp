@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
 #include "core/LayoutCheck.h"
@@ -104,8 +105,8 @@ void DrawScene::initUI() {
 }
 
 void DrawScene::initBtns() {
-    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
-                     [] { SceneFlow::goTo<SelectScene>(); });
+    BackKey::pressButtonOnBack(this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
+                                                      [] { SceneFlow::goTo<SelectScene>(); }));
     new SpriteButton(engine::findWidgetByName(rootPanel, "Button_save"), [this] { saveFile(); });
 }
 
@@ -186,7 +187,7 @@ void DrawScene::saveFile() {
     canvas->saveToFile(prefix + std::to_string(saveIndex) + ".png",
                        [](engine::RenderTexture* texture, const std::string& path, bool saved) {
                            if (!saved) {
-                               engine::log("save draw failed: %s", path.c_str());
+                               engine::logError("save draw failed: %s", path.c_str());
                                return;
                            }
                            if (!texture->isRunning()) return;

@@ -1,6 +1,7 @@
 // GalleryScene: building the scene, the home button and the view tabs, and the entry events.
 #include "gallery/GalleryScene.h"
 
+#include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
 #include "core/LayoutCheck.h"
@@ -54,8 +55,8 @@ bool GalleryScene::init() {
 }
 
 void GalleryScene::initBtns() {
-    new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
-                     [] { SceneFlow::goTo<SelectScene>(); });
+    BackKey::pressButtonOnBack(this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
+                                                      [] { SceneFlow::goTo<SelectScene>(); }));
 
     tabButtons.animScale = kTabScale;
     tabButtons.init(rootPanel, selIndex);

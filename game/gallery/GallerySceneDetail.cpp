@@ -4,6 +4,7 @@
 // its colouring state, so the colouring scene starts that picture blank again.
 #include <string>
 
+#include "app/BackKey.h"
 #include "core/QzGlobal.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
@@ -28,6 +29,11 @@ void GalleryScene::initDetailPanel() {
     engine::Widget* back = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_view_back"));
     back->setEnabled(true);
     back->setClickCallback([this](engine::Widget*) { closeDetail(); });
+    // Over the scene's own back: while the panel shows, the back key only closes it.
+    BackKey::onBack(detailPanel, [this] {
+        closeDetail();
+        return true;
+    });
 
     engine::Widget* remove = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_delete"));
     remove->setEnabled(true);
@@ -39,7 +45,7 @@ void GalleryScene::onClickDraw(void* tag) { openDetail(1, saveNumber(tag)); }
 void GalleryScene::onClickFill(void* tag) { openDetail(2, saveNumber(tag)); }
 
 void GalleryScene::openDetail(int kind, int n) {
-    engine::log("select fill %d", n);
+    engine::logDebug("select fill %d", n);
     auto* view = static_cast<engine::Sprite*>(detailPanel->getChildByName("Sprite_view"));
     view->setAnchorPoint({0.5f, 0.5f});
     view->setPosition(visibleSize.width * 0.5f, visibleSize.height * 0.5f);

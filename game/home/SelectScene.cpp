@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "colouring/FillSelectScene.h"
 #include "core/JavaApi.h"
@@ -14,8 +15,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/KeyboardListener.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/ImageView.h"
@@ -118,10 +117,12 @@ void SelectScene::initSound() {
     new SpriteButton(soundIcon, [this] { changeSound(!soundOn()); });
 }
 
+// The home screen has no way back on screen: its back key asks whether to leave the game.
 void SelectScene::initEvent() {
-    engine::KeyboardListener* listener = engine::KeyboardListener::create();
-    listener->onKeyPressed = [this](engine::KeyCode code) { onKeyPressed(code); };
-    engine::Director::instance().eventDispatcher().addEventListenerForNode(listener, this);
+    BackKey::onBack(this, [this] {
+        showExitDlg(this);
+        return true;
+    });
 }
 
 void SelectScene::initSpineBtn() {
@@ -160,19 +161,6 @@ void SelectScene::changeSound(bool on) {
     }
 }
 
-void SelectScene::onKeyPressed(engine::KeyCode code) {
-    switch (code) {
-        case engine::KeyCode::Back:
-        case engine::KeyCode::Escape:
-        case engine::KeyCode::Backspace:
-        case engine::KeyCode::Enter:
-            showExitDlg(this);
-            break;
-        default:
-            break;
-    }
-}
-
 void SelectScene::showExitDlg(engine::Node* parent) {
     if (bExitShowing) return;
     // Without its layout there is no dialog to show (the loader has said why in the log).
@@ -184,9 +172,10 @@ void SelectScene::showExitDlg(engine::Node* parent) {
     parent->addChild(exitDialog);
     new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_ok"),
                      [] { engine::Director::instance().end(); });
-    new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_cancel"), [this] {
+    auto* cancel = new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_cancel"), [this] {
         exitDialog->removeFromParent();
         exitDialog = nullptr;
         bExitShowing = false;
     });
+    BackKey::pressButtonOnBack(exitDialog, cancel);
 }

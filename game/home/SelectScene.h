@@ -1,7 +1,7 @@
 // SelectScene: the home screen. Three animated characters lead to the three modes (guided drawing,
 // free drawing, colouring), a button to the gallery, a sound switch for music and effects, a bobbing
-// title and three peeking animals. The back key opens the exit dialog, once however often it is
-// pressed; confirming it ends the engine.
+// title and three peeking animals. The back key opens the exit dialog and, while it is open,
+// closes it as its cancel button does (app/BackKey.h); confirming it ends the engine.
 #pragma once
 
 #include "engine/nodes/Scene.h"
@@ -11,7 +11,6 @@ namespace engine {
 class ImageView;
 class Node;
 class Widget;
-enum class KeyCode;
 }  // namespace engine
 
 class SelectScene : public engine::Scene {
@@ -27,8 +26,6 @@ public:
     void changeSound(bool on);
     // Opens the exit dialog on `parent` unless one is open.
     void showExitDlg(engine::Node* parent);
-    // Back (and escape), backspace and enter open the exit dialog.
-    void onKeyPressed(engine::KeyCode code);
 
     engine::Widget* root = nullptr;
     UISpineBtn spineBtns;

@@ -30,7 +30,7 @@ DrawStep::DrawStep() {
     for (int k = 0; k < stepCount; ++k) {
         stepLevels.push_back(0);
         const std::vector<std::string> pics = getStepPics(k);
-        engine::log("%s", pics.empty() ? "" : pics.front().c_str());
+        engine::logDebug("%s", pics.empty() ? "" : pics.front().c_str());
     }
 
     const rapidjson::Value& kept = skinDoc.get("noclear");

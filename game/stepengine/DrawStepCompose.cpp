@@ -86,7 +86,7 @@ void DrawStep::unloadClip() {
 }
 
 void DrawStep::startCombinePic() {
-    engine::log("startcombinepic");
+    engine::logDebug("startcombinepic");
     for (const auto& entry : picRTs) combineClipNode(entry.first);
     clips.clear();
     // The stroke layers belonged to the clipping nodes and went with them.
@@ -95,12 +95,12 @@ void DrawStep::startCombinePic() {
 
     VkHelper::delayCall(rootContainer, kStageGap, [this] {
         for (const auto& entry : picRTs) combineToRender(entry.first);
-        engine::log("combineToRender");
+        engine::logDebug("combineToRender");
         VkHelper::delayCall(rootContainer, kStageGap, [this] {
             for (const auto& entry : picRTs) copyToFileRender(entry.first, pageRT.get());
-            engine::log("copyToFileRender");
+            engine::logDebug("copyToFileRender");
             VkHelper::delayCall(rootContainer, kStageGap, [this] {
-                engine::log("before savePreview");
+                engine::logDebug("before savePreview");
                 savePreview(pageRT.get());
             });
         });
@@ -133,7 +133,7 @@ void DrawStep::combineToRender(const std::string& name) {
     shown->setPosition(piece->width() / 2.0f, piece->height() / 2.0f);
     // Undoes the turn the piece was shown with: the page keeps it upright.
     if (engine::Node* slot = skin.getNodeByKey(name)) shown->setRotation(-slot->rotation());
-    engine::log("handle pic=%s", name.c_str());
+    engine::logDebug("handle pic=%s", name.c_str());
 
     const auto kept = noClear.find(name);
     const bool isKept = kept != noClear.end() && kept->second;
@@ -142,7 +142,7 @@ void DrawStep::combineToRender(const std::string& name) {
     } else {
         VkHelper::clearTexture(piece);
     }
-    engine::log("handle pic over");
+    engine::logDebug("handle pic over");
     // A kept piece that no step showed still has the straight blending it was set up with, which
     // would square the alpha of its soft edges. Composed over its own cleared texture the guide's
     // stored pixels are what the page must receive, as every other guide is drawn.
@@ -185,5 +185,8 @@ void DrawStep::savePreview(engine::RenderTexture* page) {
         owner->showConfirmBtn(2);
     };
     const bool accepted = page && page->saveToFile(pictureName + ".png", std::move(done));
-    engine::log(accepted ? "save png ok" : "save png error");
+    if (accepted)
+        engine::logDebug("save png ok");
+    else
+        engine::logError("save png error");
 }

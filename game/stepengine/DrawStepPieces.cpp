@@ -78,7 +78,8 @@ void DrawStep::initStepNode(int i) {
     const int x = intOf(pic, "x"), y = intOf(pic, "y");
 
     engine::RenderTexture* pieceRT = w > 0 && h > 0 ? engine::RenderTexture::create(w, h) : nullptr;
-    engine::log("create render name=%s,x=%d,y=%d,w=%d,h=%d,curstep=%d", name.c_str(), x, y, w, h, curStep);
+    engine::logDebug("create render name=%s,x=%d,y=%d,w=%d,h=%d,curstep=%d", name.c_str(), x, y, w, h,
+                     curStep);
     if (!pieceRT) {
         engine::log("STEP: piece %s of %s has no usable size, left out", name.c_str(), pictureName.c_str());
         return;

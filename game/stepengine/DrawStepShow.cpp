@@ -24,10 +24,10 @@ void DrawStep::showNext() {
     stepReady = false;
     ++curStep;
     resetZOrder();
-    engine::log("show next before cleardrawbg step=%d", curStep);
+    engine::logDebug("show next before cleardrawbg step=%d", curStep);
     // stepPieces still names the pieces of the step being left.
     if (curStep > 0) clearDrawBg();
-    engine::log("show next after cleardrawbg");
+    engine::logDebug("show next after cleardrawbg");
 
     maxStep = std::max(maxStep, curStep);
     if (bodySkeleton) bodySkeleton->setVisible(false);
@@ -42,7 +42,7 @@ void DrawStep::showNext() {
             engine::Node* view = skin.getStepNode(1);
             rootContainer->setPosition(position);
             rootContainer->setScale(view ? view->scale() : 1.0f);
-            engine::log("newpos x=%f,y=%f", position.x, position.y);
+            engine::logDebug("newpos x=%f,y=%f", position.x, position.y);
         }
         VkHelper::delayCall(rootContainer, 0.5f, [this] { showNext2(); });
     } else {
@@ -61,7 +61,7 @@ void DrawStep::showStepPic() {
     for (const std::string& name : getStepPics(curStep)) {
         const auto piece = picRTs.find(name);
         if (piece == picRTs.end()) {
-            engine::log("STEP: step %d names %s, which is not a piece", curStep, name.c_str());
+            engine::logDebug("STEP: step %d names %s, which is not a piece", curStep, name.c_str());
             continue;
         }
         curPicRT = piece->second.get();
@@ -78,7 +78,7 @@ void DrawStep::showStepPic() {
         engine::Vec2 offset;
         if (skin.hasPlacement) {
             offset = skin.getNodeJsonPos(name);
-            engine::log("poshelp x=%f,y=%f", offset.x, offset.y);
+            engine::logDebug("poshelp x=%f,y=%f", offset.x, offset.y);
         } else if (slot && slot->parent()) {
             offset = slot->parent()->convertToWorldSpace(slot->position());
         }
@@ -106,7 +106,7 @@ void DrawStep::hideStepPic() {
         curPicRT = picRTs[name].get();
         curStrokeRT = strokeRTs[name];
         curGuideRT = guide->second.get();
-        engine::log("show next key=%s", name.c_str());
+        engine::logDebug("show next key=%s", name.c_str());
         curGuideRT->removeFromParent();
         clips[name]->removeFromParent();
     }
@@ -153,9 +153,9 @@ void DrawStep::doSpineAct() {
         const engine::TrackEntry* entry = bodySkeleton->setAnimation(0, getStepAct(curStep), false);
         if (entry) {
             bodySkeleton->setTrackCompleteListener([](const engine::TrackEntry& done) {
-                engine::log("%d event: %f", done.trackIndex, done.trackTime);
+                engine::logDebug("%d event: %f", done.trackIndex, done.trackTime);
             });
-            engine::log("jumpentry=%f", entry->trackTime);
+            engine::logDebug("jumpentry=%f", entry->trackTime);
         }
         // A step whose act the skeleton lacks opens after the same pause, without an introduction.
         bodySkeleton->setVisible(true);

@@ -1,6 +1,7 @@
 // QzAssetMgr: the update window, the reaction to each update event, and the retry limit.
 #include "update/QzAssetMgr.h"
 
+#include "app/BackKey.h"
 #include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
@@ -63,7 +64,7 @@ void QzAssetMgr::initUI() {
     for (const char* name : {"Image_confirm", "Image_cancel", "Image_tipask", "Image_tipwait", "Image_loadbg"})
         complete = complete && engine::findWidgetByName(windowRoot, name) != nullptr;
     if (!complete) {
-        engine::log("UPDATE: update_window.csb is missing or incomplete, the update runs without its window");
+        engine::logWarning("UPDATE: update_window.csb is missing or incomplete, the update runs without its window");
         window = nullptr;
         windowRoot = nullptr;
         progressBar = nullptr;
@@ -82,7 +83,9 @@ void QzAssetMgr::start() {
         engine::Director::instance().eventDispatcher().addEventListenerWithFixedPriority(listener.get(), 1);
         manager->checkUpdate();
     } else {
-        engine::log("Fail to update assets, step skipped.");
+        // Usually no update server is configured: a normal state, not a failure. A broken manifest
+        // has had its warning from the update manager.
+        engine::log("UPDATE: no update manifest, content updates are off");
         onLoadEnd();
     }
     // On the host's clock, so it dies with the host; a confirmed download goes on after it.
@@ -94,12 +97,12 @@ void QzAssetMgr::start() {
 void QzAssetMgr::onUpdateEvent(const engine::UpdateEvent& event) {
     switch (event.code) {
         case Code::NoLocalManifest:
-            engine::log("No local manifest file found, skip assets update.");
+            engine::logDebug("No local manifest file found, skip assets update.");
             onLoadEnd();
             break;
         case Code::ManifestDownloadError:
         case Code::ManifestParseError:
-            engine::log("Fail to download manifest file, update skipped.");
+            engine::logWarning("Fail to download manifest file, update skipped.");
             onLoadEnd();
             tipUpdateError(host);
             break;
@@ -112,19 +115,19 @@ void QzAssetMgr::onUpdateEvent(const engine::UpdateEvent& event) {
             break;
         case Code::AlreadyUpToDate:
             onLoadEnd();
-            engine::log("ALREADY_UP_TO_DATE %s", event.message.c_str());
+            engine::logDebug("ALREADY_UP_TO_DATE %s", event.message.c_str());
             break;
         case Code::UpdateProgression:
             // The manager reports progress for assets only, never for the version file or the
             // manifest, so every progress event is logged.
-            engine::log("%.2f Percent", event.progress);
+            engine::logDebug("%.2f Percent", event.progress);
             if (window) progressBar->setPercent(100 * event.progress);
             break;
         case Code::AssetUpdated:
             break;
         case Code::AssetError:
             tipUpdateError(host);
-            engine::log("Asset %s : %s", event.assetId.c_str(), event.message.c_str());
+            engine::logWarning("Asset %s : %s", event.assetId.c_str(), event.message.c_str());
             onLoadEnd();
             break;
         case Code::UpdateFinished:
@@ -133,10 +136,10 @@ void QzAssetMgr::onUpdateEvent(const engine::UpdateEvent& event) {
             onLoadEnd();
             break;
         case Code::UpdateFailed: {
-            engine::log("Update failed. %s", event.message.c_str());
+            engine::logWarning("Update failed. %s", event.message.c_str());
             const int old = failCount++;
             if (old >= kRetriedFailures) {
-                engine::log("Reach maximum fail count, exit update process");
+                engine::logWarning("Reach maximum fail count, exit update process");
                 failCount = 0;
                 onLoadEnd();
             } else {
@@ -145,7 +148,7 @@ void QzAssetMgr::onUpdateEvent(const engine::UpdateEvent& event) {
             break;
         }
         case Code::DecompressionError:
-            engine::log("%s", event.message.c_str());
+            engine::logWarning("%s", event.message.c_str());
             onLoadEnd();
             break;
     }
@@ -174,7 +177,12 @@ void QzAssetMgr::showAsk() {
         cancel->setVisible(false);
         manager->update();
     });
-    new SpriteButton(cancel, [this] { onLoadEnd(); });
+    SpriteButton* cancelButton = new SpriteButton(cancel, [this] { onLoadEnd(); });
+    // While the window is open the back key is its cancel, or nothing once the download runs.
+    BackKey::onBack(window, [cancelButton] {
+        BackKey::pressIfShown(cancelButton);
+        return true;
+    });
 }
 
 void QzAssetMgr::onLoadEnd() {

@@ -29,6 +29,10 @@ void SpriteButton::reset() {
     widget->setScale(baseScale);
 }
 
+void SpriteButton::press() {
+    if (enabled) onReleased();
+}
+
 void SpriteButton::onTouch(engine::Widget::TouchEvent event) {
     if (!enabled) return;
     switch (event) {

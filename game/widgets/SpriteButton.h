@@ -22,6 +22,9 @@ public:
     // Enables the button, stops the widget's actions (a pending re-enable among them) and puts the
     // widget back to its base scale.
     void reset();
+    // What a tap does, for a press that comes from elsewhere (the back key): nothing while the
+    // button is disabled or locked out.
+    void press();
 
     // Frees, in pool order, every button whose widget is held by nothing but the button.
     static void releaseAll();

@@ -104,8 +104,8 @@ void DesktopBridge::beforeFrame() {
         }
     }
     for (PendingAnswer& answer : due) {
-        engine::log("HOST: answering (%s, %s, %s) before frame %llu", answer.a.c_str(), answer.b.c_str(),
-                    answer.c.c_str(), static_cast<unsigned long long>(frame));
+        engine::logDebug("HOST: answering (%s, %s, %s) before frame %llu", answer.a.c_str(), answer.b.c_str(),
+                         answer.c.c_str(), static_cast<unsigned long long>(frame));
         engine::Director::instance().runOnEngineThread(
             [a = std::move(answer.a), b = std::move(answer.b), c = std::move(answer.c)] {
                 JavaApi::javaCallback(a, b, c);

@@ -1,10 +1,12 @@
 // The host's frame loop and its start and end.
 #include "HostRun.h"
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "DesktopBridge.h"
 #include "Preview.h"
@@ -75,6 +77,12 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
             ? -1
             : static_cast<long>(std::ceil(options.seconds / engine::Director::kFrameInterval - 1e-6));
 
+    // A headless run that nothing bounds keeps the wall clock, as a window does.
+    const bool realTimeHeadless = !display && !usesFastClock(options);
+    auto nextFrameDue = std::chrono::steady_clock::now();
+    const auto frameInterval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(director.animationInterval()));
+
     int status = 0;
     const char* why = "";
     for (long frames = 0;; ++frames) {
@@ -94,7 +102,7 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
             ScriptExecutor::Status step = executor->beforeFrame();
             if (step == ScriptExecutor::Status::Failed) {
                 std::fprintf(stderr, "qzdraw: %s\n", executor->failure().c_str());
-                engine::log("HOST: %s", executor->failure().c_str());
+                engine::logError("HOST: %s", executor->failure().c_str());
                 status = 1;
                 why = "the script failed";
                 break;
@@ -111,7 +119,14 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
         }
         bridge.beforeFrame();
         director.mainLoop();
-        if (frames == 0) engine::log("HOST: first frame done");
+        if (frames == 0) engine::logDebug("HOST: first frame done");
+        if (realTimeHeadless) {
+            // After a stall start afresh instead of rushing to catch up (as the window does).
+            const auto now = std::chrono::steady_clock::now();
+            if (now > nextFrameDue + frameInterval) nextFrameDue = now;
+            nextFrameDue += frameInterval;
+            std::this_thread::sleep_until(nextFrameDue);
+        }
         // Headless frames run as fast as they can, so a save could take any number of them on a
         // busy machine; waiting for it here makes a scripted run the same whatever the load (its
         // result arrives at the start of the next frame, as a quick save's would on a phone).

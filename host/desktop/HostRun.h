@@ -26,7 +26,8 @@ public:
     // Once before every frame: handles the window's events and dispatches its input to the engine.
     // False once the window has been closed.
     virtual bool pollEvents() = 0;
-    // Shows the frame just drawn, stretched to the window.
+    // Shows the frame just drawn, scaled uniformly into the window between bars. The one place a
+    // frame reaches the screen.
     virtual void present(const engine::RenderTarget* frame) = 0;
     // Sleeps until the next frame is due.
     virtual void waitForNextFrame() = 0;

@@ -11,6 +11,12 @@
 #ifndef QZ_BUILD_CONTENT_DIR
 #define QZ_BUILD_CONTENT_DIR "content/pack"
 #endif
+#ifndef QZ_PACK_BESIDE_BINARY
+#define QZ_PACK_BESIDE_BINARY "../share/qzdraw/pack"
+#endif
+#ifndef QZ_VERSION
+#define QZ_VERSION "0"
+#endif
 #ifndef QZ_INSTALLED_CONTENT_DIR
 #define QZ_INSTALLED_CONTENT_DIR "/usr/local/share/qzdraw/pack"
 #endif
@@ -48,14 +54,18 @@ std::string usageText() {
            "                    else the installed one)\n"
            "  --data DIR        writable directory for saves and settings\n"
            "                    (default: $XDG_DATA_HOME/qzdraw/ or ~/.local/share/qzdraw/)\n"
-           "  --headless        no window and no audio device; frames run as fast as they can\n"
+           "  --headless        no window and no audio device. With --script or --seconds the\n"
+           "                    frames run as fast as they can (a fast clock); without them the\n"
+           "                    game runs in real time, 60 frames a second, until it ends\n"
+           "  --fullscreen      start with the window filling the screen (F11 switches)\n"
            "  --seconds S       stop after S seconds of game time (S * 60 frames)\n"
            "  --script FILE     play an input script (docs/input-script.md); the run ends with it\n"
            "                    unless --seconds is given\n"
            "  --screenshot FILE write the last frame as a PNG when the run ends\n"
            "  --events FILE     write every event the game sends to its host, one per line:\n"
            "                    FRAME<tab>A<tab>B<tab>C\n"
-           "  --log FILE        also append the engine's log to FILE\n"
+           "  --log FILE        also append the engine's log to FILE, every level\n"
+           "  --verbose         show the debug lines on standard error too\n"
            "  --ads MODE        answer the advertisements that unlock a picture about 1 s after\n"
            "                    they are asked for: grant (watched, the default), deny (not\n"
            "                    watched) or silent (never answered)\n"
@@ -64,12 +74,19 @@ std::string usageText() {
            "  --preview FILE    show one file of the pack centred on the screen instead of the\n"
            "                    game: a layout (.csb), an image (.png) or a skeleton (.json with its\n"
            "                    .atlas beside it; its animations play one after another)\n"
+           "  --version         the version, then exit\n"
            "  --help            this text\n"
            "\n"
-           "A headless run without --script or --seconds lasts until the game ends.\n"
-           "Exit status: 0 done, 1 the run failed (a script check, a file that could not be\n"
-           "written, a preview that could not be loaded), 2 bad options or a bad script.\n"
-           "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace, Enter: back key.\n";
+           "Without a display qzdraw says so and exits with status 1 unless --headless is given.\n"
+           "Exit status: 0 done, 1 the run failed (no display, a script check, a file that could not\n"
+           "be written, a preview that could not be loaded), 2 bad options or a bad script.\n"
+           "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace: back; F11: fullscreen.\n";
+}
+
+std::string versionText() { return std::string("qzdraw ") + QZ_VERSION + "\n"; }
+
+bool usesFastClock(const HostOptions& options) {
+    return options.headless && (!options.script.empty() || options.seconds >= 0.0);
 }
 
 OptionsResult parseHostOptions(const std::vector<std::string>& args) {
@@ -125,8 +142,14 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
         bool good = true;
         if (name == "--help" || name == "-h")
             good = flag(o.help);
+        else if (name == "--version")
+            good = flag(o.version);
         else if (name == "--headless")
             good = flag(o.headless);
+        else if (name == "--fullscreen")
+            good = flag(o.fullscreen);
+        else if (name == "--verbose")
+            good = flag(o.verbose);
         else if (name == "--mute")
             good = flag(o.mute);
         else if (name == "--assets")
@@ -178,6 +201,14 @@ std::string defaultDataDir(const char* xdgDataHome, const char* home) {
 }
 
 std::string defaultAssetsDir() {
+    // An installed qzdraw reads the pack installed with it, wherever its prefix is (a DESTDIR,
+    // /usr from a package, /usr/local from cmake --install).
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::string beside = (self.parent_path() / QZ_PACK_BESIDE_BINARY).lexically_normal().string();
+        if (isDirectory(beside)) return withSlash(beside);
+    }
     const std::string built = QZ_BUILD_CONTENT_DIR;
     if (isDirectory(built)) return withSlash(built);
     const std::string installed = QZ_INSTALLED_CONTENT_DIR;

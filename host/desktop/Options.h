@@ -12,6 +12,8 @@ struct HostOptions {
     std::string assets;  // empty: defaultAssetsDir()
     std::string data;    // empty: defaultDataDir()
     bool headless = false;
+    bool fullscreen = false;
+    bool verbose = false;   // debug lines on standard error too
     double seconds = -1.0;  // < 0: no limit
     std::string script;
     std::string screenshot;  // the last frame, at the end of the run
@@ -22,7 +24,13 @@ struct HostOptions {
     bool mute = false;
     std::string preview;
     bool help = false;
+    bool version = false;
 };
+
+// Whether frames run as fast as they can (game time decoupled from the wall clock) rather than
+// at 60 a second: only headless runs with a script or a time limit, whose end does not depend on
+// someone watching.
+bool usesFastClock(const HostOptions& options);
 
 struct OptionsResult {
     bool ok = false;
@@ -34,10 +42,13 @@ struct OptionsResult {
 OptionsResult parseHostOptions(const std::vector<std::string>& args);
 
 std::string usageText();
+// "qzdraw VERSION".
+std::string versionText();
 
 // $XDG_DATA_HOME/qzdraw/, else $HOME/.local/share/qzdraw/, else ./qzdraw-data/ (nulls allowed).
 std::string defaultDataDir(const char* xdgDataHome, const char* home);
-// The pack the build writes, else the installed one; the build's path when neither exists.
+// The pack installed beside the executable (../share/qzdraw/pack), else the pack the build
+// writes, else the one installed at the configured prefix; the build's path when none exists.
 std::string defaultAssetsDir();
 // `dir` made absolute against the working directory, ending in "/".
 std::string absoluteDir(const std::string& dir);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -21,14 +22,23 @@ constexpr double kWheelPinchSeconds = 0.1;
 
 engine::EventDispatcher& dispatcher() { return engine::Director::instance().eventDispatcher(); }
 
-bool isBackKey(SDL_Keycode key) {
-    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER ||
-           key == SDLK_AC_BACK;
+// The keys the game hears, as the engine names them; the others it never sees.
+std::optional<engine::KeyCode> gameKeyFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            return engine::KeyCode::Back;
+        default:
+            return std::nullopt;
+    }
 }
+
+engine::Size designSize() { return engine::Director::instance().designResolution(); }
 
 }  // namespace
 
-std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width, int height,
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width, int height, bool fullscreen,
                                              std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
@@ -49,16 +59,22 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
     // The design size when it fits the screen, else the largest size of the same shape that does.
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    // Fullscreen, the window is made the screen's size as well: without a window manager to
+    // honour the fullscreen request, it still covers the screen.
+    SDL_Rect usable, whole;
+    if (fullscreen && SDL_GetDisplayBounds(0, &whole) == 0 && whole.w > 0 && whole.h > 0) {
+        width = whole.w;
+        height = whole.h;
+    } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         double fit = std::min({1.0, 0.9 * usable.w / width, 0.9 * usable.h / height});
         width = std::max(1, static_cast<int>(width * fit));
         height = std::max(1, static_cast<int>(height * fit));
     }
 
     std::unique_ptr<SdlDisplay> display(new SdlDisplay());
-    display->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                        height, SDL_WINDOW_RESIZABLE);
+    display->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!display->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -72,8 +88,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(display->renderer_, &info) == 0)
-        engine::log("HOST: window %dx%d, SDL renderer '%s', video driver '%s'", width, height, info.name,
-                    SDL_GetCurrentVideoDriver());
+        engine::log("HOST: window %dx%d%s, SDL renderer '%s', video driver '%s'", width, height,
+                    fullscreen ? " (fullscreen)" : "", info.name, SDL_GetCurrentVideoDriver());
     display->updateFrameSize();
     return display;
 }
@@ -91,6 +107,26 @@ void SdlDisplay::updateFrameSize() {
     windowHeight_ = std::max(1, windowHeight_);
     engine::Director::instance().setFrameSize(
         {static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)});
+    const engine::Size design = designSize();
+    viewport_ = fitUniformly(static_cast<int>(design.width), static_cast<int>(design.height), windowWidth_,
+                             windowHeight_);
+}
+
+void SdlDisplay::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::logWarning("HOST: cannot switch fullscreen %s: %s", full ? "off" : "on", SDL_GetError());
+    updateFrameSize();
+}
+
+void SdlDisplay::onKey(const SDL_KeyboardEvent& key, bool pressed) {
+    if (key.keysym.sym == SDLK_F11) {
+        if (pressed && !key.repeat) toggleFullscreen();
+        return;
+    }
+    const std::optional<engine::KeyCode> code = gameKeyFor(key.keysym.sym);
+    if (!code || (pressed && key.repeat)) return;
+    dispatcher().dispatchKey(*code, pressed);
 }
 
 int SdlDisplay::freeTouchId(int after) const {
@@ -104,9 +140,15 @@ int SdlDisplay::freeTouchId(int after) const {
     }
 }
 
+bool SdlDisplay::dispatchTouchStart(int id, float windowX, float windowY) {
+    std::optional<engine::Vec2> at = touchStartToDesign(viewport_, designSize(), windowX, windowY);
+    if (!at) return false;
+    dispatcher().dispatchTouches(engine::TouchPhase::Began, {{id, *at}});
+    return true;
+}
+
 void SdlDisplay::dispatchTouch(engine::TouchPhase phase, int id, float windowX, float windowY) {
-    engine::Vec2 at = engine::Director::instance().frameToDesign({windowX, windowY});
-    dispatcher().dispatchTouches(phase, {{id, at}});
+    dispatcher().dispatchTouches(phase, {{id, windowToDesign(viewport_, designSize(), windowX, windowY)}});
 }
 
 void SdlDisplay::queueWheelPinch(float notches) {
@@ -114,13 +156,17 @@ void SdlDisplay::queueWheelPinch(float notches) {
     if (!wheelPinch_.empty() || pendingNotches_ == 0.0f) return;
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    engine::Vec2 centre =
-        engine::Director::instance().frameToDesign({static_cast<float>(x), static_cast<float>(y)});
+    std::optional<engine::Vec2> centre =
+        touchStartToDesign(viewport_, designSize(), static_cast<float>(x), static_cast<float>(y));
+    if (!centre) {  // a wheel over a bar pinches nothing
+        pendingNotches_ = 0.0f;
+        return;
+    }
     wheelIds_[0] = freeTouchId();
     wheelIds_[1] = freeTouchId(wheelIds_[0]);
     double factor = std::pow(kWheelZoomPerNotch, pendingNotches_);
     pendingNotches_ = 0.0f;
-    wheelPinch_ = planPinch(centre, factor, kWheelPinchSeconds, wheelIds_[0], wheelIds_[1]);
+    wheelPinch_ = planPinch(*centre, factor, kWheelPinchSeconds, wheelIds_[0], wheelIds_[1]);
 }
 
 bool SdlDisplay::pollEvents() {
@@ -154,8 +200,7 @@ bool SdlDisplay::pollEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-                mouseDown_ = true;
-                dispatchTouch(engine::TouchPhase::Began, 0, event.button.x, event.button.y);
+                mouseDown_ = dispatchTouchStart(0, event.button.x, event.button.y);
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
@@ -176,9 +221,8 @@ bool SdlDisplay::pollEvents() {
             }
             case SDL_FINGERDOWN: {
                 int id = freeTouchId();
-                fingers_[event.tfinger.fingerId] = id;
-                dispatchTouch(engine::TouchPhase::Began, id, event.tfinger.x * windowWidth_,
-                              event.tfinger.y * windowHeight_);
+                if (dispatchTouchStart(id, event.tfinger.x * windowWidth_, event.tfinger.y * windowHeight_))
+                    fingers_[event.tfinger.fingerId] = id;
                 break;
             }
             case SDL_FINGERMOTION: {
@@ -198,11 +242,8 @@ bool SdlDisplay::pollEvents() {
                 break;
             }
             case SDL_KEYDOWN:
-                if (!event.key.repeat && isBackKey(event.key.keysym.sym))
-                    dispatcher().dispatchKey(engine::KeyCode::Back, true);
-                break;
             case SDL_KEYUP:
-                if (isBackKey(event.key.keysym.sym)) dispatcher().dispatchKey(engine::KeyCode::Back, false);
+                onKey(event.key, event.type == SDL_KEYDOWN);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 if (!background_ && onBackground) onBackground(true);
@@ -238,7 +279,7 @@ void SdlDisplay::present(const engine::RenderTarget* frame) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!texture_) {
-            engine::log("HOST: cannot make a %dx%d window texture: %s", w, h, SDL_GetError());
+            engine::logError("HOST: cannot make a %dx%d window texture: %s", w, h, SDL_GetError());
             return;
         }
         // The screen is opaque; its alpha is not blended with anything.
@@ -256,8 +297,11 @@ void SdlDisplay::present(const engine::RenderTarget* frame) {
                         source + static_cast<std::size_t>(h - 1 - row) * w, static_cast<std::size_t>(w) * 4);
         SDL_UnlockTexture(texture_);
     }
+    // The bars are black; the frame keeps its shape.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);  // the whole window: exact fit
+    const SDL_Rect shown{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &shown);
     SDL_RenderPresent(renderer_);
 }
 

@@ -1,6 +1,7 @@
-// The SDL2 window: shows the engine's framebuffer stretched to the window (exact fit, like the
-// game's design canvas on a phone), turns the mouse, fingers, wheel and keys into the engine's
-// touches and back key, and paces frames. The only file besides the audio backend that sees SDL.
+// The SDL2 window: shows the engine's framebuffer scaled uniformly into the window with bars
+// (Letterbox.h), turns the mouse, fingers, wheel and keys into the engine's touches and keys
+// through the same mapping, toggles fullscreen (F11) and paces frames. The only file besides the
+// audio backend that sees SDL.
 #pragma once
 
 #include <map>
@@ -9,17 +10,19 @@
 
 #include "Gestures.h"
 #include "HostRun.h"
+#include "Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_KeyboardEvent;
 
 namespace qzhost {
 
 class SdlDisplay : public Display {
 public:
     // Null, with `error` set, when SDL has no video (no display) or the window cannot be made.
-    static std::unique_ptr<SdlDisplay> open(const std::string& title, int width, int height,
+    static std::unique_ptr<SdlDisplay> open(const std::string& title, int width, int height, bool fullscreen,
                                             std::string& error);
     ~SdlDisplay() override;
     SdlDisplay(const SdlDisplay&) = delete;
@@ -32,7 +35,12 @@ public:
 private:
     SdlDisplay() = default;
     void updateFrameSize();
+    void toggleFullscreen();
+    // Every key the window hears goes through here: the host's own (F11) and the game's.
+    void onKey(const SDL_KeyboardEvent& key, bool pressed);
     int freeTouchId(int after = -1) const;
+    // A touch that begins on a bar is dropped (false); its later phases are never asked for.
+    bool dispatchTouchStart(int id, float windowX, float windowY);
     void dispatchTouch(engine::TouchPhase phase, int id, float windowX, float windowY);
     void queueWheelPinch(float notches);
 
@@ -43,6 +51,7 @@ private:
     int textureHeight_ = 0;
     int windowWidth_ = 1;
     int windowHeight_ = 1;
+    Viewport viewport_;  // where the frame is shown, in window pixels
 
     bool mouseDown_ = false;
     std::map<long long, int> fingers_;  // SDL finger id -> engine touch id

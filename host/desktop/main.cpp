@@ -1,6 +1,7 @@
 // qzdraw: the desktop host. Reads the command line and the input script, points the engine at the
-// content pack and the writable directory, opens the window and the audio device (falling back to
-// headless and silent when there are none), and hands over to the run loop.
+// content pack and the writable directory, opens the window and the audio device (a run without
+// a display ends unless it asked to be headless; one without an audio device runs silent), and
+// hands over to the run loop.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -28,6 +29,11 @@ int main(int argc, char** argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    }
+    if (options.verbose) engine::setStderrLogLevel(engine::LogLevel::Debug);
 
     // The script is checked whole before anything starts.
     std::vector<ScriptCommand> script;
@@ -55,7 +61,8 @@ int main(int argc, char** argv) {
     // the writable directory, say) means the same file whatever the working directory is.
     std::string assets = absoluteDir(options.assets.empty() ? defaultAssetsDir() : options.assets);
     if (!files.isDirectoryExist(assets))
-        engine::log("HOST: no content pack at '%s'; the game will find none of its files", assets.c_str());
+        engine::logError("HOST: no content pack at '%s'; the game will find none of its files",
+                         assets.c_str());
     files.setAssetsRoot(assets);
     files.setWritablePath(absoluteDir(options.data.empty()
                                           ? defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
@@ -70,14 +77,20 @@ int main(int argc, char** argv) {
         const engine::Size design = engine::Director::instance().designResolution();
         std::string error;
         display = SdlDisplay::open("qzdraw", static_cast<int>(design.width), static_cast<int>(design.height),
-                                   error);
+                                   options.fullscreen, error);
         if (!display) {
-            engine::log("HOST: %s; running headless", error.c_str());
-            options.headless = true;
+            // A game nobody can see is no game: say so, once, instead of playing it unseen.
+            std::fprintf(stderr, "qzdraw: %s; use --headless to run without a window\n", error.c_str());
+            shutdownSdl();
+            engine::setLogFile("");
+            return 1;
         }
     }
     if (!options.headless && !options.mute) engine::Audio::setCurrent(engine::createBestAudioBackend());
-    engine::log("HOST: %s, audio '%s'", options.headless ? "headless" : "windowed",
+    engine::log("HOST: %s, audio '%s'",
+                !options.headless        ? "windowed"
+                : usesFastClock(options) ? "headless, fast clock"
+                                         : "headless, real time",
                 engine::Audio::current().name());
 
     int status = runHost(options, options.script.empty() ? nullptr : &script, display.get());

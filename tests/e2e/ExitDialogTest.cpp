@@ -1,6 +1,6 @@
-// The home screen's exit dialog on the real executable (exit_dialog.qzs): the back key twice
-// opens a single dialog (one cancel closes it), and its confirm ends the game, which the host
-// reports as a clean end.
+// The home screen's exit dialog on the real executable (exit_dialog.qzs): the back key opens it and
+// closes it again, one cancel closes it, and its confirm ends the game, which the host reports as a
+// clean end.
 #include <filesystem>
 #include <string>
 
@@ -25,7 +25,7 @@ double meanBrightness(const engine::DecodedPng& shot) {
 
 class ExitDialog : public qztest::PlayThroughTest {};
 
-TEST_F(ExitDialog, BackTwiceOpensOneDialogAndItsConfirmEndsTheGame) {
+TEST_F(ExitDialog, BackOpensAndClosesTheDialogAndItsConfirmEndsTheGame) {
     const qztest::PlayResult r = play("exit_dialog.qzs");
     ASSERT_EQ(r.run.status, 0) << r.run.output;
     EXPECT_NE(r.run.output.find("the game ended"), std::string::npos) << r.run.output;
@@ -34,8 +34,8 @@ TEST_F(ExitDialog, BackTwiceOpensOneDialogAndItsConfirmEndsTheGame) {
     auto brightness = [this](const char* name) { return meanBrightness(loadPng(workDir() + name)); };
     const double home = brightness("exit-home.png"), one = brightness("exit-one.png");
     EXPECT_LT(one, home * 0.85) << "no dialog dims the home screen";
-    // A second dialog would dim the screen once more, and would still be open after one cancel.
-    EXPECT_NEAR(brightness("exit-two.png"), one, home * 0.03);
+    // The second press took the dialog away again.
+    EXPECT_NEAR(brightness("exit-two.png"), home, home * 0.05);
     EXPECT_NEAR(brightness("exit-cancelled.png"), home, home * 0.05);
 }
 

@@ -16,7 +16,7 @@ TEST(HostOptions, ReadsEveryOption) {
     qzhost::OptionsResult r =
         parseHostOptions({"--assets", "pack", "--data=d/", "--headless", "--seconds", "2.5", "--script",
                           "s.qzs", "--screenshot", "shot.png", "--events=e.tsv", "--log", "run.log", "--ads",
-                          "deny", "--splash=0", "--mute", "--preview", "ui/home.csb"});
+                          "deny", "--splash=0", "--mute", "--preview", "ui/home.csb", "--fullscreen", "--verbose"});
     ASSERT_TRUE(r.ok) << r.error;
     const qzhost::HostOptions& o = r.options;
     EXPECT_EQ(o.assets, "pack");
@@ -31,7 +31,10 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(o.splashSeconds, 0.0);
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(o.preview, "ui/home.csb");
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.verbose);
     EXPECT_FALSE(o.help);
+    EXPECT_FALSE(o.version);
 }
 
 TEST(HostOptions, DefaultsWhenNothingIsGiven) {
@@ -43,11 +46,30 @@ TEST(HostOptions, DefaultsWhenNothingIsGiven) {
     EXPECT_DOUBLE_EQ(r.options.splashSeconds, 0.3);
     EXPECT_EQ(parseHostOptions({"--ads=silent"}).options.ads, AdAnswer::Silent);
     EXPECT_TRUE(parseHostOptions({"--help"}).options.help);
+    EXPECT_TRUE(parseHostOptions({"--version"}).options.version);
+}
+
+// Headless runs keep the wall clock unless a script or a time limit bounds them; a window always does.
+TEST(HostOptions, OnlyABoundedHeadlessRunUsesTheFastClock) {
+    const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+        {{"--headless"}, false},
+        {{"--headless", "--seconds", "3"}, true},
+        {{"--headless", "--script", "s.qzs"}, true},
+        {{"--seconds", "3"}, false},
+        {{"--script", "s.qzs"}, false},
+    };
+    for (const auto& [args, fast] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        qzhost::OptionsResult r = parseHostOptions(args);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(qzhost::usesFastClock(r.options), fast);
+    }
 }
 
 TEST(HostOptions, RefusesMistakes) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"--windowed"}, "unknown option '--windowed'"},
+        {{"--verbose=2"}, "--verbose takes no value"},
         {{"game.csb"}, "unknown option 'game.csb'"},
         {{"--seconds"}, "--seconds needs a value"},
         {{"--seconds", "-1"}, "'-1' is not a number of seconds"},

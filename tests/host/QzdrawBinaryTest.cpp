@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -127,29 +129,88 @@ TEST(QzdrawBinary, FailingExpectEventExitsWithOneAndStillEndsCleanly) {
     EXPECT_EQ(pngSize(shot), std::make_pair(1334, 750)) << "the run's screenshot is still written";
 }
 
-TEST(QzdrawBinary, AnInterruptEndsARunWithoutLimitsCleanly) {
+// The frame count of the run's "ending after N frames" line; -1 when there is none.
+long framesRun(const std::string& output) {
+    const std::string mark = "ending after ";
+    std::size_t at = output.find(mark);
+    return at == std::string::npos ? -1 : std::atol(output.c_str() + at + mark.size());
+}
+
+// Nothing bounds this run, so it keeps the wall clock (60 frames a second) until it is stopped.
+TEST(QzdrawBinary, AnUnboundedHeadlessRunKeepsRealTimeAndEndsCleanlyOnAnInterrupt) {
     qztest::TempDir tmp;
     const std::string shot = tmp.file("shot.png");
     const std::string output = tmp.file("output.txt");
+    const auto started = std::chrono::steady_clock::now();
     pid_t child = startQzdraw({"--headless", "--screenshot", shot, "--data", tmp.file("data")}, {}, output);
     // Once it runs frames (its handlers are in place by then), ask it to stop.
-    ASSERT_TRUE(waitForOutput(output, "HOST: headless")) << qztest::readRaw(output);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitForOutput(output, "HOST: headless, real time")) << qztest::readRaw(output);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(child, SIGTERM);
     RunResult r = finishQzdraw(child, output);
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find(": interrupted"), std::string::npos) << r.output;
     EXPECT_EQ(pngSize(shot), std::make_pair(1334, 750)) << r.output;
+    const long frames = framesRun(r.output);
+    EXPECT_GT(frames, 0) << r.output;
+    EXPECT_LE(frames, static_cast<long>(wallSeconds * 60) + 2) << "faster than real time\n" << r.output;
 }
 
-TEST(QzdrawBinary, WithoutADisplayAWindowedRunFallsBackToHeadless) {
+TEST(QzdrawBinary, WithoutADisplayOnlyAHeadlessRunStarts) {
     qztest::TempDir tmp;
+    const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     const std::string shot = tmp.file("shot.png");
     RunResult r = runQzdraw({"--seconds", "0.2", "--screenshot", shot, "--mute", "--data", tmp.file("data")},
-                            {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, tmp);
+                            noDisplay, tmp);
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::size_t said = r.output.find("no display");
+    ASSERT_NE(said, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("no display", said + 1), std::string::npos) << "said more than once\n" << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << "the way out is named\n" << r.output;
+    EXPECT_FALSE(fileExists(shot)) << "the game ran unseen";
+
+    r = runQzdraw({"--headless", "--seconds", "0.2", "--screenshot", shot, "--data", tmp.file("data")}, noDisplay,
+                  tmp);
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("HOST: headless, fast clock"), std::string::npos) << r.output;
     EXPECT_EQ(pngSize(shot), std::make_pair(1334, 750)) << r.output;
+}
+
+// A first start that opens a guided drawing: standard error gets a few lines about the run and
+// nothing that reads as a failure; the step engine's traces show with --verbose and always in
+// the --log file, each line with its level.
+TEST(QzdrawBinary, ANormalRunIsQuietAndItsLogFileKeepsEveryLevel) {
+    qztest::TempDir tmp;
+    const std::string script = tmp.file("open.qzs");
+    qztest::writeRaw(script, "wait 1.5\ntap 667 375\nwait 3\n");
+    const std::string log = tmp.file("run.log");
+    RunResult r =
+        runQzdraw({"--headless", "--script", script, "--log", log, "--data", tmp.file("data")}, {}, tmp);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string file = qztest::readRaw(log);
+    EXPECT_NE(file.find("debug: create render name="), std::string::npos) << "the step engine ran\n" << file;
+    EXPECT_NE(file.find("info: UPDATE: no update manifest"), std::string::npos) << file;
+    EXPECT_EQ(r.output.find("create render"), std::string::npos) << r.output;
+    for (const char* failure : {"warning:", "error:", "Fail", "fail"})
+        EXPECT_EQ(r.output.find(failure), std::string::npos) << failure << "\n" << r.output;
+    // A sanitizer build adds its own report after the run ("-----" ... "Suppressions used").
+    const std::string ours = r.output.substr(0, r.output.find("-----"));
+    EXPECT_LE(std::count(ours.begin(), ours.end(), '\n'), 6) << r.output;
+
+    r = runQzdraw({"--headless", "--verbose", "--script", script, "--data", tmp.file("data2")}, {}, tmp);
+    EXPECT_NE(r.output.find("create render name="), std::string::npos) << r.output;
+}
+
+TEST(QzdrawBinary, VersionAndHelpSayWhatTheyShould) {
+    qztest::TempDir tmp;
+    RunResult r = runQzdraw({"--version"}, {}, tmp);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.rfind("qzdraw ", 0), 0u) << r.output;
+    r = runQzdraw({"--help"}, {}, tmp);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("fast clock"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("real time"), std::string::npos) << r.output;
 }
 
 // A PNG of one colour, written without the engine's help.
@@ -319,7 +380,7 @@ TEST(QzdrawBinary, RunsInARealWindowUnderXvfb) {
     EXPECT_EQ(pngSize(shot), std::make_pair(1334, 750)) << r.output;
 }
 
-TEST(QzdrawBinary, TheWindowShowsTheFrameUprightStretchedToItsSize) {
+TEST(QzdrawBinary, TheWindowShowsTheFrameUprightScaledToItsSize) {
     // On an 800 x 600 screen the window opens at about 720 x 405 (the design shape, 90 % of the width).
     XvfbServer server("800x600x24");
     ASSERT_FALSE(server.display().empty())
@@ -363,7 +424,145 @@ TEST(QzdrawBinary, TheWindowShowsTheFrameUprightStretchedToItsSize) {
     EXPECT_TRUE(near(atDesign(667, 450), {0, 0, 230}));
     EXPECT_TRUE(near(atDesign(500, 290), {230, 0, 0}));
     EXPECT_TRUE(near(atDesign(20, 20), {96, 96, 96}));     // the backdrop fills the window...
-    EXPECT_TRUE(near(atDesign(1320, 740), {96, 96, 96}));  // ...to its far corner: stretched, not cut
+    EXPECT_TRUE(near(atDesign(1320, 740), {96, 96, 96}));  // ...to its far corner: scaled, not cut
+}
+
+// The length of the run of pixels like `colour` through (x, y), along x (dx = 1) or y (dy = 1).
+int runThrough(const qztest::WindowPicture& shown, int x, int y, int dx, int dy,
+               const std::vector<int>& colour) {
+    auto like = [&](int px, int py) {
+        if (px < 0 || py < 0 || px >= shown.width || py >= shown.height) return false;
+        const std::vector<int> p = shown.at(px, py);
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(p[i] - colour[i]) > 40) return false;
+        return true;
+    };
+    if (!like(x, y)) return 0;
+    int length = 1;
+    for (int k = 1; like(x + k * dx, y + k * dy); ++k) ++length;
+    for (int k = 1; like(x - k * dx, y - k * dy); ++k) ++length;
+    return length;
+}
+
+// A 4:3 and a 21:9 window: the frame keeps its shape (a circle stays round), centred between black
+// bars above and below or left and right.
+TEST(QzdrawBinary, AWindowOfAnotherShapeShowsTheFrameUndistortedBetweenBars) {
+    XvfbServer server("1800x1000x24");
+    ASSERT_FALSE(server.display().empty())
+        << "Xvfb did not start: is it installed? (scripts/setup installs xvfb)";
+    qztest::TempDir pack;
+    // A red disc 280 points across on a transparent square: the preview shows it on grey.
+    constexpr int kSide = 300;
+    constexpr double kRadius = 140;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const double dx = x + 0.5 - kSide / 2.0, dy = y + 0.5 - kSide / 2.0;
+            const bool inside = dx * dx + dy * dy <= kRadius * kRadius;
+            rgba.insert(rgba.end(), {std::uint8_t(inside ? 220 : 0), 0, 0, std::uint8_t(inside ? 255 : 0)});
+        }
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(engine::encodePng(rgba.data(), kSide, kSide, bytes));
+    qztest::writeRaw(pack.file("disc.png"), std::string(bytes.begin(), bytes.end()));
+
+    struct Case {
+        const char* shape;
+        int width, height;
+        bool barsAboveAndBelow;
+    };
+    for (const Case& c : {Case{"4:3", 960, 720, true}, Case{"21:9", 1680, 720, false}}) {
+        SCOPED_TRACE(c.shape);
+        const std::string output = pack.file(std::string("output-") + c.shape + ".txt");
+        pid_t child = startQzdraw({"--mute", "--assets", pack.path(), "--preview", "disc.png", "--seconds",
+                                   "4", "--data", pack.file("data")},
+                                  windowEnvironment(server.display()), output);
+        ASSERT_TRUE(waitForOutput(output, "PREVIEW: disc.png")) << qztest::readRaw(output);
+        EXPECT_TRUE(qztest::resizeXWindow(server.display(), "qzdraw", c.width, c.height, 2000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));  // frames shown at the new size
+        qztest::WindowPicture shown;
+        EXPECT_TRUE(qztest::captureXWindow(server.display(), "qzdraw", shown));
+        EXPECT_TRUE(qztest::closeXWindow(server.display(), "qzdraw", 1000));
+        RunResult r = finishQzdraw(child, output);
+        EXPECT_EQ(r.status, 0) << r.output;
+        ASSERT_EQ(shown.width, c.width);
+        ASSERT_EQ(shown.height, c.height);
+
+        const double scale = std::min(c.width / 1334.0, c.height / 750.0);
+        const int cx = c.width / 2, cy = c.height / 2;
+        const std::vector<int> red = {220, 0, 0}, black = {0, 0, 0}, grey = {96, 96, 96};
+        const int across = runThrough(shown, cx, cy, 1, 0, red), down = runThrough(shown, cx, cy, 0, 1, red);
+        EXPECT_NEAR(across, 2 * kRadius * scale, 3) << "the disc's width";
+        EXPECT_NEAR(down, across, 2) << "a round disc, not an oval";
+
+        // The bars are black; the picture's own backdrop begins where they end.
+        const int barX = static_cast<int>(std::lround((c.width - 1334 * scale) / 2));
+        const int barY = static_cast<int>(std::lround((c.height - 750 * scale) / 2));
+        if (c.barsAboveAndBelow) {
+            ASSERT_GT(barY, 10);
+            EXPECT_EQ(runThrough(shown, cx, 0, 0, 1, black), barY) << "the bar above";
+            EXPECT_EQ(runThrough(shown, cx, c.height - 1, 0, 1, black),
+                      c.height - barY - static_cast<int>(std::lround(750 * scale)));
+            EXPECT_GT(runThrough(shown, 5, barY + 5, 1, 0, grey), c.width - 10) << "no bars left and right";
+        } else {
+            ASSERT_GT(barX, 10);
+            EXPECT_NEAR(runThrough(shown, 0, cy, 1, 0, black), barX, 1) << "the bar on the left";
+            EXPECT_NEAR(runThrough(shown, c.width - 1, cy, 1, 0, black), barX, 1) << "the bar on the right";
+            EXPECT_GT(runThrough(shown, 5 + barX, 5, 0, 1, grey), c.height - 10) << "no bars above and below";
+        }
+    }
+}
+
+// Clicks in a 4:3 window reach the game through the same fit as the picture: one on the bar above
+// the guided-drawing list's back button does nothing, one on the button itself leads home.
+TEST(QzdrawBinary, ClicksMapThroughTheFitAndClicksOnABarDoNothing) {
+    XvfbServer server("1800x1000x24");
+    ASSERT_FALSE(server.display().empty())
+        << "Xvfb did not start: is it installed? (scripts/setup installs xvfb)";
+    qztest::TempDir tmp;
+    const std::string output = tmp.file("output.txt"), events = tmp.file("events.tsv");
+    pid_t child =
+        startQzdraw({"--mute", "--verbose", "--seconds", "8", "--events", events, "--data", tmp.file("data")},
+                    windowEnvironment(server.display()), output);
+    ASSERT_TRUE(waitForOutput(output, "HOST: first frame done")) << qztest::readRaw(output);
+    ASSERT_TRUE(qztest::resizeXWindow(server.display(), "qzdraw", 960, 720, 2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // the list's entry is over
+    // 960 x 720 shows the picture at 960 x 540 from row 90. The back button's middle, design
+    // point (80, 670), is window pixel (58, 148); straight above it, row 40 is on the bar.
+    EXPECT_TRUE(qztest::clickXWindow(server.display(), "qzdraw", 58, 40));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const bool homeAfterTheBar = qztest::readRaw(events).find("enter_homepage") != std::string::npos;
+    EXPECT_TRUE(qztest::clickXWindow(server.display(), "qzdraw", 58, 148));
+    const bool home = waitForOutput(events, "enter_homepage");
+    EXPECT_TRUE(qztest::closeXWindow(server.display(), "qzdraw", 1000));
+    RunResult r = finishQzdraw(child, output);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(homeAfterTheBar) << "a click on the bar reached the game";
+    EXPECT_TRUE(home) << "the click on the back button did not lead home\n"
+                      << qztest::readRaw(events) << r.output;
+}
+
+// --fullscreen: the window covers the whole 4:3 screen, the picture between bars above and below.
+TEST(QzdrawBinary, FullscreenFillsTheScreenWithTheFrameBetweenBars) {
+    XvfbServer server("1024x768x24");
+    ASSERT_FALSE(server.display().empty())
+        << "Xvfb did not start: is it installed? (scripts/setup installs xvfb)";
+    qztest::TempDir tmp;
+    const std::string output = tmp.file("output.txt");
+    pid_t child =
+        startQzdraw({"--mute", "--fullscreen", "--verbose", "--seconds", "4", "--data", tmp.file("data")},
+                    windowEnvironment(server.display()), output);
+    ASSERT_TRUE(waitForOutput(output, "HOST: first frame done")) << qztest::readRaw(output);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    qztest::WindowPicture shown;
+    EXPECT_TRUE(qztest::captureXWindow(server.display(), "qzdraw", shown));
+    EXPECT_TRUE(qztest::closeXWindow(server.display(), "qzdraw", 1000));
+    RunResult r = finishQzdraw(child, output);
+    EXPECT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(shown.width, 1024);
+    ASSERT_EQ(shown.height, 768);
+    // 1024 * 750 / 1334 = 576 rows of picture, 96 black rows above and below.
+    EXPECT_EQ(runThrough(shown, 512, 0, 0, 1, {0, 0, 0}), 96);
+    EXPECT_EQ(runThrough(shown, 512, 767, 0, 1, {0, 0, 0}), 96);
 }
 
 TEST(QzdrawBinary, ClosingTheWindowEndsTheGameCleanly) {
@@ -373,7 +572,7 @@ TEST(QzdrawBinary, ClosingTheWindowEndsTheGameCleanly) {
     qztest::TempDir tmp;
     const std::string shot = tmp.file("closed.png");
     const std::string output = tmp.file("output.txt");
-    pid_t child = startQzdraw({"--mute", "--screenshot", shot, "--data", tmp.file("data")},
+    pid_t child = startQzdraw({"--mute", "--verbose", "--screenshot", shot, "--data", tmp.file("data")},
                               windowEnvironment(server.display()), output);
     // Closed once the game shows something, so there is a last frame for the screenshot.
     ASSERT_TRUE(waitForOutput(output, "HOST: first frame done")) << qztest::readRaw(output);

@@ -30,15 +30,64 @@ Window findWindow(Display* display, const std::string& title) {
     return found;
 }
 
-}  // namespace
-
-bool closeXWindow(const std::string& displayName, const std::string& title, int timeoutMs) {
-    Display* display = XOpenDisplay(displayName.c_str());
-    if (!display) return false;
+Window waitForWindow(Display* display, const std::string& title, int timeoutMs) {
     Window window = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!(window = findWindow(display, title)) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return window;
+}
+
+}  // namespace
+
+bool resizeXWindow(const std::string& displayName, const std::string& title, int width, int height,
+                   int timeoutMs) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display) return false;
+    Window window = waitForWindow(display, title, timeoutMs);
+    if (window) {
+        // At the top-left corner, so the whole window stays on the screen and can be read back.
+        XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}
+
+bool clickXWindow(const std::string& displayName, const std::string& title, int x, int y) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display) return false;
+    Window window = findWindow(display, title);
+    if (window) {
+        // SDL takes a button's position from the pointer, so the real pointer goes there first.
+        XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (int type : {ButtonPress, ButtonRelease}) {
+        if (!window) break;
+        XEvent event{};
+        event.xbutton.type = type;
+        event.xbutton.display = display;
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = True;
+        XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+        XFlush(display);
+        // Apart, so the game sees the press and the release in frames of their own, as a real click.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}
+
+bool closeXWindow(const std::string& displayName, const std::string& title, int timeoutMs) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display) return false;
+    Window window = waitForWindow(display, title, timeoutMs);
     if (window) {
         XEvent event{};
         event.xclient.type = ClientMessage;

@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+
+#include "engine/base/Hex.h"
 
 namespace qztools {
 namespace {
@@ -46,13 +49,6 @@ int boundSocket(int& port) {
     return fd;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The relative path a request target names (query dropped, percent escapes decoded); nothing when
 // it is malformed or could leave the served directory.
 std::optional<std::string> relativePath(const std::string& target) {
@@ -65,10 +61,9 @@ std::optional<std::string> relativePath(const std::string& target) {
             path += raw[i];
             continue;
         }
-        int high = i + 2 < raw.size() ? hexDigit(raw[i + 1]) : -1;
-        int low = i + 2 < raw.size() ? hexDigit(raw[i + 2]) : -1;
-        if (high < 0 || low < 0) return std::nullopt;
-        path += static_cast<char>(high * 16 + low);
+        std::uint8_t byte = 0;
+        if (i + 2 >= raw.size() || !engine::parseHexBytes(&raw[i + 1], 1, &byte)) return std::nullopt;
+        path += static_cast<char>(byte);
         i += 2;
     }
     for (char c : path)

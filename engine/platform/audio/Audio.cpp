@@ -30,7 +30,7 @@ void Audio::setCurrent(std::unique_ptr<Audio> backend) {
 
 std::string Audio::resolveSound(const std::string& file) {
     std::string path = FileUtils::instance().fullPathForFilename(file);
-    if (path.empty()) log("AUDIO: no sound file '%s'", file.c_str());
+    if (path.empty()) logWarning("AUDIO: no sound file '%s'", file.c_str());
     return path;
 }
 

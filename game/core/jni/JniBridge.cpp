@@ -45,8 +45,8 @@ void rememberHostClass(JNIEnv* env, jclass cls) {
     jmethodID method = env->GetStaticMethodID(cls, kHostMethod, kHostSignature);
     if (!method) {
         env->ExceptionClear();
-        engine::log("HOST: the host class has no static %s%s; host calls do nothing", kHostMethod,
-                    kHostSignature);
+        engine::logWarning("HOST: the host class has no static %s%s; host calls do nothing", kHostMethod,
+                           kHostSignature);
     }
     auto global = static_cast<jclass>(env->NewGlobalRef(cls));
     std::lock_guard<std::mutex> lock(g_hostMutex);
@@ -75,7 +75,7 @@ JNIEnv* envForThisThread(JavaVM* vm) {
     JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("qzdraw-engine"), nullptr};
     // As a daemon, so that the JVM can shut down while the engine thread still runs.
     if (vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-        engine::log("HOST: cannot attach this thread to the JVM");
+        engine::logWarning("HOST: cannot attach this thread to the JVM");
         return nullptr;
     }
     t_attached.vm = vm;
@@ -98,11 +98,11 @@ std::string fromJava(JNIEnv* env, jstring text) {
 
 }  // namespace
 
-bool JniBridge::callHost(const std::string& a, const std::string& b, const std::string& c) {
+void JniBridge::callHost(const std::string& a, const std::string& b, const std::string& c) {
     JavaVM* vm = g_vm.load();
-    if (!vm) return false;
+    if (!vm) return;
     JNIEnv* env = envForThisThread(vm);
-    if (!env) return true;
+    if (!env) return;
     jclass cls = nullptr;
     jmethodID method = nullptr;
     {
@@ -110,7 +110,7 @@ bool JniBridge::callHost(const std::string& a, const std::string& b, const std::
         cls = g_hostClass;
         method = g_hostMethod;
     }
-    if (!cls || !method) return true;
+    if (!cls || !method) return;
 
     jstring ja = toJava(env, a);
     jstring jb = ja ? toJava(env, b) : nullptr;
@@ -119,20 +119,20 @@ bool JniBridge::callHost(const std::string& a, const std::string& b, const std::
     if (env->ExceptionCheck()) {
         // Out of memory making a string, or the host threw: the game carries on without the call.
         env->ExceptionClear();
-        engine::log("HOST: JavaInterface(\"%s\", \"%s\", \"%s\") failed in Java", a.c_str(), b.c_str(),
-                    c.c_str());
+        engine::logWarning("HOST: JavaInterface(\"%s\", \"%s\", \"%s\") failed in Java", a.c_str(), b.c_str(),
+                           c.c_str());
     }
     // This may be a thread that never returns to Java, so its local references are never freed for it.
     if (ja) env->DeleteLocalRef(ja);
     if (jb) env->DeleteLocalRef(jb);
     if (jc) env->DeleteLocalRef(jc);
-    return true;
 }
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     g_vm.store(vm);
+    JavaApi::setHostSink(JniBridge::callHost);
     jclass cls = env->FindClass(kHostClass);
     if (cls) {
         rememberHostClass(env, cls);

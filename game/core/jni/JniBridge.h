@@ -8,7 +8,7 @@
 class JniBridge {
 public:
     // Calls the host class's static JavaInterface(String, String, String) on this thread, attaching
-    // it to the JVM when it is a native thread. False when no JVM loaded the library, so the caller
-    // can try another host; true otherwise, even when the call could not be made (that is silent).
-    static bool callHost(const std::string& a, const std::string& b, const std::string& c);
+    // it to the JVM when it is a native thread. A call that cannot be made is silent. JNI_OnLoad
+    // makes this the host bridge's sink.
+    static void callHost(const std::string& a, const std::string& b, const std::string& c);
 };

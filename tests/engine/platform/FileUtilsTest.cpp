@@ -155,7 +155,9 @@ TEST_F(FileUtilsTest, OnlyRegularFilesWithinTheLimitAreRead) {
         EXPECT_EQ(text.empty(), !c.read) << c.name;
         std::vector<std::string> lines = engine::capturedLogLines();
         EXPECT_EQ(lines.size(), c.says ? 1u : 0u) << c.name;
-        if (c.says && !lines.empty()) EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        if (c.says && !lines.empty()) {
+            EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        }
     }
     EXPECT_TRUE(files.getDataFromFile(tmp.file("writable/zero.json")).empty());
     EXPECT_TRUE(files.getStringFromFile(tmp.file("writable/fifo.json")).empty());

@@ -7,6 +7,7 @@
 #include "DrawFixture.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
+#include "engine/render/FontLookup.h"
 #include "support/TempDir.h"
 
 using engine::Label;
@@ -199,7 +200,11 @@ TEST_F(LabelTest, UnusableFontsFallBackAndSayWhy) {
     qztest::TempDir dir;
     const std::string corrupt = dir.file("broken.ttf");
     qztest::writeRaw(corrupt, "not a font at all");
-    const float reference = Label::createWithSystemFont("Hello", "DejaVu Sans", 20)->contentSize().width;
+    // An unknown family falls back to DejaVu Sans; an unusable file to the default family, which
+    // fontconfig may resolve to another installed font.
+    const float familyReference = Label::createWithSystemFont("Hello", "DejaVu Sans", 20)->contentSize().width;
+    const float fileReference =
+        Label::createWithSystemFont("Hello", engine::kDefaultFontFamily, 20)->contentSize().width;
 
     engine::setLogToStderr(false);
     engine::setLogCapture(true);
@@ -208,7 +213,8 @@ TEST_F(LabelTest, UnusableFontsFallBackAndSayWhy) {
         engine::clearCapturedLog();
         Label* label = bottomLeftLabel("Hello", 20);
         label->setSystemFontName(name);
-        EXPECT_EQ(label->contentSize().width, reference) << name;
+        const bool isFile = name.find(".ttf") != std::string::npos;
+        EXPECT_EQ(label->contentSize().width, isFile ? fileReference : familyReference) << name;
         draw(label, 80, 30);
         EXPECT_FALSE(inkBox().empty()) << name;
         bool said = false;

@@ -245,6 +245,26 @@ TEST_F(FillSelectSceneTest, WatchedVideoUnlocksThePictureForGoodAndOpensIt) {
     EXPECT_NE(fill::partShowing(fill::entryOf(list, 3), "ui/icon_lock_draw.png"), nullptr);
 }
 
+TEST_F(FillSelectSceneTest, RepeatedWatchedAnswerOpensThePictureOnce) {
+    // Before the delayed opening, and during the fade that follows it.
+    for (int framesBetween : {2, 18}) {
+        SCOPED_TRACE(framesBetween);
+        askForVideo();
+        JavaApi::javaCallback("ad", "2", "1");
+        int transitions = 0;
+        engine::Scene* shown = director.runningScene();
+        for (int frame = 0; frame < 60; ++frame) {
+            if (frame == framesBetween) JavaApi::javaCallback("ad", "2", "1");
+            director.runFrames(1);
+            // The fade shown so far is still alive when a second one comes, so they differ.
+            if (director.runningScene() != shown && director.runningScene()->isTransition()) ++transitions;
+            shown = director.runningScene();
+        }
+        EXPECT_EQ(transitions, 1);
+        EXPECT_NE(dynamic_cast<FillColorScene*>(director.runningScene()), nullptr);
+    }
+}
+
 TEST_F(FillSelectSceneTest, VideoNotWatchedUnlocksNothingAndSaysSo) {
     const std::string flags = askForVideo();
     JavaApi::javaCallback("ad", "2", "0");

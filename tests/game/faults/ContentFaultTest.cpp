@@ -129,10 +129,12 @@ protected:
         if (scene == "free drawing") opened = SceneFlow::goTo<DrawScene>();
         if (scene == "gallery") opened = SceneFlow::goTo<GalleryScene>();
         director.runFor(3);
-        // The back key (the home scene's exit dialog), then a stroke and a tap in the middle,
-        // what a child does first.
-        director.eventDispatcher().dispatchKey(engine::KeyCode::Back, true);
-        director.eventDispatcher().dispatchKey(engine::KeyCode::Back, false);
+        // On the home screen the back key (its exit dialog); then a stroke and a tap in the
+        // middle, what a child does first. Elsewhere the back key would leave the scene.
+        if (scene == "home") {
+            director.eventDispatcher().dispatchKey(engine::KeyCode::Back, true);
+            director.eventDispatcher().dispatchKey(engine::KeyCode::Back, false);
+        }
         director.runFor(1);
         touch(TouchPhase::Began, {500, 300});
         for (float x = 500; x < 800; x += 10) touch(TouchPhase::Moved, {x, 300 + (x - 500) / 3});

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/BackKey.h"
 #include "core/JsonConfig.h"
 #include "core/QzGlobal.h"
 #include "core/QzMath.h"
@@ -341,6 +342,40 @@ TEST_F(QzAssetMgrTest, CancelClosesTheWindowAndDownloadsNothing) {
     EXPECT_EQ(tipText(), "");
 }
 
+// The back key over the window: while it asks it is the cancel; while the download runs it is
+// held by the window and reaches nothing behind it.
+TEST_F(QzAssetMgrTest, BackKeyCancelsTheAskAndIsHeldWhileTheDownloadRuns) {
+    int heardBehind = 0;
+    BackKey::onBack(scene, [&heardBehind] {
+        ++heardBehind;
+        return true;
+    });
+    ship("1.0");
+    serve("1.1");
+    server->setFault(kAssetPath, TestHttpServer::Fault::Stall);
+    startUpdate();
+    ASSERT_TRUE(runUntil([this] { return windowShown(); }));
+    tap(widget("Image_confirm"));
+    ASSERT_TRUE(runUntil([this] { return mgr->progressBar->percent() > 1; }));
+    EXPECT_TRUE(BackKey::press());
+    step();
+    EXPECT_TRUE(windowShown());
+    EXPECT_EQ(shown(kAskParts), kWaiting);
+    EXPECT_EQ(heardBehind, 0);
+}
+
+TEST_F(QzAssetMgrTest, BackKeyIsTheAskDialogsCancel) {
+    ship("1.0");
+    serve("1.1");
+    startUpdate();
+    ASSERT_TRUE(runUntil([this] { return windowShown(); }));
+    EXPECT_TRUE(BackKey::press());
+    EXPECT_FALSE(windowOpen());
+    runToSecond(2);
+    EXPECT_EQ(downloads(), 0);
+    EXPECT_EQ(finished, 0);
+}
+
 TEST_F(QzAssetMgrTest, FiveFailuresInARowRetryFourTimesThenGiveUpWithTheTip) {
     ship("1.0");
     serve("1.1");
@@ -368,7 +403,7 @@ TEST_F(QzAssetMgrTest, FiveFailuresInARowRetryFourTimesThenGiveUpWithTheTip) {
 TEST_F(QzAssetMgrTest, UnreadableLocalManifestSkipsTheCheck) {
     put("shipped/data/project.manifest", "{\"version\": ");
     startUpdate();
-    EXPECT_TRUE(logged("Fail to update assets, step skipped."));
+    EXPECT_TRUE(logged("UPDATE: no update manifest, content updates are off"));
     EXPECT_FALSE(windowOpen());
     EXPECT_FALSE(mgr->listener);
     runToSecond(8);

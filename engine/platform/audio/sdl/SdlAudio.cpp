@@ -50,17 +50,17 @@ struct SdlAudio::Mixer {
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
     if (g_mixerOpen) {
-        log("AUDIO: the SDL mixer is already open");
+        logWarning("AUDIO: the SDL mixer is already open");
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("AUDIO: cannot start SDL audio: %s", SDL_GetError());
+        logWarning("AUDIO: cannot start SDL audio: %s", SDL_GetError());
         return nullptr;
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
-        log("AUDIO: no MP3 decoder (%s); only WAV sounds will play", Mix_GetError());
+        logWarning("AUDIO: no MP3 decoder (%s); only WAV sounds will play", Mix_GetError());
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
-        log("AUDIO: cannot open the audio device: %s", Mix_GetError());
+        logWarning("AUDIO: cannot open the audio device: %s", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -91,12 +91,12 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
     if (path.empty()) return;
     mixer_->music = Mix_LoadMUS(path.c_str());
     if (!mixer_->music) {
-        log("AUDIO: cannot decode music '%s': %s", file.c_str(), Mix_GetError());
+        logWarning("AUDIO: cannot decode music '%s': %s", file.c_str(), Mix_GetError());
         return;
     }
     // The mixer counts plays, not repeats: 1 is once, -1 forever.
     if (Mix_PlayMusic(mixer_->music, loop ? -1 : 1) != 0) {
-        log("AUDIO: cannot play music '%s': %s", file.c_str(), Mix_GetError());
+        logWarning("AUDIO: cannot play music '%s': %s", file.c_str(), Mix_GetError());
         mixer_->dropMusic();
     }
 }
@@ -120,7 +120,7 @@ int SdlAudio::startOnFreeChannel(const std::string& file, bool loop) {
     Mix_Chunk*& chunk = mixer_->chunks[path];
     if (!chunk) chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
-        log("AUDIO: cannot decode sound '%s': %s", file.c_str(), Mix_GetError());
+        logWarning("AUDIO: cannot decode sound '%s': %s", file.c_str(), Mix_GetError());
         mixer_->chunks.erase(path);  // the file may be replaced by a content update
         return -1;
     }
@@ -133,7 +133,7 @@ int SdlAudio::startOnFreeChannel(const std::string& file, bool loop) {
         Mix_Volume(-1, mixer_->effectsVolume);
         channel = Mix_PlayChannel(-1, chunk, loops);
     }
-    if (channel < 0) log("AUDIO: no free channel for '%s'", file.c_str());
+    if (channel < 0) logWarning("AUDIO: no free channel for '%s'", file.c_str());
     return channel;
 }
 
