@@ -38,10 +38,10 @@ bool GalleryScene::init() {
     engine::Node* layout = engine::LayoutLoader::load("gallery_scene.csb");
     if (!layout) return false;
     rootPanel = static_cast<engine::Widget*>(layout->getChildByName("Panel_root"));
-    if (!rootPanel || !layoutHasWidgets(layout, "gallery_scene.csb",
-                                        {"Panel_code", "Image_back", "Panel_detail/Image_view_back",
-                                         "Panel_detail/Image_delete", "Panel_detail/Sprite_view"}))
-        return false;
+    std::vector<std::string> needed = UISpineBtn::layoutWidgets();
+    needed.insert(needed.end(), {"Panel_code", "Image_back", "Panel_detail/Image_view_back", "Panel_detail/Image_delete",
+                                 "Panel_detail/Sprite_view"});
+    if (!rootPanel || !layoutHasWidgets(layout, "gallery_scene.csb", needed)) return false;
     codePanel = engine::findWidgetByName(rootPanel, "Panel_code");
     addChild(layout);
     itemSize = {488, 375};

@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/BackKey.h"
 #include "app/SceneFlow.h"
@@ -63,10 +64,10 @@ bool SelectScene::init() {
     engine::Node* layout = engine::LayoutLoader::load("select_scene.csb");
     if (!layout) return false;
     root = static_cast<engine::Widget*>(layout->getChildByName("Panel_root"));
-    if (!root || !layoutHasWidgets(layout, "select_scene.csb",
-                                   {"Panel_root/Button_gallery", "Image_title", "Image_sound", "Image_follow",
-                                    "Image_draw", "Image_fill", "Image_makeup1", "Image_makeup2", "Image_makeup3"}))
-        return false;
+    std::vector<std::string> needed = UISpineBtn::layoutWidgets();
+    needed.insert(needed.end(), {"Panel_root/Button_gallery", "Image_title", "Image_sound", "Image_makeup1",
+                                 "Image_makeup2", "Image_makeup3"});
+    if (!root || !layoutHasWidgets(layout, "select_scene.csb", needed)) return false;
     addChild(layout);
 
     initUI();

@@ -222,6 +222,7 @@ TEST_F(ContentFaultTest, ScenesWhoseLayoutLacksAWidgetRefuseTheSceneChange) {
         {"colouring", "fillcolor_scene.csb", Break::WidgetRenamed, "Image_smaller"},
         {"free drawing", "draw_scene.csb", Break::WidgetRenamed, "Image_erase"},
         {"gallery", "gallery_scene.csb", Break::WidgetRenamed, "Sprite_view"},
+        {"gallery", "gallery_scene.csb", Break::WidgetRenamed, "Image_draw"},  // a tab's character
     };
     for (const BrokenFile& broken : cases) {
         const Outcome outcome = openInChild(broken);
