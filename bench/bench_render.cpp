@@ -530,8 +530,9 @@ public:
 
     // What a pixman user does to hand out a copy of a picture: a new image and a SRC composite.
     // pixman's canvas already keeps rows top first, so no flip is needed.
-    pixman_image_t* newImage() const {
-        pixman_image_t* image = pixman_image_create_bits(format_, kCanvasSize, kCanvasSize, nullptr, 0);
+    pixman_image_t* newImage(bool clear = true) const {
+        pixman_image_t* image = clear ? pixman_image_create_bits(format_, kCanvasSize, kCanvasSize, nullptr, 0)
+                                      : pixman_image_create_bits_no_clear(format_, kCanvasSize, kCanvasSize, nullptr, 0);
         pixman_image_composite32(PIXMAN_OP_SRC, canvas_, nullptr, image, 0, 0, 0, 0, 0, 0, kCanvasSize, kCanvasSize);
         return image;
     }
@@ -644,8 +645,26 @@ void framesPerSecond(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void frameOurs(benchmark::State& state) {
+// Every frame drawn in full, on `threads` threads (the screen splits it into row bands).
+void frameOurs(benchmark::State& state, int threads) {
     OurFrame frame;
+    engine::ScreenRenderer::instance().setPartialRedraw(false);
+    engine::ScreenRenderer::instance().setRenderThreads(threads);
+    for (auto _ : state) {
+        frame.render();
+        benchmark::DoNotOptimize(frame.pixels());
+        benchmark::ClobberMemory();
+    }
+    framesPerSecond(state);
+}
+
+// The same scene again and again, drawn only where it changed: the visit and the comparison of
+// the draw lists, which find nothing to draw.
+void frameStillOurs(benchmark::State& state) {
+    OurFrame frame;
+    engine::ScreenRenderer::instance().setPartialRedraw(true);
+    engine::ScreenRenderer::instance().setRenderThreads(1);
+    frame.render();
     for (auto _ : state) {
         frame.render();
         benchmark::DoNotOptimize(frame.pixels());
@@ -711,6 +730,16 @@ void readbackPixman(benchmark::State& state, int label) {
         pixman_image_unref(image);
     }
 }
+// A new image whose memory pixman does not zero first: the peer of our read-back, which fills
+// its new image once.
+void readbackNoClearPixman(benchmark::State& state, int label) {
+    PixmanCanvas canvas(label);
+    for (auto _ : state) {
+        pixman_image_t* image = canvas.newImage(false);
+        benchmark::DoNotOptimize(pixman_image_get_data(image));
+        pixman_image_unref(image);
+    }
+}
 void readbackFlipPixman(benchmark::State& state, int label) {
     PixmanCanvas canvas(label);
     for (auto _ : state) {
@@ -728,7 +757,9 @@ void registerAll() {
             common(benchmark::RegisterBenchmark((std::string(name) + "/pixman_" + labelName(label)).c_str(), fn, label));
         }
     };
-    common(benchmark::RegisterBenchmark("frame/qzdraw", frameOurs));
+    common(benchmark::RegisterBenchmark("frame/qzdraw", frameOurs, 1));
+    common(benchmark::RegisterBenchmark("frame_bands/qzdraw", frameOurs, 4));
+    common(benchmark::RegisterBenchmark("frame_still/qzdraw", frameStillOurs));
     pixman("frame", framePixman);
     common(benchmark::RegisterBenchmark("stamp/qzdraw", stampOurs));
     pixman("stamp", stampPixman);
@@ -736,6 +767,7 @@ void registerAll() {
     pixman("erase", erasePixman);
     common(benchmark::RegisterBenchmark("readback/qzdraw", readbackOurs));
     pixman("readback", readbackPixman);
+    pixman("readback_noclear", readbackNoClearPixman);
     pixman("readback_flip", readbackFlipPixman);
 }
 

@@ -7,7 +7,7 @@ namespace content {
 class Pack;
 
 void generateSounds(Pack& pack);          // sounds/: every shared "music/" effect and tune
-void generateTexts(Pack& pack);           // sounds/Texts.cpp: the text table "data/strings.json"
+void generateTexts(Pack& pack);           // texts/: the text table "data/strings.json" and its voices
 void generateHome(Pack& pack);            // home/: home skeletons, "ui/" images, particles, hand frames
 void generateColouring(Pack& pack);       // colouring/: colouring pictures and "data/frame.json"
 void generateFollowPictures(Pack& pack);  // follow/: guided-drawing pictures and "data/follow.json"

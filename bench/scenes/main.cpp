@@ -4,8 +4,12 @@
 //
 //   bench_scenes --list                 the scene states, one name a line
 //   bench_scenes --frames NAME          frame times of the state, and the pixman replay of its draw list
+//   bench_scenes --damage NAME          the state drawn where it changed against drawn in full,
+//                                       with its input and left alone
 //   bench_scenes --memory NAME|idle     peak memory of a process running only that state
 //   bench_scenes --startup              launch to the first frame of the picture list
+//   bench_scenes --entries              the slowest frame of entering each scene
+//   bench_scenes --gallery N            the gallery entered with N saved free drawings
 //   bench_scenes --saves                frame times while pictures are being saved
 //
 // QZ_BENCH_FRAMES / QZ_BENCH_REPLAYS change the number of timed frames / replays; QZ_BENCH_DUMP=<folder>
@@ -17,6 +21,8 @@
 
 #include "PeakMemory.h"
 #include "SaveHitch.h"
+#include "SceneDamage.h"
+#include "SceneEntries.h"
 #include "SceneFrames.h"
 #include "SceneStates.h"
 #include "StartUp.h"
@@ -30,7 +36,7 @@ int fromEnvironment(const char* name, int fallback) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: bench_scenes --list | --frames NAME | --memory NAME|idle | --startup | --saves\n");
+                 "usage: bench_scenes --list | --frames NAME | --damage NAME | --memory NAME|idle | --startup | --saves | --entries | --gallery N\n");
     return 2;
 }
 
@@ -47,10 +53,13 @@ int main(int argc, char** argv) {
     }
     if (mode == "--startup") return runStartUp();
     if (mode == "--saves") return runSaveHitch();
+    if (mode == "--entries") return runSceneEntries();
+    if (mode == "--gallery") return runGalleryGrowth(std::atoi(name.c_str()));
     if (mode == "--memory" && name == "idle") return runPeakMemory(nullptr);
     const SceneState* state = findSceneState(name);
     if (!state) return usage();
     if (mode == "--memory") return runPeakMemory(state);
+    if (mode == "--damage") return runSceneDamage(*state, fromEnvironment("QZ_BENCH_FRAMES", 600));
     if (mode == "--frames") {
         FrameRun run;
         run.frames = fromEnvironment("QZ_BENCH_FRAMES", run.frames);

@@ -69,13 +69,14 @@ void Pack::writeScrambledJson(const std::string& relativeName, const std::string
     writeFile(relativeName, bytes);
 }
 
-void Pack::writeMp3(const std::string& relativeName, const std::vector<std::int16_t>& samples, int sampleRate) {
+void Pack::writeMp3(const std::string& relativeName, const std::vector<std::int16_t>& samples, int sampleRate,
+                    int kbitPerSecond) {
     lame_t lame = lame_init();
     lame_set_num_channels(lame, 1);
     lame_set_in_samplerate(lame, sampleRate);
     lame_set_out_samplerate(lame, sampleRate);
     lame_set_mode(lame, MONO);
-    lame_set_brate(lame, 64);
+    lame_set_brate(lame, kbitPerSecond);
     lame_set_quality(lame, 5);
     lame_set_bWriteVbrTag(lame, 0);  // no encoder tag: the same samples always give the same bytes
     if (lame_init_params(lame) < 0) {

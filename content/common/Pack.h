@@ -29,7 +29,8 @@ public:
     // JSON text in the game's scrambled form (catalogues, the unlock list, the text table).
     void writeScrambledJson(const std::string& relativeName, const std::string& jsonText);
     // Mono 16-bit samples at `sampleRate`, encoded as MP3.
-    void writeMp3(const std::string& relativeName, const std::vector<std::int16_t>& samples, int sampleRate);
+    void writeMp3(const std::string& relativeName, const std::vector<std::int16_t>& samples, int sampleRate,
+                  int kbitPerSecond = 64);
 
     // The unlock list gathers flags from several generators ("sp" + n, "fr" + n) and is written last.
     void setUnlockFlag(const std::string& key, int value) { unlockFlags_[key] = value; }

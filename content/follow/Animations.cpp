@@ -281,15 +281,30 @@ std::set<std::string> shownWith(const PictureDesc& p, const std::vector<std::str
     return shown;
 }
 
+// Whether a piece has line art and a white shape: every piece a step draws has.
+bool hasLineArt(const PictureDesc& p, const std::string& piece) {
+    for (const auto& step : p.steps) {
+        if (std::find(step.begin(), step.end(), piece) != step.end()) return true;
+    }
+    return false;
+}
+
+// Hides every piece, line art and white shape slot not named in `shown` (hint slots start empty).
 void hideOthers(AnimationBuilder& a, const PictureDesc& p, const std::set<std::string>& shown) {
     for (const PieceDesc& piece : p.pieces) {
         if (!shown.count(piece.name)) a.attachment(piece.name, {{0, std::nullopt}});
+        if (!hasLineArt(p, piece.name)) continue;
+        for (const std::string& companion : {lineArtName(piece.name), underlayName(piece.name)}) {
+            if (!shown.count(companion)) a.attachment(companion, {{0, std::nullopt}});
+        }
     }
 }
 
 }  // namespace
 
 std::string stepAnimationName(int k) { return "step" + std::to_string(k); }
+std::string lineArtAnimationName(int k) { return "line" + std::to_string(k); }
+std::string underlayAnimationName(int k) { return "fill" + std::to_string(k); }
 
 void addActionAnimations(SkeletonWriter& writer, const PictureDesc& picture) {
     addIdle(writer, picture);
@@ -322,15 +337,25 @@ void addStepAnimations(SkeletonWriter& writer, const PictureDesc& picture) {
         // The step engine opens the step 0.8 s after the introduction starts.
         a.attachment(picture.steps[k].front(), {{0.8, picture.steps[k].front()}});
     }
-    if (!picture.demonstration) return;
-    AnimationBuilder& demo = writer.animation("add1_1");
-    const std::set<std::string> shown = shownWith(picture, picture.steps.front());
-    hideOthers(demo, picture, shown);
-    for (const std::string& slot : shown) {
-        demo.colour(slot, {{0, 0xffffffffu, kEase}, {0.8, 0xffffff70u, kEase}, {1.6, 0xffffffffu, kEase}});
+    // The line art of the pieces shown so far, over everything while the child draws, and their
+    // white shapes, under everything.
+    std::set<std::string> lines, shapes;
+    for (std::size_t k = 0; k < picture.steps.size(); ++k) {
+        for (const std::string& piece : picture.steps[k]) {
+            lines.insert(lineArtName(piece));
+            shapes.insert(underlayName(piece));
+        }
+        hideOthers(writer.animation(lineArtAnimationName(static_cast<int>(k) + 1)), picture, lines);
+        hideOthers(writer.animation(underlayAnimationName(static_cast<int>(k) + 1)), picture, shapes);
     }
-    for (const std::string& bone : topBones(picture, shown)) {
-        demo.scale(bone, pairKeys({{0, 1, 1}, {0.8, 1.06, 1.06}, {1.6, 1, 1}}));
+    if (!picture.demonstration) return;
+    // The demonstration: a light glow along the first step's lines, pulsing, over nothing else.
+    AnimationBuilder& demo = writer.animation("add1_1");
+    hideOthers(demo, picture, {});
+    for (const std::string& piece : picture.steps.front()) {
+        const std::string hint = hintName(piece);
+        demo.attachment(hint, {{0, hint}});
+        demo.colour(hint, {{0, 0xffffff30u, kEase}, {0.8, 0xffffffffu, kEase}, {1.6, 0xffffff30u, kEase}});
     }
 }
 

@@ -70,19 +70,26 @@ void Art::addSmoothPath(const std::vector<Pt>& p, bool closed) {
     if (closed) cairo_close_path(cr_);
 }
 
-void Art::fill(Rgb colour) {
+void Art::useColour(Rgb colour) {
     cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
+    if (layer_ == Layer::Colour) return;
+    const bool ink = colour.r == kInk.r && colour.g == kInk.g && colour.b == kInk.b;
+    cairo_set_operator(cr_, ink ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_CLEAR);
+}
+
+void Art::fill(Rgb colour) {
+    useColour(colour);
     cairo_fill_preserve(cr_);
     outline();
 }
 
 void Art::fillPlain(Rgb colour) {
-    cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
+    useColour(colour);
     cairo_fill(cr_);
 }
 
 void Art::outline(double width, Rgb colour) {
-    cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
+    useColour(colour);
     cairo_set_line_width(cr_, width);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr_);
@@ -96,7 +103,7 @@ void Art::tube(const std::vector<Pt>& points, double width, Rgb colour) {
 void Art::line(const std::vector<Pt>& points, double width, Rgb colour) {
     cairo_new_path(cr_);
     for (const Pt& p : points) cairo_line_to(cr_, p.x, p.y);
-    cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
+    useColour(colour);
     cairo_set_line_width(cr_, width);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
@@ -106,7 +113,7 @@ void Art::line(const std::vector<Pt>& points, double width, Rgb colour) {
 void Art::curve(const std::vector<Pt>& points, double width, Rgb colour) {
     cairo_new_path(cr_);
     addSmoothPath(points, false);
-    cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
+    useColour(colour);
     cairo_set_line_width(cr_, width);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr_);

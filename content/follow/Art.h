@@ -24,7 +24,12 @@ extern const Rgb kWhite;
 
 class Art {
 public:
-    explicit Art(cairo_t* cr) : cr_(cr) {}
+    // What a painter's calls leave: the whole artwork, or only its ink (outlines, mouths,
+    // pupils), where every fill or band of another colour clears the ink it covers, as it hides
+    // it in the artwork. The ink layer is a picture's line art.
+    enum class Layer { Colour, Ink };
+
+    explicit Art(cairo_t* cr, Layer layer = Layer::Colour) : cr_(cr), layer_(layer) {}
     cairo_t* cr() const { return cr_; }
 
     // Paths: each adds one closed sub-path; several can be filled together.
@@ -57,7 +62,10 @@ public:
 
 private:
     void addSmoothPath(const std::vector<Pt>& points, bool closed);
+    // The source for a shape in `colour`, on the layer being painted.
+    void useColour(Rgb colour);
     cairo_t* cr_;
+    Layer layer_;
 };
 
 Rgb shade(Rgb c, double amount);  // darker by `amount` (0 ... 1)

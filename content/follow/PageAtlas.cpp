@@ -14,7 +14,8 @@ constexpr int kPageWidth = 1024;
 constexpr int kPadding = 4;  // clear pixels between regions: 2 on the half-size preview page
 }  // namespace
 
-PageAtlas::PageAtlas(const std::vector<CutPiece>& pieces) : pieces_(pieces), rects_(pieces.size()) {
+PageAtlas::PageAtlas(const std::vector<CutPiece>& pieces, std::size_t pieceCount)
+    : pieces_(pieces), pieceCount_(pieceCount), rects_(pieces.size()) {
     std::vector<std::size_t> order(pieces.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
@@ -93,7 +94,7 @@ std::string PageAtlas::atlasText(const std::string& pageName, double scale) cons
 
 std::string PageAtlas::descriptionJson() const {
     JsonArray pics;
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+    for (std::size_t i = 0; i < pieceCount_; ++i) {
         const PageRect& r = rects_[i];
         JsonObject pic;
         pic.set("name", pieces_[i].name)
@@ -105,7 +106,7 @@ std::string PageAtlas::descriptionJson() const {
         pics.add(pic);
     }
     JsonObject root;
-    root.set("picCount", static_cast<int>(pieces_.size())).set("pics", pics);
+    root.set("picCount", static_cast<int>(pieceCount_)).set("pics", pics);
     return root.text();
 }
 

@@ -18,8 +18,9 @@ struct PageRect {
 
 class PageAtlas {
 public:
-    // Packs the pieces on shelves, tallest first; every corner and size is even.
-    explicit PageAtlas(const std::vector<CutPiece>& pieces);
+    // Packs the regions on shelves, tallest first; every corner and size is even. The first
+    // `pieceCount` regions are the step engine's pieces, the rest only the skeleton's.
+    PageAtlas(const std::vector<CutPiece>& regions, std::size_t pieceCount);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -30,11 +31,13 @@ public:
     SurfacePtr page(double scale) const;
     // The skeleton atlas of that page ("spine3.png" or "spine3_small.png").
     std::string atlasText(const std::string& pageName, double scale) const;
-    // {"picCount":n,"pics":[{"name","x","y","width","height","rotate"}...]} in stacking order.
+    // {"picCount":n,"pics":[{"name","x","y","width","height","rotate"}...]} in stacking order, for
+    // the pieces only.
     std::string descriptionJson() const;
 
 private:
     const std::vector<CutPiece>& pieces_;
+    std::size_t pieceCount_;
     std::vector<PageRect> rects_;
     int width_ = 0, height_ = 0;
 };

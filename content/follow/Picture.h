@@ -78,6 +78,14 @@ struct PictureDesc {
     double jingleStep = 0.16;
 };
 
+// The skeleton regions that go with every piece a step draws but are not pieces of the step
+// engine (their names hold no "pic"): its line art, drawn above it and never coloured; its white
+// shape, under it, so uncoloured parts stay white; and on the first step's pieces the
+// demonstration's hint.
+std::string lineArtName(const std::string& piece);
+std::string underlayName(const std::string& piece);
+std::string hintName(const std::string& piece);
+
 // The pictures of a content version, in catalogue order (id 1 first).
 std::vector<PictureDesc> allPictures(const std::string& contentVersion);
 

@@ -1,6 +1,8 @@
 // Writes one guided-drawing picture: cuts its pieces, lays out its page and writes every file.
 #include "follow/PictureWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <stdexcept>
 
@@ -14,6 +16,8 @@
 namespace content::follow {
 namespace {
 
+const Rgb kHintColour = Rgb::hex(0x5EC8FF);
+
 void require(bool ok, const PictureDesc& p, const std::string& what) {
     if (!ok) throw std::runtime_error("guided-drawing picture " + std::to_string(p.id) + ": " + what);
 }
@@ -26,7 +30,96 @@ void writeJingle(Pack& pack, const PictureDesc& p) {
     pack.writeMp3("music/spine" + std::to_string(p.id) + ".mp3", tune.pcm(), kSampleRate);
 }
 
+// Every piece with its line art, which the pieces in front of it (in the setup pose) mask; the
+// pieces no step draws keep their whole artwork and need none.
+std::vector<CutPiece> cutPieces(const PictureDesc& p) {
+    const std::vector<std::string> kept = untouchedPieces(p);
+    std::vector<CutPiece> pieces;
+    for (std::size_t i = 0; i < p.pieces.size(); ++i) {
+        const PieceDesc& desc = p.pieces[i];
+        const bool drawn = std::find(kept.begin(), kept.end(), desc.name) == kept.end();
+        std::vector<const PieceDesc*> inFront;
+        for (std::size_t j = i + 1; j < p.pieces.size(); ++j) inFront.push_back(&p.pieces[j]);
+        pieces.push_back(cutPiece(desc, boneJoint(p, desc.bone), drawn, inFront));
+    }
+    return pieces;
+}
+
+CutPiece sameRect(const CutPiece& piece, const std::string& name, SurfacePtr pixels) {
+    CutPiece region;
+    region.name = name;
+    region.bone = piece.bone;
+    region.width = piece.width;
+    region.height = piece.height;
+    region.centre = piece.centre;
+    region.rotation = piece.rotation;
+    region.storedTurned = piece.storedTurned;
+    region.pixels = std::move(pixels);
+    return region;
+}
+
+// The demonstration's hint: a soft, light glow along the piece's lines, wide enough to read as
+// "colour in here" and light enough that the strokes under it stay plain.
+SurfacePtr hintGlow(const CutPiece& piece) {
+    // The lines widened by 5 pixels every way, then filled with the hint's colour, half see-through.
+    SurfacePtr band(cairo_image_surface_create(CAIRO_FORMAT_A8, piece.width, piece.height));
+    cairo_t* widen = cairo_create(band.get());
+    for (int k = 0; k < 12; ++k) {
+        const double a = k * M_PI / 6;
+        cairo_mask_surface(widen, piece.ink.get(), 5 * std::cos(a), 5 * std::sin(a));
+    }
+    cairo_destroy(widen);
+    cairo_surface_flush(band.get());
+    SurfacePtr glow(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, piece.width, piece.height));
+    cairo_t* cr = cairo_create(glow.get());
+    cairo_set_source_rgba(cr, kHintColour.r, kHintColour.g, kHintColour.b, 0.5);
+    cairo_mask_surface(cr, band.get(), 0, 0);
+    cairo_destroy(cr);
+    cairo_surface_flush(glow.get());
+    return glow;
+}
+
+// The piece's shape in white, under it in the skeleton: what the child leaves uncoloured stays
+// white in play instead of letting the stage show through.
+SurfacePtr whiteShape(const CutPiece& piece) {
+    SurfacePtr shape(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, piece.width, piece.height));
+    cairo_t* cr = cairo_create(shape.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_mask_surface(cr, piece.pixels.get(), 0, 0);
+    cairo_destroy(cr);
+    cairo_surface_flush(shape.get());
+    return shape;
+}
+
+void addCompanions(const PictureDesc& p, std::vector<CutPiece>& regions) {
+    const std::vector<std::string>& first = p.steps.front();
+    for (std::size_t i = 0, pieceCount = regions.size(); i < pieceCount; ++i) {
+        if (!regions[i].ink) continue;
+        const bool hinted =
+            p.demonstration && std::find(first.begin(), first.end(), regions[i].name) != first.end();
+        if (hinted) {
+            CutPiece hint = sameRect(regions[i], hintName(regions[i].name), hintGlow(regions[i]));
+            regions.push_back(std::move(hint));
+        }
+        CutPiece fill = sameRect(regions[i], underlayName(regions[i].name), whiteShape(regions[i]));
+        regions.push_back(std::move(fill));
+        SurfacePtr ink = std::move(regions[i].ink);
+        CutPiece line = sameRect(regions[i], lineArtName(regions[i].name), std::move(ink));
+        regions.push_back(std::move(line));
+    }
+}
+
 }  // namespace
+
+// The piece's name with its "pic" turned into `word`.
+std::string companionName(const std::string& piece, const std::string& word) {
+    const std::size_t at = piece.find("pic");
+    return at == std::string::npos ? word + "_" + piece : piece.substr(0, at) + word + piece.substr(at + 3);
+}
+
+std::string lineArtName(const std::string& piece) { return companionName(piece, "line"); }
+std::string hintName(const std::string& piece) { return companionName(piece, "hint"); }
+std::string underlayName(const std::string& piece) { return companionName(piece, "fill"); }
 
 void checkPicture(const PictureDesc& p) {
     require(p.id > 0 && p.type >= 1 && p.type <= 5, p, "id and type 1 ... 5");
@@ -63,11 +156,13 @@ void checkPicture(const PictureDesc& p) {
 
 void writePicture(Pack& pack, const PictureDesc& p) {
     checkPicture(p);
-    std::vector<CutPiece> pieces;
-    for (const PieceDesc& desc : p.pieces) pieces.push_back(cutPiece(desc, boneJoint(p, desc.bone)));
-    const PageAtlas atlas(pieces);
+    // The step engine's pieces first, then the skeleton's own regions on the same page.
+    std::vector<CutPiece> regions = cutPieces(p);
+    const std::size_t pieceCount = regions.size();
+    addCompanions(p, regions);
+    const PageAtlas atlas(regions, pieceCount);
     const std::string name = "spine" + std::to_string(p.id);
-    const std::string skeleton = skeletonJson(p, pieces);
+    const std::string skeleton = skeletonJson(p, regions);
 
     pack.writePng("boss/" + name + ".png", atlas.page(1.0).get());
     pack.writeFile("boss/" + name + ".atlas", atlas.atlasText(name + ".png", 1.0));
@@ -77,9 +172,10 @@ void writePicture(Pack& pack, const PictureDesc& p) {
     pack.writePng("boss/" + name + "_small.png", atlas.page(0.5).get());
     pack.writeFile("boss/" + name + "_small.atlas", atlas.atlasText(name + "_small.png", 0.5));
     pack.writeJson("boss/" + name + "_small.json", skeleton);
-    if (p.placementFile) pack.writeJson("boss/" + name + "_draw.json", placementJson(pieces));
+    regions.resize(pieceCount);
+    if (p.placementFile) pack.writeJson("boss/" + name + "_draw.json", placementJson(regions));
     pack.writeJson("spine_skin/skin_" + name + ".json", skinStepJson(p));
-    writeSkinLayout(pack, p, pieces);
+    writeSkinLayout(pack, p, regions);
     writeJingle(pack, p);
 }
 

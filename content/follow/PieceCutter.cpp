@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 namespace content::follow {
@@ -22,6 +23,35 @@ Pt turn(Pt p, double degrees) {
 
 int evenUp(int v) { return v + (v & 1); }
 
+// A scratch surface with `paint` run on it in the piece's own frame: character coordinates, turned
+// back by the piece's rotation about the pivot, so the region holds it upright.
+SurfacePtr paintScratch(const PieceDesc& desc, Pt pivot, const std::function<void(cairo_t*)>& paint) {
+    SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScratchW, kScratchH));
+    cairo_t* cr = cairo_create(scratch.get());
+    cairo_translate(cr, kOriginX, kOriginY);
+    cairo_scale(cr, 1, -1);
+    if (desc.rotation != 0) {
+        cairo_translate(cr, pivot.x, pivot.y);
+        cairo_rotate(cr, -desc.rotation * M_PI / 180.0);
+        cairo_translate(cr, -pivot.x, -pivot.y);
+    }
+    paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(scratch.get());
+    return scratch;
+}
+
+SurfacePtr cropped(cairo_surface_t* scratch, int x0, int y0, int w, int h) {
+    SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* copy = cairo_create(out.get());
+    cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(copy, scratch, -x0, -y0);
+    cairo_paint(copy);
+    cairo_destroy(copy);
+    cairo_surface_flush(out.get());
+    return out;
+}
+
 }  // namespace
 
 std::vector<Pt> CutPiece::corners() const {
@@ -33,21 +63,12 @@ std::vector<Pt> CutPiece::corners() const {
     return out;
 }
 
-CutPiece cutPiece(const PieceDesc& desc, Pt pivot) {
-    SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScratchW, kScratchH));
-    cairo_t* cr = cairo_create(scratch.get());
-    cairo_translate(cr, kOriginX, kOriginY);
-    cairo_scale(cr, 1, -1);
-    // Paint the piece turned back by its rotation about the pivot: the region holds it upright.
-    if (desc.rotation != 0) {
-        cairo_translate(cr, pivot.x, pivot.y);
-        cairo_rotate(cr, -desc.rotation * M_PI / 180.0);
-        cairo_translate(cr, -pivot.x, -pivot.y);
-    }
-    Art art(cr);
-    desc.paint(art);
-    cairo_destroy(cr);
-    cairo_surface_flush(scratch.get());
+CutPiece cutPiece(const PieceDesc& desc, Pt pivot, bool withInk,
+                  const std::vector<const PieceDesc*>& inFront) {
+    SurfacePtr scratch = paintScratch(desc, pivot, [&](cairo_t* cr) {
+        Art art(cr);
+        desc.paint(art);
+    });
 
     const unsigned char* data = cairo_image_surface_get_data(scratch.get());
     const int stride = cairo_image_surface_get_stride(scratch.get());
@@ -99,13 +120,18 @@ CutPiece cutPiece(const PieceDesc& desc, Pt pivot) {
     const Pt fromPivot = turn({inFrame.x - pivot.x, inFrame.y - pivot.y}, desc.rotation);
     piece.centre = desc.rotation != 0 ? Pt{pivot.x + fromPivot.x, pivot.y + fromPivot.y} : inFrame;
 
-    piece.pixels.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    cairo_t* copy = cairo_create(piece.pixels.get());
-    cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(copy, scratch.get(), -x0, -y0);
-    cairo_paint(copy);
-    cairo_destroy(copy);
-    cairo_surface_flush(piece.pixels.get());
+    piece.pixels = cropped(scratch.get(), x0, y0, w, h);
+    if (withInk) {
+        SurfacePtr ink = paintScratch(desc, pivot, [&](cairo_t* cr) {
+            Art lines(cr, Art::Layer::Ink);
+            desc.paint(lines);
+            // The pieces in front hide the lines they cover.
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+            Art cover(cr);
+            for (const PieceDesc* front : inFront) front->paint(cover);
+        });
+        piece.ink = cropped(ink.get(), x0, y0, w, h);
+    }
     return piece;
 }
 

@@ -28,12 +28,17 @@ struct CutPiece {
     double rotation = 0;        // counter-clockwise degrees in the setup pose
     bool storedTurned = false;
     SurfacePtr pixels;  // width x height, upright, premultiplied ARGB
+    // The same rectangle of the piece's line art (its ink, less what the pieces in front of it
+    // cover in the setup pose); empty unless asked for.
+    SurfacePtr ink;
 
     // The four corners in character coordinates (for the steps' views).
     std::vector<Pt> corners() const;
 };
 
-// `pivot`: the point the piece turns about when it has a rotation (its bone's joint).
-CutPiece cutPiece(const PieceDesc& desc, Pt pivot);
+// `pivot`: the point the piece turns about when it has a rotation (its bone's joint). With
+// `withInk`, also cuts the piece's line art, masked by the pieces `inFront`.
+CutPiece cutPiece(const PieceDesc& desc, Pt pivot, bool withInk = false,
+                  const std::vector<const PieceDesc*>& inFront = {});
 
 }  // namespace content::follow

@@ -33,7 +33,24 @@ std::string skeletonJson(const PictureDesc& picture, const std::vector<CutPiece>
         bone.y = b.joint.y - from.y;
         writer.addBone(bone);
     }
-    for (const CutPiece& piece : pieces) writer.addSlot({piece.name, piece.bone, piece.name});
+    // Each piece between its white shape and its line art, so the pieces in front still cover both;
+    // its hint, shown only by the demonstration, above that.
+    const auto region = [&pieces](const std::string& name) -> const CutPiece* {
+        for (const CutPiece& piece : pieces) {
+            if (piece.name == name) return &piece;
+        }
+        return nullptr;
+    };
+    // A companion slot where its region was cut; shown in the setup pose or starting empty.
+    const auto companion = [&](const std::string& name, const std::string& bone, bool shown) {
+        if (region(name)) writer.addSlot({name, bone, shown ? name : std::string()});
+    };
+    for (const PieceDesc& desc : picture.pieces) {
+        companion(underlayName(desc.name), desc.bone, true);
+        writer.addSlot({desc.name, desc.bone, desc.name});
+        companion(lineArtName(desc.name), desc.bone, true);
+        companion(hintName(desc.name), desc.bone, false);
+    }
     for (const CutPiece& piece : pieces) {
         const Pt joint = boneJoint(picture, piece.bone);
         RegionAttachmentDesc a;

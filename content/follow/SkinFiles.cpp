@@ -14,9 +14,14 @@
 namespace content::follow {
 namespace {
 
-// The part of the screen a step's pieces should fill once zoomed, and the zoom's bounds.
-constexpr double kViewWidth = 760, kViewHeight = 470;
-constexpr double kMinZoom = 0.8, kMaxZoom = 1.6;
+// The part of the screen a step's pieces should fill once zoomed: right of the scene's buttons,
+// left of the pen panel (from x = 1118) and above the step buttons; and the zoom's bounds. The
+// step engine puts a step node's position at the screen's centre, so the node is shifted by the
+// gap between that centre and this area's, divided by the zoom.
+constexpr double kViewWidth = 880, kViewHeight = 540;
+constexpr double kViewCentreX = 630, kViewCentreY = 430;
+constexpr double kScreenCentreX = 667, kScreenCentreY = 375;
+constexpr double kMinZoom = 0.5, kMaxZoom = 1.6;
 // Where the placement file's frame has the skeleton's origin.
 constexpr double kPlacementX = 400, kPlacementY = 60;
 
@@ -81,11 +86,14 @@ void writeSkinLayout(Pack& pack, const PictureDesc& picture, const std::vector<C
                 minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
             }
         }
-        const double zoom =
-            std::clamp(std::min(kViewWidth / (maxX - minX), kViewHeight / (maxY - minY)), kMinZoom, kMaxZoom);
+        const double fit = std::min(kViewWidth / (maxX - minX), kViewHeight / (maxY - minY));
+        // Rounded down, so the pieces still fit the area at the zoom the layout stores.
+        const double zoom = std::floor(std::clamp(fit, kMinZoom, kMaxZoom) * 100) / 100;
+        const double x = (minX + maxX) / 2 + (kScreenCentreX - kViewCentreX) / zoom;
+        const double y = (minY + maxY) / 2 + (kScreenCentreY - kViewCentreY) / zoom;
         panel.add(LayoutEntry::node("Node_step" + std::to_string(k + 1))
-                      .position(round2((minX + maxX) / 2), round2((minY + maxY) / 2))
-                      .scale(round2(zoom)));
+                      .position(round2(x), round2(y))
+                      .scale(zoom));
     }
     LayoutEntry root = LayoutEntry::node("Skin").add(panel);
     writeLayout(pack, "spine_skin/skin_spine" + std::to_string(picture.id) + ".csb", root);

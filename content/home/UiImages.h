@@ -21,6 +21,9 @@ constexpr Picture kIconSound{"ui/icon_sound.png", 100, 100};          // sound s
 constexpr Picture kIconSoundClose{"ui/icon_sound_close.png", 100, 100};  // sound switch, off
 constexpr Picture kBackgroundHome{"ui/bg_home.png", 1334, 750};      // sky, sun, hills
 constexpr Picture kBackgroundList{"ui/bg_list.png", 1334, 750};      // soft dotted paper for the lists
+// The guided-drawing scene's stage: a pale sky over a meadow whose grass begins just above where the
+// character's feet are (y = 185 from the bottom), light enough that every drawing stands out.
+constexpr Picture kBackgroundStage{"ui/bg_stage.png", 1334, 750};
 
 // ---- navigation and actions (round buttons) ----
 constexpr Picture kIconHome{"ui/icon_home.png", 100, 100};            // back to the home screen
@@ -109,7 +112,7 @@ inline std::vector<Picture> fixedPictures() {
             kButtonAct[1],   kButtonAct[2],  kDialogBackground, kIconExit,       kIconTipAsk,
             kIconTipWait,    kLoadingBar,    kLoadingBarBackground, kTipBackground, kPen,
             kPenColour,      kSwatch,        kSwatchColour,     kIconErase,      kNib,
-            kEraserStamp,    kFrame,         kLock};
+            kEraserStamp,    kFrame,         kLock,             kBackgroundStage};
 }
 
 }  // namespace content::ui

@@ -132,6 +132,44 @@ void homeBackground(cairo_t* cr) {
     }
 }
 
+void stageBackground(cairo_t* cr) {
+    const double w = ui::kBackgroundStage.width, h = ui::kBackgroundStage.height;
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h * 0.7);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.78, 0.91, 1.0);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.97, 0.99, 1.0);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    cloud(cr, 330, 120, 90, {1, 1, 1}, 0);
+    cloud(cr, 880, 80, 70, {1, 1, 1}, 0);
+    // The meadow, a soft wave across the screen; the character stands on it. Its greens are pale
+    // enough not to pass for a pen's.
+    const double top = h - 250;
+    cairo_move_to(cr, 0, h);
+    cairo_line_to(cr, 0, top + 10);
+    cairo_curve_to(cr, w * 0.3, top - 30, w * 0.6, top + 30, w, top - 5);
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    cairo_pattern_t* grass = cairo_pattern_create_linear(0, top, 0, h);
+    cairo_pattern_add_color_stop_rgb(grass, 0, 0.80, 0.94, 0.70);
+    cairo_pattern_add_color_stop_rgb(grass, 1, 0.70, 0.88, 0.60);
+    cairo_set_source(cr, grass);
+    cairo_fill(cr);
+    cairo_pattern_destroy(grass);
+    Scatter scatter(1785u);
+    for (int i = 0; i < 26; ++i) {
+        const double x = 20 + scatter.next() * (w - 40), y = top + 40 + scatter.next() * (h - top - 60);
+        cairo_move_to(cr, x - 6, y);
+        cairo_curve_to(cr, x - 4, y - 8, x - 2, y - 12, x - 1, y - 16);
+        cairo_move_to(cr, x + 4, y);
+        cairo_curve_to(cr, x + 3, y - 7, x + 4, y - 11, x + 7, y - 14);
+    }
+    cairo_set_source_rgb(cr, 0.60, 0.80, 0.52);
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
 void listBackground(cairo_t* cr) {
     const double w = ui::kBackgroundList.width, h = ui::kBackgroundList.height;
     cairo_set_source_rgb(cr, 1.0, 0.965, 0.88);
@@ -289,6 +327,7 @@ void writePanels(Pack& pack) {
     writePicture(pack, ui::kTitle, title);
     writePicture(pack, ui::kBackgroundHome, homeBackground);
     writePicture(pack, ui::kBackgroundList, listBackground);
+    writePicture(pack, ui::kBackgroundStage, stageBackground);
     writePicture(pack, ui::kDialogBackground, dialog);
     writePicture(pack, ui::kIconExit, exitDoor);
     writePicture(pack, ui::kIconTipAsk, downloadCloud);

@@ -15,4 +15,11 @@ void runInBackground(std::function<bool()> work, std::function<void(bool)> then)
 // thread, not run). The director calls it when it resets, so nothing is lost at shut-down.
 void waitForBackgroundWork();
 
+// Work on threads of its own (a content download) says when it starts and when its result has
+// been handed to the engine thread. A headless run waits for it after every frame, as it waits for
+// saves, so a scripted run sees it land at the same frame whatever the speed of its frames.
+void beginOutsideWork();
+void endOutsideWork();
+void waitForOutsideWork();
+
 }  // namespace engine

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-enum class KeyCode { Back, Escape, Enter, Backspace, Space };
+// Tab and BackTab (shift + tab) and the arrows move the keyboard focus; Space and Enter press.
+enum class KeyCode { Back, Escape, Enter, Backspace, Space, Tab, BackTab, Left, Right, Up, Down };
 
 class KeyboardListener : public EventListener {
 public:

@@ -67,7 +67,8 @@ void Label::setVerticalAlignment(TextVAlign alignment) {
 
 void Label::relayout() {
     if (face_) {
-        layout_ = layoutText(*face_, decodeUtf8(text_), {fontSize_, dimensions_, horizontal_, vertical_});
+        layout_ = layoutText(*face_, decodeUtf8(text_), {fontSize_, dimensions_, horizontal_, vertical_},
+                             textLanguage());
     } else {
         layout_ = TextLayout{};
         layout_.size = dimensions_;

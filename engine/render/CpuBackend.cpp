@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/render/DrawBounds.h"
 #include "engine/render/PixelSpans.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Texture2D.h"
@@ -79,6 +80,9 @@ struct StencilDirt {
 
 struct ExecutionState {
     StencilDirt dirt[8];
+    // Only pixels inside it are drawn; the target's colour texels, asked for once per list.
+    PixelRect clip;
+    std::uint32_t* pixels = nullptr;
 };
 
 int bitIndex(std::uint8_t bit) {
@@ -111,6 +115,8 @@ public:
 
 private:
     enum class Fetch { Solid, Copy, Bilinear, Nearest };
+    // An opaque texture under either alpha blend, at full opacity: every pixel becomes the texel.
+    bool replacesTarget() const;
 
     bool setUpMapping();
     void chooseFetch();
@@ -123,6 +129,8 @@ private:
     void drawSpan(int y, int x0, int x1, Fixed s, Fixed t);
     // Source pixels for `count` pixels from x: in buffer_, or straight from the texture.
     const std::uint32_t* fetch(int y, int x, int count, Fixed s, Fixed t);
+    // The same, multiplied by the draw's colour.
+    const std::uint32_t* colouredSource(int y, int x, int count, Fixed s, Fixed t);
 
     double sAt(double x, double y) const { return s0_ + dsdx_ * x + dsdy_ * y; }
     double tAt(double x, double y) const { return t0_ + dtdx_ * x + dtdy_ * y; }
@@ -138,6 +146,8 @@ private:
     bool testStencil_ = false;
     // An opaque solid drawn with either alpha blend replaces what lies under it: a plain fill.
     bool opaqueFill_ = false;
+    // An exact copy of opaque texels, likewise: copied, not blended (full-screen backgrounds).
+    bool opaqueCopy_ = false;
     // Texel coordinates (in texels) as affine functions of the target position.
     double s0_ = 0, dsdx_ = 0, dsdy_ = 0, t0_ = 0, dtdx_ = 0, dtdy_ = 0;
     Fixed dsFixed_ = 0, dtFixed_ = 0;        // per pixel to the right
@@ -219,6 +229,7 @@ void PolygonDraw::chooseFetch() {
     if (unit && nearly(fs, std::round(fs), 1e-3) && nearly(ft, std::round(ft), 1e-3)) {
         fetch_ = Fetch::Copy;
         copyStepX_ = dsdx_ > 0 ? 1 : -1;
+        opaqueCopy_ = replacesTarget();
         return;
     }
     if (c.texture->filter() == Texture2D::Filter::Nearest) {
@@ -240,6 +251,12 @@ void PolygonDraw::chooseFetch() {
     fused_ = detail::fusedSpanFor(c.blend, texture_.width, texture_.height, modulate_, testStencil_, walk);
 }
 
+bool PolygonDraw::replacesTarget() const {
+    const DrawCommand& c = command_;
+    return c.color.a == 255 && !writeStencil_ && !testStencil_ &&
+           (c.blend == BlendFunc::premultiplied() || c.blend == BlendFunc::straight()) && c.texture->isOpaque();
+}
+
 bool PolygonDraw::prepareColumns() {
     if (texture_.width < 2) return false;
     double minX = command_.vertices[0].position.x, maxX = minX;
@@ -251,9 +268,13 @@ bool PolygonDraw::prepareColumns() {
     const int begin = pixelFrom(minX, target_.width());
     const int end = pixelFrom(maxX, target_.width());
     if (end - begin > kMaxColumns) return false;
-    columnsBegin_ = begin;
-    columnsEnd_ = end;
-    if (!writeStencil_) buildColumns(toFixed(sAt(begin + 0.5, 0.5) - 0.5) + kHalfWeightStep);
+    // Only the clip's columns, with the samples the whole draw has there (s steps exactly).
+    columnsBegin_ = std::max(begin, state_.clip.x0);
+    columnsEnd_ = std::max(columnsBegin_, std::min(end, state_.clip.x1));
+    if (!writeStencil_) {
+        buildColumns(toFixed(sAt(begin + 0.5, 0.5) - 0.5) + kHalfWeightStep +
+                     static_cast<Fixed>(columnsBegin_ - begin) * dsFixed_);
+    }
     return true;
 }
 
@@ -283,20 +304,25 @@ void PolygonDraw::walkRows() {
     }
     // Rows whose centre lies in [minY, maxY); in each, pixels whose centre lies in [left, right).
     const int rowBegin = pixelFrom(minY, target_.height());
-    const int rowEnd = pixelFrom(maxY, target_.height());
+    const int rowEnd = std::min(pixelFrom(maxY, target_.height()), state_.clip.y1);
     // Texel coordinates at the centre of pixel (0, row), stepped in fixed point from row to row.
     Fixed sRow = toFixed(sAt(0.5, rowBegin + 0.5) - 0.5);
     Fixed tRow = toFixed(tAt(0.5, rowBegin + 0.5) - 0.5);
     if (writeStencil_ && usesColumns_) buildColumns(sRow + columnsBegin_ * dsFixed_ + kHalfWeightStep);
+    // A clipped draw starts at the clip's first row with the very texel coordinates the whole draw
+    // has there, so its pixels are those of the whole draw.
+    const int firstRow = std::max(rowBegin, state_.clip.y0);
+    sRow += static_cast<Fixed>(firstRow - rowBegin) * dsRowFixed_;
+    tRow += static_cast<Fixed>(firstRow - rowBegin) * dtRowFixed_;
     // An upright rectangle (two vertical edges over its whole height) has the same span in every row.
     const bool upright = edgeCount == 2 && edges[0].dxdy == 0 && edges[1].dxdy == 0;
     int x0 = 0, x1 = 0;
     auto spanOf = [&](double left, double right) {
-        x0 = pixelFrom(left, target_.width());
-        x1 = pixelFrom(right, target_.width());
+        x0 = std::max(pixelFrom(left, target_.width()), state_.clip.x0);
+        x1 = std::min(pixelFrom(right, target_.width()), state_.clip.x1);
     };
     if (upright) spanOf(std::min(edges[0].x0, edges[1].x0), std::max(edges[0].x0, edges[1].x0));
-    for (int y = rowBegin; y < rowEnd; ++y, sRow += dsRowFixed_, tRow += dtRowFixed_) {
+    for (int y = firstRow; y < rowEnd; ++y, sRow += dsRowFixed_, tRow += dtRowFixed_) {
         if (!upright) {
             const double yc = y + 0.5;
             double left = 1e30, right = -1e30;
@@ -312,7 +338,7 @@ void PolygonDraw::walkRows() {
         if (x0 >= x1) continue;
         // Rows are far apart in memory: ask for the next rows' pixels while this one is drawn.
         if (y + 2 < rowEnd) {
-            const std::uint32_t* ahead = target_.pixels() + static_cast<std::size_t>(y + 2) * target_.width();
+            const std::uint32_t* ahead = state_.pixels + static_cast<std::size_t>(y + 2) * target_.width();
             __builtin_prefetch(ahead + x0, 1);
             __builtin_prefetch(ahead + x1 - 1, 1);
         }
@@ -351,9 +377,17 @@ const std::uint32_t* PolygonDraw::fetch(int y, int x, int count, Fixed s, Fixed 
     return buffer_;
 }
 
+const std::uint32_t* PolygonDraw::colouredSource(int y, int x, int count, Fixed s, Fixed t) {
+    const std::uint32_t* src = fetch(y, x, count, s, t);
+    if (!modulate_) return src;
+    if (src != buffer_) std::copy_n(src, count, buffer_);
+    detail::modulate(buffer_, count, command_.color);
+    return buffer_;
+}
+
 void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
     const std::size_t rowOffset = static_cast<std::size_t>(y) * target_.width();
-    std::uint32_t* dst = target_.pixels() + rowOffset;
+    std::uint32_t* dst = state_.pixels + rowOffset;
     std::uint8_t* stencil = target_.hasStencil() ? target_.stencil() + rowOffset : nullptr;
     if (fused_) {
         fused_(texture_, s + kHalfWeightStep, t + kHalfWeightStep, dsFixed_, dtFixed_, command_.color,
@@ -363,6 +397,13 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
     }
     if (opaqueFill_) {
         std::fill(dst + x0, dst + x1, buffer_[0]);
+        return;
+    }
+    if (opaqueCopy_) {
+        for (int x = x0; x < x1; x += kChunk, s += kChunk * dsFixed_, t += kChunk * dtFixed_) {
+            const int count = std::min(kChunk, x1 - x);
+            std::copy_n(colouredSource(y, x, count, s, t), count, dst + x);
+        }
         return;
     }
     if (writeStencil_) state_.dirt[bitIndex(command_.stencilBit)].add(y, x0, x1);
@@ -375,12 +416,7 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
     }
     for (int x = x0; x < x1; x += kChunk, s += kChunk * dsFixed_, t += kChunk * dtFixed_) {
         const int count = std::min(kChunk, x1 - x);
-        const std::uint32_t* src = fetch(y, x, count, s, t);
-        if (modulate_) {
-            if (src != buffer_) std::copy_n(src, count, buffer_);
-            detail::modulate(buffer_, count, command_.color);
-            src = buffer_;
-        }
+        const std::uint32_t* src = colouredSource(y, x, count, s, t);
         if (writeStencil_) {
             detail::writeStencil(src, stencil + x, count, command_.stencilBit, command_.alphaThreshold);
         } else {
@@ -393,7 +429,24 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
 }  // namespace
 
 void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target) {
+    execute(commands, target, PixelRect{0, 0, target.width(), target.height()});
+}
+
+void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip,
+                         Noting noting) {
     ExecutionState state;
+    state.clip = clip.intersectedWith({0, 0, target.width(), target.height()});
+    if (state.clip.empty()) return;
+    if (noting == Noting::AlreadyNoted) {
+        state.pixels = const_cast<std::uint32_t*>(static_cast<const RenderTarget&>(target).pixels());
+    } else {
+        // What the list can change, so a texture made of this target knows which texels changed.
+        PixelRect changed;
+        for (const DrawCommand& command : commands) {
+            if (command.stencil != StencilMode::Write) changed = changed.unitedWith(drawBounds(command, state.clip));
+        }
+        state.pixels = target.pixelsForWriting(changed);
+    }
     bool warnedNoStencil = false;
     for (const DrawCommand& command : commands) {
         if (command.type == DrawCommand::Type::RestoreStencil) {
@@ -404,6 +457,8 @@ void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget&
             logWarning("RENDER: clipping into a target without a stencil plane; content drawn unclipped");
             warnedNoStencil = true;
         }
+        // A draw wholly outside the clip costs nothing (partial redraws clip the whole list).
+        if (drawBounds(command, state.clip).empty()) continue;
         PolygonDraw(command, target, state).run();
     }
 }

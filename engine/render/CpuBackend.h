@@ -10,6 +10,7 @@
 // The hot paths walk only covered spans of rows clipped to the target and allocate nothing.
 #pragma once
 
+#include "engine/render/PixelRect.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -17,6 +18,14 @@ namespace engine {
 class CpuBackend : public RenderBackend {
 public:
     void execute(const std::vector<DrawCommand>& commands, RenderTarget& target) override;
+    // The same, changing only the pixels inside `clip`: there they become exactly what executing
+    // the whole list gives, so a frame can be redrawn in parts, or in bands on several threads at
+    // once (each call keeps to its own rows and its own stencil state).
+    // The change of the target's texels is noted on the target's texture (Texture2D::contentVersion)
+    // unless the caller noted it already, as a frame drawn in bands does before its threads start.
+    enum class Noting { Note, AlreadyNoted };
+    void execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip,
+                 Noting noting = Noting::Note);
 
     // The backend the engine's own render textures and screen use. Stateless between calls.
     static CpuBackend& shared();

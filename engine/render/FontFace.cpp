@@ -3,6 +3,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <hb-ft.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,11 +39,19 @@ long ceilPixels(FT_Pos value) { return (value + 63) >> 6; }
 
 }  // namespace
 
+// Unhinted outlines, as HarfBuzz measures them, so drawn glyphs sit exactly where shaping put them.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING;
+
 FontFace::FontFace(FT_FaceRec_* face, std::string path) : face_(face), path_(std::move(path)) {
     if (face->family_name) family_ = face->family_name;
+    shaping_ = hb_ft_font_create_referenced(face);
+    hb_ft_font_set_load_flags(shaping_, kLoadFlags);
 }
 
-FontFace::~FontFace() { FT_Done_Face(face_); }
+FontFace::~FontFace() {
+    hb_font_destroy(shaping_);
+    FT_Done_Face(face_);
+}
 
 FontFace* FontFace::open(const std::string& path, int index) {
     auto key = std::make_pair(path, index);
@@ -78,31 +88,23 @@ bool FontFace::setSize(float points) {
     ascender_ = static_cast<int>(ceilPixels(metrics.ascender));
     lineHeight_ = static_cast<int>(
         std::max(ceilPixels(metrics.height), ceilPixels(metrics.ascender - metrics.descender)));
-    advances_.clear();
+    hb_ft_font_changed(shaping_);
     return true;
 }
 
-long FontFace::advance(char32_t character) {
-    auto found = advances_.find(character);
-    if (found != advances_.end()) return found->second;
-    long value = 0;
-    if (FT_Load_Char(face_, character, FT_LOAD_DEFAULT) == 0) value = face_->glyph->advance.x;
-    advances_.emplace(character, value);
-    return value;
-}
+int FontFace::faceIndex() const { return static_cast<int>(face_->face_index & 0xFFFF); }
 
-long FontFace::kerning(char32_t left, char32_t right) const {
-    if (!FT_HAS_KERNING(face_)) return 0;
-    FT_Vector delta{0, 0};
-    FT_UInt a = FT_Get_Char_Index(face_, left), b = FT_Get_Char_Index(face_, right);
-    if (FT_Get_Kerning(face_, a, b, FT_KERNING_DEFAULT, &delta) != 0) return 0;
-    return delta.x;
-}
+bool FontFace::hasGlyph(char32_t character) const { return FT_Get_Char_Index(face_, character) != 0; }
 
-void FontFace::drawGlyph(char32_t character, int x, int baselineY, std::uint8_t* coverage, int width,
+void FontFace::drawGlyph(unsigned glyph, long x64, long y64, std::uint8_t* coverage, int width,
                          int height) const {
-    if (FT_Load_Char(face_, character, FT_LOAD_RENDER) != 0) return;
+    if (FT_Load_Glyph(face_, glyph, kLoadFlags | FT_LOAD_NO_BITMAP) != 0) return;
     const FT_GlyphSlot slot = face_->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
+    // The whole pixels go into the placement, the fraction into the outline (y up in FreeType).
+    const int x = static_cast<int>(x64 >> 6), baselineY = static_cast<int>(y64 >> 6);
+    FT_Outline_Translate(&slot->outline, x64 & 63, -(y64 & 63));
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& bitmap = slot->bitmap;
     const bool gray = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
     if (!gray && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return;

@@ -1,15 +1,15 @@
 // FontFace: one face of a font file opened with FreeType, shared by every label that uses the file.
 //
 // Sizes are in points, and a point is one design pixel (the face is set at 72 dpi). A face holds one
-// current size; callers select theirs before measuring or drawing, which is cheap when it is already set.
-// Advances are kept per character for the current size. Engine thread only, like all of FreeType's use.
+// current size; callers select theirs before shaping or drawing, which is cheap when it is already set.
+// Its HarfBuzz font follows the size. Engine thread only, like all of FreeType's use.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
 struct FT_FaceRec_;
+struct hb_font_t;
 
 namespace engine {
 
@@ -21,6 +21,7 @@ public:
 
     const std::string& path() const { return path_; }
     const std::string& familyName() const { return family_; }
+    int faceIndex() const;  // within its file (a collection holds several)
 
     // false (with a "FONT:" line) when the face cannot be set to this size.
     bool setSize(float points);
@@ -30,15 +31,15 @@ public:
     int ascender() const { return ascender_; }
     int lineHeight() const { return lineHeight_; }
 
-    // Horizontal advance of the character, and the kerning to add between a pair, in 1/64 pixel.
-    long advance(char32_t character);
-    long kerning(char32_t left, char32_t right) const;
+    bool hasGlyph(char32_t character) const;
+    // The HarfBuzz font of this face at the current size (positions in 1/64 pixel).
+    hb_font_t* shapingFont() const { return shaping_; }
 
-    // Draws the character's anti-aliased coverage into a width × height buffer (rows top first), its
-    // origin at pen position x and baseline row y. Overlapping ink keeps the larger coverage;
+    // Draws glyph `glyph` (an index of this face) anti-aliased into a width × height buffer (rows top
+    // first), its origin x64 / 64 pixels from the left edge and y64 / 64 pixels below the top edge, so
+    // shaped glyphs keep their fractional positions. Overlapping ink keeps the larger coverage;
     // whatever falls outside the buffer is dropped.
-    void drawGlyph(char32_t character, int x, int baselineY, std::uint8_t* coverage, int width,
-                   int height) const;
+    void drawGlyph(unsigned glyph, long x64, long y64, std::uint8_t* coverage, int width, int height) const;
 
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -53,7 +54,7 @@ private:
     float size_ = 0.0f;
     int ascender_ = 0;
     int lineHeight_ = 0;
-    std::unordered_map<char32_t, long> advances_;
+    hb_font_t* shaping_ = nullptr;
 };
 
 }  // namespace engine

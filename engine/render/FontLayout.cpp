@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/render/FontFace.h"
+#include "engine/render/TextShaper.h"
 
 namespace engine {
 namespace {
@@ -18,13 +19,13 @@ bool isSpace(char32_t c) { return c == U' ' || c == 0x3000; }
 
 class LineBreaker {
 public:
-    LineBreaker(FontFace& face, const std::u32string& text, long maxWidth)
-        : face_(face), text_(text), maxWidth_(maxWidth) {}
+    LineBreaker(const TextShaper& shaper, const std::u32string& text, long maxWidth)
+        : shaper_(shaper), text_(text), maxWidth_(maxWidth) {}
 
     // Appends the lines of text_[begin, end), which holds no "\n".
     void breakParagraph(std::size_t begin, std::size_t end, std::vector<Line>& lines) {
         if (maxWidth_ <= 0) {
-            lines.push_back({begin, end, width(begin, end)});
+            lines.push_back({begin, end, shaper_.width(begin, end)});
             return;
         }
         Line line{begin, begin, 0};
@@ -33,11 +34,12 @@ public:
         // Leading spaces of a paragraph are kept as indentation.
         while (i < end && isSpace(text_[i])) ++i;
         line.end = i;
-        line.width = width(begin, i);
+        line.width = shaper_.width(begin, i);
         while (i < end) {
             std::size_t wordEnd = i;
             while (wordEnd < end && !isSpace(text_[wordEnd])) ++wordEnd;
-            const long candidate = line.width + width(line.end, wordEnd, line.begin < line.end);
+            // Measured as a whole: shaping across the join can change the width.
+            const long candidate = shaper_.width(line.begin, wordEnd);
             if (candidate <= maxWidth_) {
                 line.end = wordEnd, line.width = candidate;
             } else if (hasWord) {
@@ -67,24 +69,14 @@ private:
     // line) and returns where the rest of the word starts.
     std::size_t fitPartOfWord(Line& line, std::size_t i, std::size_t wordEnd) {
         while (i < wordEnd) {
-            const long next = line.width + width(line.end, i + 1, line.begin < line.end);
+            const long next = shaper_.width(line.begin, i + 1);
             if (next > maxWidth_ && line.end > line.begin) break;
             line.end = ++i, line.width = next;
         }
         return i;
     }
 
-    // Width of text_[begin, end); with `continued`, kerning against the character before `begin`.
-    long width(std::size_t begin, std::size_t end, bool continued = false) {
-        long total = 0;
-        for (std::size_t k = begin; k < end; ++k) {
-            if (k > begin || continued) total += face_.kerning(text_[k - 1], text_[k]);
-            total += face_.advance(text_[k]);
-        }
-        return total;
-    }
-
-    FontFace& face_;
+    const TextShaper& shaper_;
     const std::u32string& text_;
     long maxWidth_;
 };
@@ -107,7 +99,8 @@ int alignOffset(float area, int content, float fraction) {
 
 }  // namespace
 
-TextLayout layoutText(FontFace& face, const std::u32string& text, const TextLayoutOptions& given) {
+TextLayout layoutText(FontFace& face, const std::u32string& text, const TextLayoutOptions& given,
+                      const std::string& language) {
     // Boxes beyond any screen are laid out as the largest one, so every pixel position fits an int.
     TextLayoutOptions options = given;
     options.box.width = std::min(options.box.width, kMaxTextBox);
@@ -124,9 +117,10 @@ TextLayout layoutText(FontFace& face, const std::u32string& text, const TextLayo
         if (c == U'\n' || (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0))) kept.push_back(c);
     }
 
+    const TextShaper shaper(face, options.fontSize, kept, language);
     std::vector<Line> lines;
     if (!kept.empty()) {
-        LineBreaker breaker(face, kept, static_cast<long>(std::floor(options.box.width * 64.0f)));
+        LineBreaker breaker(shaper, kept, static_cast<long>(std::floor(options.box.width * 64.0f)));
         std::size_t start = 0;
         for (std::size_t i = 0; i <= kept.size(); ++i) {
             if (i < kept.size() && kept[i] != U'\n') continue;
@@ -135,9 +129,15 @@ TextLayout layoutText(FontFace& face, const std::u32string& text, const TextLayo
         }
     }
 
+    // Lines are spaced for the tallest font in the text, so marks of another script never overlap.
+    int ascender = 0, lineHeight = 0;
+    for (const FontFace* used : shaper.faces()) {
+        ascender = std::max(ascender, used->ascender());
+        lineHeight = std::max(lineHeight, used->lineHeight());
+    }
     int widest = 0;
     for (const Line& line : lines) widest = std::max(widest, pixelsCeil(line.width));
-    const int textHeight = static_cast<int>(lines.size()) * face.lineHeight();
+    const int textHeight = static_cast<int>(lines.size()) * lineHeight;
     layout.size.width = options.box.width > 0.0f ? options.box.width : static_cast<float>(widest);
     layout.size.height = options.box.height > 0.0f ? options.box.height : static_cast<float>(textHeight);
     layout.lineCount = static_cast<int>(lines.size());
@@ -146,12 +146,9 @@ TextLayout layoutText(FontFace& face, const std::u32string& text, const TextLayo
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const Line& line = lines[n];
         const int left = alignOffset(layout.size.width, pixelsCeil(line.width), fraction(options.horizontal));
-        const int baseline = top + static_cast<int>(n) * face.lineHeight() + face.ascender();
-        long pen = 0;
-        for (std::size_t k = line.begin; k < line.end; ++k) {
-            if (k > line.begin) pen += face.kerning(kept[k - 1], kept[k]);
-            layout.glyphs.push_back({kept[k], left + static_cast<int>(std::lround(pen / 64.0)), baseline});
-            pen += face.advance(kept[k]);
+        const long baseline = static_cast<long>(top + static_cast<int>(n) * lineHeight + ascender) * 64;
+        for (const ShapedGlyph& glyph : shaper.shape(line.begin, line.end).glyphs) {
+            layout.glyphs.push_back({glyph.face, glyph.glyph, left * 64L + glyph.x, baseline - glyph.y});
         }
     }
     return layout;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -22,6 +24,11 @@ FcConfig* config() {
         return created;
     }();
     return loaded;
+}
+
+std::vector<FontFace*>& packFonts() {
+    static std::vector<FontFace*> fonts;
+    return fonts;
 }
 
 bool endsWithIgnoringCase(const std::string& text, const char* suffix) {
@@ -128,14 +135,127 @@ FontFace* lookUp(const std::string& name) {
         if (FontFace* face = FontFace::open(match.file, match.index)) return face;
     }
     if (FontFace* face = anyFont()) return face;
+    if (!packFonts().empty()) return packFonts().front();
     logWarning("FONT: no font is available; text will not be drawn");
     return nullptr;
 }
 
+// The font found for each name, and the fallback for each character and language; nulls are
+// forgotten when a pack font comes, which may have what was missing.
+std::unordered_map<std::string, FontFace*>& foundFonts() {
+    static std::unordered_map<std::string, FontFace*> found;
+    return found;
+}
+std::map<std::pair<std::string, char32_t>, FontFace*>& fallbackAnswers() {
+    static std::map<std::pair<std::string, char32_t>, FontFace*> answers;
+    return answers;
+}
+template <class Map>
+void forgetMisses(Map& map) {
+    for (auto it = map.begin(); it != map.end();) it = it->second ? std::next(it) : map.erase(it);
+}
+
+std::string& currentLanguage() {
+    static std::string language;
+    return language;
+}
+
+// fontconfig writes languages in lower case ("zh-cn").
+std::string fontconfigLanguage(const std::string& tag) {
+    std::string lower = tag;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The fonts fontconfig sorts for the character, best first; the first that really has it.
+FontFace* searchFontFor(char32_t character, const std::string& language) {
+    FcConfig* fc = config();
+    if (!fc) return nullptr;
+    // No family: fontconfig would rank its sans-serif list above the language (and give Chinese
+    // text the Japanese forms of its characters).
+    FcPattern* pattern = FcPatternCreate();
+    if (!language.empty()) {
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+    }
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, character);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(fc, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult status = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(fc, pattern, FcTrue, nullptr, &status);
+    FcPatternDestroy(pattern);
+    FontFace* found = nullptr;
+    for (int i = 0; sorted && !found && i < sorted->nfont; ++i) {
+        FcCharSet* has = nullptr;
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+            !FcCharSetHasChar(has, character) ||
+            FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) {
+            continue;
+        }
+        FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
+        FontFace* face = FontFace::open(reinterpret_cast<const char*>(file), index);
+        if (face && face->hasGlyph(character)) found = face;
+    }
+    if (sorted) FcFontSetDestroy(sorted);
+    return found;
+}
+
+FontFace* fallbackFor(char32_t character, const std::string& language) {
+    // Fallbacks already found for the language are tried first: a text in one script asks
+    // fontconfig once, not once per character.
+    static std::map<std::string, std::vector<FontFace*>> usedFallbacks;
+    std::map<std::pair<std::string, char32_t>, FontFace*>& answers = fallbackAnswers();
+    const auto key = std::make_pair(language, character);
+    auto known = answers.find(key);
+    if (known != answers.end()) return known->second;
+    std::vector<FontFace*>& used = usedFallbacks[language];
+    FontFace* face = nullptr;
+    for (FontFace* candidate : used) {
+        if (candidate->hasGlyph(character)) {
+            face = candidate;
+            break;
+        }
+    }
+    if (!face) {
+        face = searchFontFor(character, fontconfigLanguage(language));
+        for (std::size_t i = 0; !face && i < packFonts().size(); ++i) {
+            if (packFonts()[i]->hasGlyph(character)) face = packFonts()[i];
+        }
+        if (face) used.push_back(face);
+    }
+    answers.emplace(key, face);
+    return face;
+}
+
 }  // namespace
 
+FontFace& fontForCharacter(FontFace& primary, char32_t character, const std::string& language) {
+    if (primary.hasGlyph(character)) return primary;
+    FontFace* fallback = fallbackFor(character, language);
+    return fallback ? *fallback : primary;
+}
+
+void setTextLanguage(const std::string& tag) { currentLanguage() = tag; }
+
+bool addPackFont(const std::string& path) {
+    FontFace* face = FontFace::open(path);
+    if (!face) return false;
+    if (std::find(packFonts().begin(), packFonts().end(), face) == packFonts().end())
+        packFonts().push_back(face);
+    forgetMisses(foundFonts());
+    forgetMisses(fallbackAnswers());
+    return true;
+}
+
+const std::string& textLanguage() { return currentLanguage(); }
+
 FontFace* findFont(const std::string& familyOrFile) {
-    static std::unordered_map<std::string, FontFace*> found;
+    std::unordered_map<std::string, FontFace*>& found = foundFonts();
     auto it = found.find(familyOrFile);
     if (it != found.end()) return it->second;
     FontFace* face = lookUp(familyOrFile);

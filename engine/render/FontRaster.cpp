@@ -12,7 +12,6 @@
 namespace engine {
 
 Texture2D* renderTextTexture(FontFace& face, const TextLayout& layout) {
-    // Other labels may have set the shared face to their size since this text was laid out.
     if (layout.glyphs.empty() || !face.setSize(layout.fontSize)) return nullptr;
     // Clamped before the conversion: a size past the texture limit is cut to it below anyway.
     auto pixels = [](float size) {
@@ -28,7 +27,9 @@ Texture2D* renderTextTexture(FontFace& face, const TextLayout& layout) {
     }
     std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * height, 0);
     for (const PlacedGlyph& glyph : layout.glyphs) {
-        face.drawGlyph(glyph.character, glyph.x, glyph.baseline, coverage.data(), width, height);
+        // Other labels may have set the shared faces to their size since this text was laid out.
+        glyph.face->setSize(layout.fontSize);
+        glyph.face->drawGlyph(glyph.glyph, glyph.x, glyph.y, coverage.data(), width, height);
     }
     Texture2D* texture = Texture2D::create(width, height, true);
     if (!texture) return nullptr;

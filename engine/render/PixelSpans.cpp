@@ -21,7 +21,9 @@
 #include <immintrin.h>
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// QZ_SSE2_ONLY (the CMake option of the same name) keeps every loop on baseline x86-64, SSE2:
+// the build the renderer is compared with an SSE2 pixman in.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(QZ_SSE2_ONLY)
 #define QZ_SIMD_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define QZ_SIMD_CLONES
@@ -333,7 +335,7 @@ void fusedLoop(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt,
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(QZ_SSE2_ONLY)
 #define QZ_HAS_AVX2_KERNELS 1
 #define QZ_AVX2 __attribute__((target("avx2"), always_inline)) inline
 

@@ -19,11 +19,19 @@ RenderTarget::RenderTarget(int width, int height, bool withStencil) : width_(wid
     if (withStencil) stencil_.assign(static_cast<std::size_t>(width) * height, 0);
 }
 
-void RenderTarget::clear(Color4B color) {
+void RenderTarget::clear(Color4B color) { clear(color, {0, 0, width_, height_}); }
+
+void RenderTarget::clear(Color4B color, PixelRect rect) {
+    rect = rect.intersectedWith({0, 0, width_, height_});
+    if (rect.empty()) return;
     const std::uint32_t word =
         static_cast<std::uint32_t>(color.r) | static_cast<std::uint32_t>(color.g) << 8 |
         static_cast<std::uint32_t>(color.b) << 16 | static_cast<std::uint32_t>(color.a) << 24;
-    std::fill_n(pixels(), static_cast<std::size_t>(width_) * height_, word);
+    std::uint32_t* texels = pixelsForWriting(rect);
+    for (int y = rect.y0; y < rect.y1; ++y) {
+        std::fill(texels + static_cast<std::size_t>(y) * width_ + rect.x0,
+                  texels + static_cast<std::size_t>(y) * width_ + rect.x1, word);
+    }
 }
 
 Image* RenderTarget::newImage(bool flipped) const {

@@ -10,6 +10,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ public:
     int height() const { return height_; }
     Texture2D* colorTexture() const { return color_.get(); }
     std::uint32_t* pixels() { return color_->texels(); }
+    // The pixels, telling the colour texture that only those in `changed` will change.
+    std::uint32_t* pixelsForWriting(PixelRect changed) { return color_->texelsForWriting(changed); }
     const std::uint32_t* pixels() const { return color_->texels(); }
     // (x, y) with y counted from the bottom.
     Color4B pixelAt(int x, int y) const { return color_->texelAt(x, y); }
@@ -35,8 +38,9 @@ public:
     std::uint8_t* stencil() { return stencil_.empty() ? nullptr : stencil_.data(); }
     const std::uint8_t* stencil() const { return stencil_.empty() ? nullptr : stencil_.data(); }
 
-    // Fills every pixel (colour only) with the value as given.
+    // Fills every pixel (colour only) with the value as given; or only those inside `rect`.
     void clear(Color4B color);
+    void clear(Color4B color, PixelRect rect);
 
     // A new image of the pixels (premultiplied; the caller releases it). Flipped: rows top first,
     // as images are; not flipped: the target's own order, bottom row first.

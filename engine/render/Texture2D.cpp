@@ -1,6 +1,8 @@
 // Texture2D: texel storage, uploads and sub-rectangle updates.
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/base/Assert.h"
@@ -20,6 +22,7 @@ bool Texture2D::init(int width, int height, bool premultipliedAlpha) {
     height_ = height;
     premultiplied_ = premultipliedAlpha;
     texels_.assign(static_cast<std::size_t>(width) * height, 0u);
+    noteChange({0, 0, width, height});
     return true;
 }
 
@@ -48,6 +51,7 @@ void Texture2D::updateWithData(const void* rgba, int x, int y, int width, int he
               "updateWithData: the block must lie inside the texture");
     const auto* source = static_cast<const std::uint8_t*>(rgba);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    noteChange({x, y, x + width, y + height});
     for (int r = 0; r < height; ++r) {
         std::memcpy(texels_.data() + static_cast<std::size_t>(y + r) * width_ + x, source + r * rowBytes,
                     rowBytes);
@@ -59,6 +63,40 @@ Color4B Texture2D::texelAt(int x, int row) const {
     std::uint32_t t = texels_[static_cast<std::size_t>(row) * width_ + x];
     return {static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(t >> 8),
             static_cast<std::uint8_t>(t >> 16), static_cast<std::uint8_t>(t >> 24)};
+}
+
+std::uint64_t Texture2D::nextSerial() {
+    static std::atomic<std::uint64_t> serials{1};
+    return serials.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Texture2D::noteChange(PixelRect changed) {
+    const std::uint64_t version = version_.load(std::memory_order_relaxed) + 1;
+    changes_[version % kRememberedChanges] = {version, changed};
+    version_.store(version, std::memory_order_release);
+}
+
+bool Texture2D::changedSince(std::uint64_t since, PixelRect& changed) const {
+    const std::uint64_t now = version_.load(std::memory_order_relaxed);
+    if (now < since || now - since > static_cast<std::uint64_t>(kRememberedChanges)) return false;
+    changed = {};
+    for (std::uint64_t v = since + 1; v <= now; ++v) {
+        const Change& c = changes_[v % kRememberedChanges];
+        if (c.version != v) return false;
+        changed = changed.unitedWith(c.texels);
+    }
+    return true;
+}
+
+bool Texture2D::isOpaque() const {
+    const std::uint64_t version = contentVersion();
+    if (opaqueCheckedAt_.load(std::memory_order_acquire) != version) {
+        opaque_.store(!texels_.empty() && std::all_of(texels_.begin(), texels_.end(),
+                                                      [](std::uint32_t t) { return (t >> 24) == 255; }),
+                      std::memory_order_relaxed);
+        opaqueCheckedAt_.store(version, std::memory_order_release);
+    }
+    return opaque_.load(std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -6,12 +6,14 @@
 // whether colours are premultiplied by alpha, which picks the default blend function.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/PixelRect.h"
 
 namespace engine {
 
@@ -45,20 +47,39 @@ public:
     }
 
     // Bilinear by default.
-    void setFilter(Filter filter) { filter_ = filter; }
+    void setFilter(Filter filter) {
+        filter_ = filter;
+        noteChange({0, 0, width_, height_});
+    }
     Filter filter() const { return filter_; }
 
     // Writes a width × height block of raw RGBA: data row 0 into memory row y, row 1 into y + 1 …
     // The block must lie inside the texture.
     void updateWithData(const void* rgba, int x, int y, int width, int height);
 
-    // Texels as 32-bit words (R in the low byte) or bytes; row r starts at r · width.
-    std::uint32_t* texels() { return texels_.data(); }
+    // Texels as 32-bit words (R in the low byte) or bytes; row r starts at r · width. Asking for
+    // writable texels counts as a change of the picture (see contentVersion): of all of it, or of
+    // the texels in `changed` (x, memory row).
+    std::uint32_t* texels() { return texelsForWriting({0, 0, width_, height_}); }
+    std::uint32_t* texelsForWriting(PixelRect changed) {
+        noteChange(changed);
+        return texels_.data();
+    }
     const std::uint32_t* texels() const { return texels_.data(); }
-    std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(texels_.data()); }
+    std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(texels()); }
     const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(texels_.data()); }
     // (x, memory row).
     Color4B texelAt(int x, int row) const;
+
+    // What the screen compares frame to frame: a number no other texture of this process has
+    // (addresses are reused, serials never), and a count of the changes of its texels or filter.
+    std::uint64_t serial() const { return serial_; }
+    std::uint64_t contentVersion() const { return version_.load(std::memory_order_relaxed); }
+    // Whether every texel is fully opaque (worked out once per content version).
+    bool isOpaque() const;
+    // The texels (x, memory row) changed after content version `since`; false when that reaches
+    // back further than the last few changes, which are all that is remembered.
+    bool changedSince(std::uint64_t since, PixelRect& changed) const;
 
 private:
     int width_ = 0;
@@ -66,6 +87,22 @@ private:
     bool premultiplied_ = true;
     Filter filter_ = Filter::Linear;
     std::vector<std::uint32_t> texels_;
+    std::uint64_t serial_ = nextSerial();
+    void noteChange(PixelRect changed);
+
+    // Changes are noted on the engine thread only (the bands of a frame draw into a target whose
+    // change was noted before they start).
+    struct Change {
+        std::uint64_t version;
+        PixelRect texels;
+    };
+    static constexpr int kRememberedChanges = 64;  // a frame of brush stamps is a change each
+    Change changes_[kRememberedChanges] = {};
+    std::atomic<std::uint64_t> version_{0};
+    mutable std::atomic<std::uint64_t> opaqueCheckedAt_{~std::uint64_t{0}};
+    mutable std::atomic<bool> opaque_{false};
+
+    static std::uint64_t nextSerial();
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // thread and event delivery.
 #include "engine/update/UpdateManager.h"
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -142,6 +143,7 @@ void UpdateManager::checkUpdate() {
         return;
     }
     if (!beginJob("checkUpdate")) return;
+    beginOutsideWork();
     worker_ = std::thread([context = context_, local = local_, channel = channel_] {
         UpdateEvent result = runCheck(context, local);
         Director::instance().runOnEngineThread([channel, result] {
@@ -149,6 +151,7 @@ void UpdateManager::checkUpdate() {
             channel->owner->busy_ = false;
             channel->owner->deliver(result);
         });
+        endOutsideWork();
     });
 }
 
@@ -158,11 +161,13 @@ void UpdateManager::update() {
         return;
     }
     if (!beginJob("update")) return;
+    beginOutsideWork();
     worker_ = std::thread([context = context_, local = local_, channel = channel_] {
         UpdateOutcome outcome = runUpdate(context, local, nullptr);
         Director::instance().runOnEngineThread([channel, outcome = std::move(outcome)]() mutable {
             if (channel->owner) channel->owner->finishUpdate(std::move(outcome));
         });
+        endOutsideWork();
     });
 }
 
@@ -172,11 +177,13 @@ void UpdateManager::downloadFailedAssets() {
         return;
     }
     if (!beginJob("downloadFailedAssets")) return;
+    beginOutsideWork();
     worker_ = std::thread([context = context_, local = local_, retry = lastAttempt_, channel = channel_] {
         UpdateOutcome outcome = runUpdate(context, local, &retry);
         Director::instance().runOnEngineThread([channel, outcome = std::move(outcome)]() mutable {
             if (channel->owner) channel->owner->finishUpdate(std::move(outcome));
         });
+        endOutsideWork();
     });
 }
 

@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "follow/FollowSelectScene.h"
+#include "widgets/QzKeyFocus.h"
 #include "widgets/SpriteButton.h"
 
 namespace {
@@ -22,7 +23,10 @@ public:
     // The host ends the director (tearing down the last scene) before it lets the delegate go.
     // The last scene's buttons outlive its destructor, which runs while its layout is still
     // attached; with the layout gone they are free to go too.
-    ~GameApplication() override { SpriteButton::releaseAll(); }
+    ~GameApplication() override {
+        QzKeyFocus::reset();
+        SpriteButton::releaseAll();
+    }
 
     bool applicationDidFinishLaunching() override {
         engine::Director& director = engine::Director::instance();
@@ -44,6 +48,7 @@ public:
             return false;
         }
         director.runWithScene(first);
+        QzKeyFocus::install();
         settings.setInt("gamescenetype", 1);
         return true;
     }

@@ -1,10 +1,13 @@
 #include "app/SceneFlow.h"
 
+#include "core/QzGlobal.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/TransitionFade.h"
 
 namespace SceneFlow {
+
+void prepareNextScene() { QzGlobal::getInstance()->followLanguage(); }
 
 void replaceWithFade(engine::Scene* next) {
     if (!next) {

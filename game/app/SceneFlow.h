@@ -13,6 +13,9 @@ constexpr float kFadeSeconds = 0.5f;
 // logged and changes nothing, so the child stays where they are.
 void replaceWithFade(engine::Scene* next);
 
+// Brings the language the host last asked for into force, for the scene about to be made.
+void prepareNextScene();
+
 // The scene is the one the director shows, is about to show or is fading to. A scene being
 // replaced keeps running until the fade is over, and must then leave things to its successor.
 bool isShownOrComing(const engine::Scene* scene);
@@ -20,6 +23,7 @@ bool isShownOrComing(const engine::Scene* scene);
 // Creates a T and fades to it; returns the new scene (null when its init failed).
 template <typename T>
 T* goTo() {
+    prepareNextScene();
     T* next = T::create();
     replaceWithFade(next);
     return next;

@@ -10,7 +10,6 @@
 #include "colouring/FillColorScene.h"
 #include "colouring/UIFillSelect.h"
 #include "core/JavaApi.h"
-#include "core/QzGlobal.h"
 #include "core/QzMath.h"
 #include "core/VkHelper.h"
 #include "engine/nodes/RenderTexture.h"
@@ -126,7 +125,7 @@ void FillColorScene::checkFillAll() {
                                       [](engine::Color3B c) { return c == engine::Color3B::white(); });
     if (anyWhite) return;
     completed = true;
-    VkHelper::addTipLabel(QzGlobal::getInstance()->getString("fillall"), nullptr);
+    VkHelper::addTextTip("fillall", nullptr);
     JavaApi::JavaInterface("level", levelName(), "2");
     JavaApi::JavaInterface("ad", "1", "0");
 }

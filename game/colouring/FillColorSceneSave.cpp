@@ -10,6 +10,7 @@
 #include "colouring/FillSelectScene.h"
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
+#include "core/Thumbnails.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -98,6 +99,7 @@ void FillColorScene::saveFile(std::function<void(bool saved)> callback) {
     if (!texture ||
         !texture->saveToFile(name, [oneDone](engine::RenderTexture*, const std::string& path, bool saved) {
             if (!saved) engine::logError("save fill failed: %s", path.c_str());
+            if (saved) Thumbnails::refresh(path);
             oneDone(saved);
         }))
         oneDone(false);
@@ -119,7 +121,7 @@ void FillColorScene::onSave() {
     resetPicture(kSaveResetSeconds, [this] {
         saveFile([](bool saved) {
             if (!saved) return;
-            VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
+            VkHelper::addTextTip("saveok", nullptr);
             VkHelper::playEffect("music/save.mp3", false);
         });
     });
@@ -136,7 +138,7 @@ void FillColorScene::onBack() {
     resetPicture(kBackResetSeconds, [this] {
         saveFile([](bool saved) {
             FillSelectScene* list = SceneFlow::goTo<FillSelectScene>();
-            if (saved && list) VkHelper::addTipLabel(QzGlobal::getInstance()->getString("autosave"), list);
+            if (saved && list) VkHelper::addTextTip("autosave", list);
         });
     });
 }

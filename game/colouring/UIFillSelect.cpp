@@ -10,6 +10,7 @@
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
+#include "widgets/QzKeyFocus.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -39,6 +40,7 @@ UIFillSelect::~UIFillSelect() {
 void UIFillSelect::initUI() {
     for (int k = 1; k <= swatchCount; ++k) {
         swatches.push_back(engine::findWidgetByName(root, "Image_pen" + std::to_string(k)));
+        QzKeyFocus::addTarget(swatches.back());
     }
     // Swallowing: a touch on a pot must not also fill the region under it.
     listener_ = engine::TouchOneByOneListener::create();

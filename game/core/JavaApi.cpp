@@ -1,6 +1,7 @@
 // The host bridge's routing and its table of host answers.
 #include "core/JavaApi.h"
 
+#include "core/QzGlobal.h"
 #include "engine/platform/SettingsStore.h"
 
 std::function<void(bool)> JavaApi::adCallback;
@@ -23,6 +24,10 @@ void JavaApi::JavaInterface(std::string a, std::string b, std::string c) {
 void JavaApi::javaCallback(const std::string& a, const std::string& b, const std::string& c) {
     if (a == "splash_over") {
         engine::SettingsStore::instance().setBool("splash_over", b == "2");
+        return;
+    }
+    if (a == "language") {
+        QzGlobal::getInstance()->setLanguage(b);
         return;
     }
     if (!adCallback) return;

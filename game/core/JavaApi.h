@@ -19,6 +19,7 @@ public:
     static void JavaInterface(std::string a, std::string b, std::string c);
 
     // The host's answer. ("splash_over", b, any) stores "splash_over" = (b is "2") in the settings;
+    // ("language", tag, any) asks for the texts and voices in that language from the next scene on;
     // any other category runs adCallback, when set, with (c is "1"). adCallback stays set afterwards.
     static void javaCallback(const std::string& a, const std::string& b, const std::string& c);
 

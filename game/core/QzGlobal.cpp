@@ -1,10 +1,14 @@
 // QzGlobal: catalogue loading, the update-directory rules and the save-name scheme.
 #include "core/QzGlobal.h"
 
+#include <sstream>
+
+#include "core/QzTextTable.h"
 #include "core/SavedDrawingKeys.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/FontLookup.h"
 
 QzGlobal* QzGlobal::s_pInstance = nullptr;
 bool QzGlobal::bInit = false;
@@ -45,6 +49,11 @@ void QzGlobal::initDataOnce() {
 
     // Loaded before the update directory joins the search, so the texts always come from the assets.
     jsonStrCn.loadFile("data/strings.json", true);
+    for (const std::string& problem : QzTextTable::check(jsonStrCn.document())) {
+        engine::log("TEXT: %s", problem.c_str());
+    }
+    resolveLanguage();
+    addPackFonts();
 
     engine::FileUtils& files = engine::FileUtils::instance();
     const std::string updateDir = writablePath() + kUpdateDir;
@@ -54,18 +63,57 @@ void QzGlobal::initDataOnce() {
     rebuildSavedDrawingKeys();
 }
 
+void QzGlobal::addPackFonts() {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    std::istringstream list(files.getStringFromFile("fonts/list.txt"));
+    for (std::string name; std::getline(list, name);) {
+        const std::string path = name.empty() ? "" : files.fullPathForFilename("fonts/" + name);
+        if (!path.empty()) engine::addPackFont(path);
+    }
+}
+
 void QzGlobal::loadData() {
     const std::string updated = updateCopyOf("data/follow.json");
     jsonAnim.loadFile(fileExists(updated) ? updated : "data/follow.json", true);
 }
 
 const char* QzGlobal::getString(const std::string& key) const {
-    const rapidjson::Value& text = jsonStrCn.get(key);
-    if (!text.IsString()) {
+    const char* text = QzTextTable::text(jsonStrCn.document(), language, key);
+    if (!text) {
         engine::log("TEXT: no text for '%s'", key.c_str());
         return "";
     }
-    return text.GetString();
+    return text;
+}
+
+std::string QzGlobal::getVoice(const std::string& key) const {
+    const rapidjson::Value& root = jsonStrCn.document();
+    if (!QzTextTable::text(root, language, key)) return "";
+    // A key that the language lacks is shown in English, so it is spoken in English too.
+    const rapidjson::Value& texts = jsonStrCn.get(language);
+    const bool inLanguage = texts.IsObject() && texts.HasMember(key.c_str());
+    return QzTextTable::voicePath(inLanguage ? language : QzTextTable::kFallbackLanguage, key);
+}
+
+void QzGlobal::setLanguage(const std::string& requested) {
+    requestedLanguage = requested;
+    engine::log("TEXT: language '%s' asked for", requested.c_str());
+    if (!followedOnce) {
+        languageInForce = requested;
+        resolveLanguage();
+    }
+}
+
+void QzGlobal::followLanguage() {
+    followedOnce = true;
+    if (languageInForce == requestedLanguage) return;
+    languageInForce = requestedLanguage;
+    resolveLanguage();
+}
+
+void QzGlobal::resolveLanguage() {
+    language = QzTextTable::matchLanguage(languageInForce, QzTextTable::languages(jsonStrCn.document()));
+    engine::setTextLanguage(language);
 }
 
 int QzGlobal::getSpineType(const int& id) const {

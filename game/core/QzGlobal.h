@@ -17,14 +17,27 @@ public:
     static QzGlobal* getInstance();
 
     bool init();
-    // One-time set-up: the free-picture settings flags, the text table, the update directory and
-    // the search path in front of the assets. Later calls do nothing.
+    // One-time set-up: the free-picture settings flags, the text table and the pack's fonts, the
+    // update directory and the search path in front of the assets. Later calls do nothing.
     void initDataOnce();
     // (Re)loads the guided-drawing catalogue, preferring the update copy.
     void loadData();
 
-    // The text of `key` in the text table, owned by the table; "" when the table lacks it.
+    // The text of `key` in the language in force (else in English), owned by the table; "" when
+    // the table lacks it.
     const char* getString(const std::string& key) const;
+    // The sound that speaks the text of `key` in the language in force, else in English ("" when
+    // the table lacks the key).
+    std::string getVoice(const std::string& key) const;
+
+    // The language the host asks for: a tag such as "fr" or "pt-BR", or a POSIX locale. It is in
+    // force from the next change of scene (at once before the first one), so a scene never mixes
+    // two languages. Unknown languages are English.
+    void setLanguage(const std::string& requested);
+    // At every change of scene: the language last asked for comes into force.
+    void followLanguage();
+    // The table's tag of the language in force ("en" until the table is loaded).
+    const std::string& getLanguage() const { return language; }
     // The group (1 … 5) of guided-drawing picture `id` (1-based); 0 when the catalogue lacks it.
     int getSpineType(const int& id) const;
     // The "tip" tag of the current guided-drawing picture (followId); "" when the catalogue lacks it.
@@ -46,6 +59,12 @@ public:
     std::string colorPrefix = "savecolor";
     // The background track now playing, so that a scene does not restart its own music.
     std::string curMusic;
+    // The language last asked for, the one in force as it was asked for, and its tag in the table.
+    std::string requestedLanguage;
+    std::string languageInForce;
+    std::string language = "en";
+    // A change of scene has brought a language into force: later requests wait for the next one.
+    bool followedOnce = false;
 
     static QzGlobal* s_pInstance;
     static bool bInit;
@@ -54,4 +73,8 @@ public:
 
 private:
     QzGlobal() = default;
+    // Matches the language in force against the table's languages and tells the text renderer.
+    void resolveLanguage();
+    // The fonts the pack ships for its texts ("fonts/list.txt"), for where the system has none.
+    void addPackFonts();
 };

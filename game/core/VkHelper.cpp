@@ -1,6 +1,8 @@
 // VkHelper: sound behind the "sound" switch, delayed calls on carrier nodes, and the tip label.
 #include "core/VkHelper.h"
 
+#include "core/QzGlobal.h"
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Label.h"
@@ -8,6 +10,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/Audio.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -88,6 +91,24 @@ void VkHelper::addTipLabel(const std::string& text, engine::Node* parent, float 
                                                  1.0f, {visible.width * 0.5f, visible.height * 0.2f})),
                                              engine::FadeOut::create(fadeTime > 0 ? fadeTime : 2.0f),
                                              engine::RemoveSelf::create(true)}));
+}
+
+void VkHelper::addTextTip(const std::string& key, engine::Node* parent, float fadeTime) {
+    addTipLabel(QzGlobal::getInstance()->getString(key), parent, fadeTime);
+    speakText(key);
+}
+
+void VkHelper::speakText(const std::string& key) {
+    static int speaking = 0;
+    const std::string voice = QzGlobal::getInstance()->getVoice(key);
+    if (voice.empty()) return;
+    if (speaking > 0) stopEffect(speaking);
+    speaking = playEffect(voice.c_str(), false);
+}
+
+void VkHelper::showDialogText(engine::Widget* text, const std::string& key) {
+    if (auto* label = dynamic_cast<engine::Text*>(text)) label->setText(QzGlobal::getInstance()->getString(key));
+    speakText(key);
 }
 
 bool VkHelper::nodeContainsPoint(engine::Node* node, engine::Vec2 point) {

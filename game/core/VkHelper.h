@@ -1,7 +1,8 @@
 // VkHelper: the scene toolkit every scene uses. Sound and music behind the one settings switch
 // "sound"; callbacks delayed on a node's action clock; the floating tip label; copying a file into
 // the writable directory and finding a free save number; and the raw pixel copies between images
-// and render textures that the drawing modes build on. All static; it keeps no state of its own.
+// and render textures that the drawing modes build on. All static; its only state is which voice
+// is speaking, so that a new one can cut it off.
 //
 // Pixel coordinates: x from the left edge, y from the bottom edge. Images are RGBA rows top first,
 // so pixel (x, y) of an image h rows high lives in row h - 1 - y. A render texture's pixels are the
@@ -19,6 +20,7 @@ namespace engine {
 class Image;
 class Node;
 class RenderTexture;
+class Widget;
 }  // namespace engine
 
 class VkHelper {
@@ -45,6 +47,14 @@ public:
     // A tip that bounces in near the bottom of the screen, then fades out over `fadeTime` seconds
     // (2 when not above 0) and removes itself. Null parent: the running scene. Empty text: nothing.
     static void addTipLabel(const std::string& text, engine::Node* parent, float fadeTime = 0);
+    // The tip of text key `key` in the language in force, spoken as it appears (speakText).
+    static void addTextTip(const std::string& key, engine::Node* parent, float fadeTime = 0);
+    // Speaks the text of `key` in the language in force, through the sound switch like every
+    // effect; a text still being spoken is cut off, so two never talk over each other.
+    static void speakText(const std::string& key);
+    // A dialog's question or message: the text of `key` in the language in force, put in the
+    // layout's text widget `text` and spoken. A missing widget is a content error: only the voice then.
+    static void showDialogText(engine::Widget* text, const std::string& key);
     // `point` in the node's parent's space; edges count as inside.
     // Unlocking a locked picture, as AD_VERSION says: asks the host for the advertisement and runs
     // `unlock` when its answer allows it (a rewarded video not watched shows the "ad_load_err" tip

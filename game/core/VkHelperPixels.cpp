@@ -61,13 +61,17 @@ void VkHelper::leftWhiteTex(engine::RenderTexture* render, engine::Image* image)
     engine::Image* source = image ? image : render->newImage(true);
     QZ_ASSERT(source->width() >= w, "leftWhiteTex: the image is narrower than the texture");
 
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
-    engine::Texture2D* texture = textureOf(render);
+    // Image row i into texture row i, filtered on the way: one read and one write per pixel.
+    std::uint32_t* texels = textureOf(render)->texels();
     for (int i = 0; i < h; ++i) {
-        std::memcpy(row.data(), getMemPointer(source, 0, i), row.size() * kBytesPerPixel);
-        // Branch-free so the compiler vectorises it: guides mix white and ink unpredictably.
-        for (std::uint32_t& pixel : row) pixel = pixel == kOpaqueWhite ? pixel : 0u;
-        texture->updateWithData(row.data(), 0, i, w, 1);
+        const std::uint8_t* from = getMemPointer(source, 0, i);
+        std::uint32_t* to = texels + static_cast<std::size_t>(i) * w;
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, from + static_cast<std::size_t>(x) * kBytesPerPixel, sizeof pixel);
+            // Branch-free so the compiler vectorises it: guides mix white and ink unpredictably.
+            to[x] = pixel == kOpaqueWhite ? pixel : 0u;
+        }
     }
     if (!image) source->release();
 }

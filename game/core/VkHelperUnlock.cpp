@@ -1,6 +1,5 @@
 // VkHelper: the advertisement that unlocks a picture, shared by both picture lists.
 #include "core/JavaApi.h"
-#include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 
 namespace {
@@ -19,7 +18,7 @@ void VkHelper::requestUnlock(engine::Node* scene, std::function<void()> unlock) 
                     return;
                 }
                 delayCall(scene, kTipDelay, [scene] {
-                    addTipLabel(QzGlobal::getInstance()->getString("ad_load_err"), scene);
+                    addTextTip("ad_load_err", scene);
                 });
             };
             JavaApi::JavaInterface("ad", "2", "1");

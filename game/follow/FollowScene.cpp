@@ -12,6 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
@@ -30,6 +31,10 @@ namespace {
 constexpr const char* kMusic = "music/bgm2.mp3";
 constexpr const char* kBackToGalleryIcon = "ui/icon_back_arrow.png";
 constexpr int kLayoutZ = 10;
+// The white page, then the stage over it, both under the step engine's view (0).
+constexpr int kPageZ = -2;
+constexpr int kStageZ = -1;
+constexpr const char* kStageBackdrop = "ui/bg_stage.png";
 
 }  // namespace
 
@@ -46,6 +51,20 @@ FollowScene::~FollowScene() {
     SpriteButton::releaseAll();
 }
 
+// The stage the character plays on, over the white page the child draws on and under everything
+// else.
+void FollowScene::addStage() {
+    engine::Sprite* stage = engine::Sprite::create(kStageBackdrop);
+    if (!stage) return;
+    stage->setAnchorPoint(engine::Vec2(0, 0));
+    stage->setPosition(0, 0);
+    stage->setScaleX(visibleSize.width / stage->contentSize().width);
+    stage->setScaleY(visibleSize.height / stage->contentSize().height);
+    // Opaque and drawn first: copied, not blended, which spares a blend of the whole screen.
+    stage->setBlendFunc(engine::BlendFunc::replace());
+    addChild(stage, kStageZ);
+}
+
 bool FollowScene::init() {
     if (!Scene::init()) return false;
     visibleSize = engine::Director::instance().visibleSize();
@@ -57,7 +76,7 @@ bool FollowScene::init() {
     if (!layoutNode || !layoutHasWidgets(layoutNode, "follow_scene.csb", needed)) return false;
     pictureName = QzGlobal::getInstance()->getSaveName(QzGlobal::getInstance()->followId, 0);
 
-    addChild(engine::LayerColor::create({255, 255, 255, 255}));
+    addChild(engine::LayerColor::create({255, 255, 255, 255}), kPageZ);
     rootPanel = engine::findWidgetByName(layoutNode, "Panel_root");
     addChild(layoutNode, kLayoutZ);
 

@@ -86,6 +86,8 @@ protected:
     ~FollowScene() override;
 
 private:
+    // The stage picture under the playing character (and the frozen finished view).
+    void addStage();
     // Copies the three shipped files over the working files and drops the cached page texture.
     void resetWorkingFiles();
     engine::Widget* widget(const char* name) const;

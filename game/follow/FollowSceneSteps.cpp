@@ -51,6 +51,7 @@ void FollowScene::showActPanel(bool) {
 }
 
 void FollowScene::preparePlayUI() {
+    addStage();
     penPanel->hide();
     lastButton->setVisible(false);
     nextButton->setVisible(false);

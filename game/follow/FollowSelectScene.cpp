@@ -182,7 +182,7 @@ void FollowSelectScene::onEnterTransitionDidFinish() {
         updateManager->init(this);
         updateManager->onFinished = [] {
             FollowSelectScene* fresh = SceneFlow::goTo<FollowSelectScene>();
-            if (fresh) VkHelper::addTipLabel(QzGlobal::getInstance()->getString("update_ok"), fresh);
+            if (fresh) VkHelper::addTextTip("update_ok", fresh);
         };
         updateManager->start();
     }

@@ -11,6 +11,7 @@
 #include "core/LayoutCheck.h"
 #include "core/QzGlobal.h"
 #include "core/QzMath.h"
+#include "core/Thumbnails.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -190,8 +191,9 @@ void DrawScene::saveFile() {
                                engine::logError("save draw failed: %s", path.c_str());
                                return;
                            }
+                           Thumbnails::refresh(path);
                            if (!texture->isRunning()) return;
-                           VkHelper::addTipLabel(QzGlobal::getInstance()->getString("saveok"), nullptr);
+                           VkHelper::addTextTip("saveok", nullptr);
                            VkHelper::playEffect("music/save.mp3", false);
                        });
 }

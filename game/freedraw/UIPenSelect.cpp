@@ -11,6 +11,7 @@
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
+#include "widgets/QzKeyFocus.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -49,6 +50,7 @@ void UIPenSelect::initUI() {
     for (int k = 1; k <= penCount; ++k) {
         engine::Node* pen = engine::findWidgetByName(root, "Image_pen" + std::to_string(k));
         pens.push_back(pen);
+        QzKeyFocus::addTarget(pen);
         penRestX = pen->position().x;
         penRestY = pen->position().y;
     }
@@ -62,6 +64,7 @@ void UIPenSelect::initUI() {
     eraserRestX = eraser->position().x;
     eraserRestY = eraser->position().y;
     eraser->setClickCallback([this](engine::Widget*) { changeEraser(); });
+    QzKeyFocus::addTarget(eraser);
 }
 
 // The touch is in scene coordinates and the pens are hit-tested in their parent's, which the

@@ -11,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
+#include "gallery/GalleryThumbnails.h"
 #include "home/SelectScene.h"
 #include "widgets/CircleMenu.h"
 #include "widgets/SpriteButton.h"
@@ -46,6 +47,8 @@ bool GalleryScene::init() {
     addChild(layout);
     itemSize = {488, 375};
 
+    thumbnails = GalleryThumbnails::create();
+    addChild(thumbnails);
     initBtns();
     initListView();
     initDetailPanel();

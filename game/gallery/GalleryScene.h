@@ -30,6 +30,7 @@ class Widget;
 }  // namespace engine
 
 class CircleMenu;
+class GalleryThumbnails;
 
 class GalleryScene : public engine::Scene {
 public:
@@ -76,6 +77,8 @@ public:
     // The saved pictures this visit loaded: the texture cache lets them go when the gallery goes,
     // so a child's many saved works do not stay in memory for the rest of the session.
     mutable std::vector<std::string> shownFiles;
+    // Shows the saved pictures' thumbnails while their items are on screen.
+    GalleryThumbnails* thumbnails = nullptr;
 
     // The view shown on entry: set by the scenes that open the gallery and by the tabs.
     static int selIndex;

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
+#include "core/Thumbnails.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
 #include "gallery/GalleryScene.h"
@@ -69,6 +70,7 @@ void GalleryScene::deleteDetail() {
     const std::string file = global->getSaveName(detailNumber, detailKind);
     viewMenus[detailKind]->removeItem(detailNumber);
     files.removeFile(file);
+    files.removeFile(Thumbnails::pathFor(file));
     engine::TextureCache::instance().removeTextureForKey(file);
     if (detailKind == 2)
         files.removeFile(files.writablePath() + global->colorPrefix + std::to_string(detailNumber));

@@ -15,6 +15,7 @@
 #include "engine/ui/Widget.h"
 #include "follow/FollowScene.h"
 #include "gallery/GalleryScene.h"
+#include "gallery/GalleryThumbnails.h"
 #include "widgets/CircleMenu.h"
 
 namespace {
@@ -40,21 +41,13 @@ engine::Node* GalleryScene::makeItem(int n, const std::string& frame) const {
     return item;
 }
 
-// A saved file that does not decode gives an empty sprite; it is left unscaled (a scale computed
-// from a zero size would be infinite), so the item shows its frame and can still be deleted.
+// A saved file that does not decode shows its frame alone, and can still be deleted.
 engine::Node* GalleryScene::makePictureItem(int n, const std::string& file, float margin) const {
     engine::Node* item = makeItem(n, kDrawFrame);
     const engine::Size frame = item->children().front()->contentSize();
-    engine::Sprite* picture = engine::Sprite::create(file);
     shownFiles.push_back(file);
-    const engine::Size image = picture->contentSize();
-    if (image.width > 0 && image.height > 0) {
-        picture->setScale(
-            std::min((frame.width - margin) / image.width, (frame.height - margin) / image.height) *
-            frameScale);
-    }
-    picture->setPosition(itemSize.width / 2, itemSize.height / 2);
-    item->addChild(picture);
+    // The picture's thumbnail, loaded in the background while the item is on screen.
+    thumbnails->add(item, file, {(frame.width - margin) * frameScale, (frame.height - margin) * frameScale});
     return item;
 }
 

@@ -171,6 +171,7 @@ void SelectScene::showExitDlg(engine::Node* parent) {
     bExitShowing = true;
     exitDialog = dialog;
     parent->addChild(exitDialog);
+    VkHelper::showDialogText(engine::findWidgetByName(dialogRoot, "Text_ask"), "exit_ask");
     new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_ok"),
                      [] { engine::Director::instance().end(); });
     auto* cancel = new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_cancel"), [this] {

@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,13 @@ public:
     void loopCheckGuide();
     void checkGuide();
     void cancelGuide();
+    // The line art laid over the pieces while the child draws ("line" + step: the lines of the
+    // pieces shown so far), and the pieces' white shapes laid under them when the finished view
+    // is frozen ("fill" + the last step): skeleton instances, for pictures that carry them.
+    void createLineArtSpine();
+    void showLineArt();
+    // Under the pieces, for the frozen view of the finished drawing.
+    void showWhiteShapes();
     // The blinking-eye skeleton shown while drawing, unless the picture has none.
     void createEyeSpine();
     // Schedules the next blink, 4 to 9 whole seconds away.
@@ -112,6 +120,9 @@ public:
     void onRelaTouchMove(engine::Vec2 local, const std::string& name);
     // Draws one smoothed curve once the piece has four stroke points.
     void onSmoothDraw(const std::string& name);
+    // At the lift: stamps the points that did not make a whole curve (a short dab, or the end of
+    // a stroke), so every move the finger made leaves paint.
+    void finishStroke(const std::string& name);
     // Stamps the pen at each point that lies over the piece's artwork, in one pass into its
     // stroke layer.
     void stampCurve(const std::string& name, const std::vector<engine::Vec2>& dabs);
@@ -191,6 +202,8 @@ public:
     engine::SkeletonAnimation* bodySkeleton = nullptr;
     engine::SkeletonAnimation* eyeSkeleton = nullptr;
     engine::SkeletonAnimation* guideSkeleton = nullptr;
+    engine::SkeletonAnimation* lineSkeleton = nullptr;
+    engine::SkeletonAnimation* underlaySkeleton = nullptr;
     // The page decoded with straight alpha: the reference artwork of every piece.
     engine::RefPtr<engine::Image> pageImage;
     SkinHelper skin;
@@ -203,6 +216,10 @@ public:
     // Per step: 0 not measured, 1 measured, 2 covered enough to go on.
     std::vector<int> stepLevels;
     engine::Vec2 playTarget;
+    // Where the character's origin (its feet) may walk: the whole character, mirrored either way
+    // and at the top of a jump, stays on screen and clear of the scene's buttons. Set when play
+    // starts.
+    engine::Rect walkArea;
     int act = 0;
     bool playStarted = false;
     engine::Color3B penColor{0, 0, 255};
@@ -238,6 +255,10 @@ public:
     // Pieces whose artwork stays in the composed drawing.
     std::map<std::string, bool> noClear;
     std::map<std::string, std::vector<engine::Vec2>> strokePoints;
+    // Pieces that have had a curve since the touch began: their first stroke point is stamped.
+    std::set<std::string> curvedPieces;
+    // The finger has moved over the step since it came down (a tap paints nothing).
+    bool moved = false;
     engine::ParticleSystem* particles = nullptr;
     engine::RefPtr<engine::RenderTexture> snapshotRT;
     std::vector<int> celebrateBag;

@@ -41,7 +41,14 @@ void DrawStep::saveFile() {
     pageSize = referenceSprite->contentSize();
     pageRT =
         engine::RenderTexture::create(static_cast<int>(pageSize.width), static_cast<int>(pageSize.height));
-    if (pageRT) pageRT->setPosition(pageSize.width / 2, pageSize.height / 2);
+    if (pageRT) {
+        pageRT->setPosition(pageSize.width / 2, pageSize.height / 2);
+        // The page starts as shipped: what is not a piece (the line art) stays in the drawing.
+        if (pageImage->width() == pageRT->width() && pageImage->height() == pageRT->height()) {
+            VkHelper::imageToSubRender(pageImage.get(), pageRT->width(), pageRT->height(), pageRT.get(), 0,
+                                       0);
+        }
+    }
 
     const float w = visibleSize.width, h = visibleSize.height;
     particles = engine::ParticleSystem::create("anim/particle_texture.plist");
@@ -64,6 +71,7 @@ void DrawStep::saveFile() {
 
 void DrawStep::freezeView() {
     if (particles) particles->stopSystem();
+    showWhiteShapes();
     snapshotRT->begin();
     snapshotRT->visitNode(rootContainer);
     snapshotRT->end();
@@ -72,6 +80,12 @@ void DrawStep::freezeView() {
     if (eyeSkeleton) {
         eyeSkeleton->removeFromParent();
         eyeSkeleton = nullptr;
+    }
+    // The frozen view keeps the outlines and white shapes; play draws them with the character.
+    for (engine::SkeletonAnimation** overlay : {&lineSkeleton, &underlaySkeleton}) {
+        if (!*overlay) continue;
+        (*overlay)->removeFromParent();
+        *overlay = nullptr;
     }
     VkHelper::playEffect("music/confirm_over.mp3", false);
     owner->showConfirmBtn(1);

@@ -1,7 +1,10 @@
 // DrawStep: the skeletons that keep the picture alive while the child draws. On the first step a
 // third instance of the picture's skeleton demonstrates the drawing ("add1_1") until the child
 // touches the screen, and comes back 5 s after a touch when no finger is down. A second instance
-// blinks the character's eyes at random whole-second intervals.
+// blinks the character's eyes at random whole-second intervals. A fourth lays the character's line
+// art over the pieces (and the strokes), so the child colours inside the character's own outlines;
+// a fifth holds the pieces' white shapes for the frozen finished view, which the stage shows
+// behind, so what is left uncoloured stays white there.
 #include "core/Random.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
@@ -11,6 +14,14 @@
 namespace {
 
 const char* const kDemoAnimation = "add1_1";
+// Above the pieces of the current step (300) and below the introductions and the demonstration (400).
+constexpr int kLineArtZOrder = 350;
+
+// Under every piece and stroke.
+constexpr int kUnderlayZOrder = -1;
+
+std::string lineArtAnimation(int step) { return "line" + std::to_string(step + 1); }
+std::string underlayAnimation(int step) { return "fill" + std::to_string(step + 1); }
 
 }  // namespace
 
@@ -47,6 +58,30 @@ void DrawStep::cancelGuide() {
         guideSkeleton->removeFromParent();
         guideSkeleton = nullptr;
     }
+}
+
+void DrawStep::createLineArtSpine() {
+    if (!bodySkeleton || !bodySkeleton->hasAnimation(lineArtAnimation(0))) return;
+    for (auto [skeleton, z] : {std::pair{&lineSkeleton, kLineArtZOrder}, std::pair{&underlaySkeleton, kUnderlayZOrder}}) {
+        *skeleton = createWorkingSkeleton();
+        if (!*skeleton) continue;
+        rootContainer->addChild(*skeleton, z);
+        (*skeleton)->setPosition(bodySkeleton->position());
+        (*skeleton)->setVisible(false);
+    }
+}
+
+void DrawStep::showLineArt() {
+    if (!isStepShown() || !lineSkeleton || !lineSkeleton->hasAnimation(lineArtAnimation(curStep))) return;
+    lineSkeleton->setAnimation(0, lineArtAnimation(curStep), false);
+    lineSkeleton->setVisible(true);
+}
+
+void DrawStep::showWhiteShapes() {
+    const std::string all = underlayAnimation(stepCount - 1);
+    if (!underlaySkeleton || !underlaySkeleton->hasAnimation(all)) return;
+    underlaySkeleton->setAnimation(0, all, false);
+    underlaySkeleton->setVisible(true);
 }
 
 void DrawStep::createEyeSpine() {

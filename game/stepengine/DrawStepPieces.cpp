@@ -61,6 +61,7 @@ void DrawStep::prepareNodes() {
         bodySkeleton->setPosition(w / 2, h / 2);
         bodySkeleton->setVisible(false);
     }
+    createLineArtSpine();
     createEyeSpine();
     showNext();
 }

@@ -3,6 +3,7 @@
 // frozen; then it plays the first of three actions with the picture's own sound and walks
 // towards a held finger, mirrored to face the way it walks. A saved drawing opened from the
 // gallery starts here at once.
+#include <algorithm>
 #include <cmath>
 
 #include "core/VkHelper.h"
@@ -12,6 +13,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "stepengine/DrawStep.h"
 
@@ -24,6 +27,29 @@ constexpr float kCharacterDrop = 190.0f;
 constexpr int kCharacterZOrder = 100;
 constexpr float kWalkPerFrame = 2.8f;
 constexpr float kArrivalDistance = 10.0f;
+// The stage: right of the scene's left buttons, left of the action buttons (x from 1170).
+constexpr float kStageLeft = 140, kStageRight = 1160;
+
+// The box the skeleton's three actions reach over a whole loop, in skeleton space (sampled 30
+// times a second).
+engine::Rect actionBounds(const engine::SkeletonAnimation& node) {
+    engine::Skeleton skeleton(node.skeleton().sharedData());
+    engine::Rect all = skeleton.bounds();
+    float minX = all.minX(), minY = all.minY(), maxX = all.maxX(), maxY = all.maxY();
+    for (const char* name : {"anim1", "anim2", "anim3"}) {
+        const engine::Animation* action = skeleton.data().findAnimation(name);
+        if (!action) continue;
+        for (float t = 0; t <= action->duration; t += 1.0f / 30) {
+            skeleton.setToSetupPose();
+            action->apply(skeleton, t);
+            skeleton.updateWorldTransforms();
+            const engine::Rect box = skeleton.bounds();
+            minX = std::min(minX, box.minX()), maxX = std::max(maxX, box.maxX());
+            minY = std::min(minY, box.minY()), maxY = std::max(maxY, box.maxY());
+        }
+    }
+    return engine::Rect(minX, minY, maxX - minX, maxY - minY);
+}
 
 }  // namespace
 
@@ -65,7 +91,18 @@ void DrawStep::gotoPlay() {
 }
 
 void DrawStep::startPlay() {
-    if (bodySkeleton) bodySkeleton->setAnimation(0, "anim1", true);
+    if (bodySkeleton) {
+        const engine::Rect reach = actionBounds(*bodySkeleton);
+        const float scale = std::fabs(bodySkeleton->scaleY());
+        // Mirrored, either side of the character may lead.
+        const float half = std::max(-reach.minX(), reach.maxX()) * scale;
+        const float bottom = std::max(0.0f, -reach.minY() * scale);
+        const float top = std::max(0.0f, reach.maxY() * scale);
+        walkArea =
+            engine::Rect(kStageLeft + half, bottom, std::max(0.0f, kStageRight - kStageLeft - 2 * half),
+                         std::max(0.0f, visibleSize.height - top - bottom));
+        bodySkeleton->setAnimation(0, "anim1", true);
+    }
     owner->showActPanel(true);
     VkHelper::playEffect(musicPath.c_str(), false);
     playStarted = true;
@@ -89,5 +126,7 @@ void DrawStep::update(float /*dt*/) {
     // The artwork faces right (facing +1) or left (-1); it is mirrored to face the way it walks.
     const float width = std::fabs(bodySkeleton->scaleX());
     bodySkeleton->setScaleX(way.x > 0 ? width * facing : -width * facing);
-    bodySkeleton->setPosition(at + way * (kWalkPerFrame / distance));
+    const engine::Vec2 next = at + way * (kWalkPerFrame / distance);
+    bodySkeleton->setPosition(std::clamp(next.x, walkArea.minX(), walkArea.maxX()),
+                              std::clamp(next.y, walkArea.minY(), walkArea.maxY()));
 }

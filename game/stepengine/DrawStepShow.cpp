@@ -170,6 +170,7 @@ void DrawStep::doSpineAct() {
 
 void DrawStep::showSquareBg() {
     for (const std::string& name : stepPieces) guideRTs[name]->setVisible(true);
+    showLineArt();
     stepReady = true;
     owner->updateStepCtl(0);
 }

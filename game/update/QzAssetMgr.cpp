@@ -28,7 +28,7 @@ constexpr float kWatchdogSeconds = 7.0f;
 constexpr int kRetriedFailures = 4;
 
 void tipUpdateError(engine::Node* host) {
-    VkHelper::addTipLabel(QzGlobal::getInstance()->getString("update_err"), host);
+    VkHelper::addTextTip("update_err", host);
 }
 
 }  // namespace
@@ -168,9 +168,11 @@ void QzAssetMgr::showAsk() {
     confirm->setVisible(true);
     cancel->setVisible(true);
     tipAsk->setVisible(true);
+    VkHelper::showDialogText(widget("Text_ask"), "update_ask");
 
     new SpriteButton(confirm, [this, tipWait, loadBackground, tipAsk, confirm, cancel] {
         tipWait->setVisible(true);
+        VkHelper::showDialogText(engine::findWidgetByName(windowRoot, "Text_wait"), "update_wait");
         loadBackground->setVisible(true);
         tipAsk->setVisible(false);
         confirm->setVisible(false);

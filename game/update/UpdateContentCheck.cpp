@@ -2,6 +2,7 @@
 #include "update/UpdateContentCheck.h"
 
 #include "core/JsonConfig.h"
+#include "core/QzTextTable.h"
 #include "follow/FollowSelectCatalogue.h"
 
 namespace {
@@ -33,8 +34,13 @@ bool checkFrameCatalogue(const JsonConfig& catalogue, std::string& why) {
 }
 
 bool checkTextTable(const JsonConfig& table, std::string& why) {
+    const std::vector<std::string> problems = QzTextTable::check(table.document());
+    if (!problems.empty()) {
+        why = problems.front();
+        return false;
+    }
     for (const char* key : {"update_ok", "update_err", "saveok"}) {
-        if (!table.get(key).IsString()) {
+        if (!QzTextTable::text(table.document(), QzTextTable::kFallbackLanguage, key)) {
             why = std::string("has no text for \"") + key + "\"";
             return false;
         }

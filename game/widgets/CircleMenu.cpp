@@ -9,6 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
+#include "widgets/QzKeyFocus.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ bool CircleMenu::init(const std::vector<engine::Node*>& entries, engine::Size si
     for (engine::Node* item : entries) {
         addChild(item);
         items.push_back(item);
+        QzKeyFocus::addTarget(item);  // the keyboard taps an entry as a finger does
     }
     layoutItems();
     return true;
@@ -163,6 +165,16 @@ engine::Node* CircleMenu::itemToCentre() const {
     return nullptr;
 }
 
+engine::Node* CircleMenu::nearestToMiddle() const {
+    const float centre = contentSize().width / 2;
+    engine::Node* nearest = items.front();
+    for (engine::Node* item : items) {
+        if (std::fabs(item->position().x - centre) < std::fabs(nearest->position().x - centre))
+            nearest = item;
+    }
+    return nearest;
+}
+
 void CircleMenu::moveItemCenter(engine::Node* item) {
     if (!item) return;
     targetNode = item;
@@ -207,8 +219,18 @@ void CircleMenu::update(float) {
         speed *= friction;
         if (speed > -kStopSpeed && speed < kStopSpeed) speed = 0;
         if (speed != 0 && std::fabs(speed) < kCentreStep) {
-            moveItemCenter(itemToCentre());
+            engine::Node* next = itemToCentre();
+            moveItemCenter(next ? next : byScale(items).back());
             return;
+        }
+        // Stopped between two entries (a slow drag, or a finger that paused before the release):
+        // the nearest one comes to the middle, so the ring always rests on a picture.
+        if (speed == 0 && !items.empty()) {
+            engine::Node* nearest = nearestToMiddle();
+            if (std::fabs(nearest->position().x - contentSize().width / 2) >= kRestDistance) {
+                moveItemCenter(nearest);
+                return;
+            }
         }
     }
     placeItems();

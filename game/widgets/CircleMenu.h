@@ -102,6 +102,8 @@ private:
     void placeItems();
     void sortByScale();
     engine::Node* itemToCentre() const;
+    // Of a non-empty ring.
+    engine::Node* nearestToMiddle() const;
     void moveItemCenter(engine::Node* item);
     void centreStep();
     bool isShown() const;

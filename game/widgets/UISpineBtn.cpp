@@ -8,6 +8,7 @@
 #include "engine/events/TouchListeners.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Widget.h"
+#include "widgets/QzKeyFocus.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void UISpineBtn::init(engine::Widget* root, int selected) {
             engine::SkeletonAnimation::create(base + ".json", base + ".atlas", 1.0f);
         anims.push_back(anim);
         if (!anim) continue;
+        QzKeyFocus::addTarget(anim);
         root->addChild(anim);
         anim->setPosition(engine::findWidgetByName(root, character.placeholder)->position());
         anim->setAnimation(0, kIdle, true);

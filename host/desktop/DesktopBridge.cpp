@@ -60,6 +60,8 @@ void DesktopBridge::install() {
     installed_ = true;
 }
 
+void DesktopBridge::tellLanguage(const std::string& tag) { JavaApi::javaCallback("language", tag, ""); }
+
 void DesktopBridge::uninstall() {
     if (!installed_) return;
     JavaApi::setHostSink(nullptr);

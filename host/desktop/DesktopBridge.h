@@ -43,6 +43,10 @@ public:
     void install();
     void uninstall();
 
+    // Tells the game its language ("language", tag, ""), at once: called before the game starts, it
+    // is in force for the first scene.
+    void tellLanguage(const std::string& tag);
+
     // Once before every frame: posts the answers that are due by this frame.
     void beforeFrame();
 

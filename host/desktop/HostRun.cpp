@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -35,6 +36,9 @@ void installInterruptHandlers() {
 int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script, Display* display) {
     engine::Director& director = engine::Director::instance();
     engine::installScreenRenderer();
+    engine::ScreenRenderer& screen = engine::ScreenRenderer::instance();
+    if (options.renderThreads > 0) screen.setRenderThreads(options.renderThreads);
+    screen.setCheckRedraw(options.checkRedraw);
 
     DesktopBridge::Settings bridgeSettings;
     bridgeSettings.ads = options.ads;
@@ -45,6 +49,11 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
         return 1;
     }
     bridge.install();
+    const std::string language =
+        options.language.empty()
+            ? systemLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))
+            : options.language;
+    bridge.tellLanguage(language);
 
     std::unique_ptr<AppDelegate> app;
     if (!options.preview.empty()) {
@@ -127,21 +136,30 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
             nextFrameDue += frameInterval;
             std::this_thread::sleep_until(nextFrameDue);
         }
-        // Headless frames run as fast as they can, so a save could take any number of them on a
-        // busy machine; waiting for it here makes a scripted run the same whatever the load (its
-        // result arrives at the start of the next frame, as a quick save's would on a phone).
-        if (options.headless) engine::waitForBackgroundWork();
+        // Headless frames run as fast as they can, so a save or a download could take any number
+        // of them on a busy machine (or when frames draw nothing new); waiting for it here makes a
+        // scripted run the same whatever the load (its result arrives at the start of the next
+        // frame, as a quick save's would on a phone).
+        if (options.headless) {
+            engine::waitForBackgroundWork();
+            engine::waitForOutsideWork();
+        }
         if (director.isEndRequested()) {
             why = "the game ended";
             break;
         }
         if (display) {
-            display->present(engine::ScreenRenderer::instance().framebuffer());
+            display->present(screen.framebuffer(), screen.takeUnpresentedDamage());
             display->waitForNextFrame();
         }
     }
     engine::log("HOST: ending after %llu frames: %s", static_cast<unsigned long long>(director.totalFrames()),
                 why);
+    if (screen.redrawMismatches() > 0) {
+        std::fprintf(stderr, "qzdraw: the screen drawn where it changed differed from a full redraw in %d frames (first: %s)\n",
+                     screen.redrawMismatches(), screen.firstRedrawMismatch().c_str());
+        status = 1;
+    }
 
     // The last frame: the running scene exits and is cleaned up (the framebuffer keeps the last picture).
     director.end();

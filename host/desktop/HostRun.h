@@ -9,6 +9,8 @@
 #include "Options.h"
 #include "Script.h"
 
+#include "engine/render/PixelRect.h"
+
 namespace engine {
 class RenderTarget;
 }
@@ -27,8 +29,10 @@ public:
     // False once the window has been closed.
     virtual bool pollEvents() = 0;
     // Shows the frame just drawn, scaled uniformly into the window between bars. The one place a
-    // frame reaches the screen.
-    virtual void present(const engine::RenderTarget* frame) = 0;
+    // frame reaches the screen. `changed`: the parts of it that differ from the frame given last
+    // time (none when it is the same picture; then a display need show nothing new unless its
+    // window asks to be drawn again).
+    virtual void present(const engine::RenderTarget* frame, const std::vector<engine::PixelRect>& changed) = 0;
     // Sleeps until the next frame is due.
     virtual void waitForNextFrame() = 0;
 };

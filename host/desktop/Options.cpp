@@ -71,16 +71,23 @@ std::string usageText() {
            "                    watched) or silent (never answered)\n"
            "  --splash S        seconds until the host reports its splash screen over (default 0.3)\n"
            "  --mute            no audio device\n"
+           "  --lang TAG        the language of texts and voices, e.g. fr, pt-BR, ja (default:\n"
+           "                    from LC_ALL, LC_MESSAGES or LANG; English when it has none)\n"
            "  --preview FILE    show one file of the pack centred on the screen instead of the\n"
            "                    game: a layout (.csb), an image (.png) or a skeleton (.json with its\n"
            "                    .atlas beside it; its animations play one after another)\n"
+           "  --render-threads N  draw large changes of the screen on N threads (1 keeps one;\n"
+           "                    default: up to 4)\n"
+           "  --check-redraw    also draw every frame in full and fail the run if the screen,\n"
+           "                    drawn only where it changed, ever differs from it\n"
            "  --version         the version, then exit\n"
            "  --help            this text\n"
            "\n"
            "Without a display qzdraw says so and exits with status 1 unless --headless is given.\n"
            "Exit status: 0 done, 1 the run failed (no display, a script check, a file that could not\n"
            "be written, a preview that could not be loaded), 2 bad options or a bad script.\n"
-           "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace: back; F11: fullscreen.\n";
+           "Mouse: one finger; wheel: pinch about the pointer; Escape, Backspace: back; F11: fullscreen.\n"
+           "Tab, Shift+Tab, arrows: move the focus ring; Space, Enter: press what it rings.\n";
 }
 
 std::string versionText() { return std::string("qzdraw ") + QZ_VERSION + "\n"; }
@@ -152,6 +159,18 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
             good = flag(o.verbose);
         else if (name == "--mute")
             good = flag(o.mute);
+        else if (name == "--check-redraw")
+            good = flag(o.checkRedraw);
+        else if (name == "--render-threads") {
+            good = takeValue();
+            char* end = nullptr;
+            const long threads = good ? std::strtol(value.c_str(), &end, 10) : 0;
+            if (good && (value.empty() || *end != '\0' || threads < 1 || threads > 64)) {
+                result.error = "--render-threads: '" + value + "' is not a whole number from 1 to 64";
+                good = false;
+            }
+            o.renderThreads = static_cast<int>(threads);
+        }
         else if (name == "--assets")
             good = text(o.assets);
         else if (name == "--data")
@@ -166,6 +185,8 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
             good = text(o.log);
         else if (name == "--preview")
             good = text(o.preview);
+        else if (name == "--lang")
+            good = text(o.language);
         else if (name == "--seconds")
             good = seconds(o.seconds);
         else if (name == "--splash")
@@ -192,6 +213,13 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
     }
     result.ok = true;
     return result;
+}
+
+std::string systemLanguage(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value && *value) return value;
+    }
+    return "";
 }
 
 std::string defaultDataDir(const char* xdgDataHome, const char* home) {

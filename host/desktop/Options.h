@@ -23,6 +23,9 @@ struct HostOptions {
     double splashSeconds = 0.3;
     bool mute = false;
     std::string preview;
+    bool checkRedraw = false;  // compare every partly redrawn frame with a full redraw
+    int renderThreads = 0;     // 0: the screen's default
+    std::string language;  // empty: systemLanguage()
     bool help = false;
     bool version = false;
 };
@@ -47,6 +50,9 @@ std::string versionText();
 
 // $XDG_DATA_HOME/qzdraw/, else $HOME/.local/share/qzdraw/, else ./qzdraw-data/ (nulls allowed).
 std::string defaultDataDir(const char* xdgDataHome, const char* home);
+// The language of the desktop session: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty, as POSIX orders them (nulls allowed); "" when none is.
+std::string systemLanguage(const char* lcAll, const char* lcMessages, const char* lang);
 // The pack installed beside the executable (../share/qzdraw/pack), else the pack the build
 // writes, else the one installed at the configured prefix; the build's path when none exists.
 std::string defaultAssetsDir();

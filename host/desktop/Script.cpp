@@ -94,7 +94,8 @@ std::string parseCommand(const std::vector<std::string>& words, ScriptCommand& c
         std::string e = number(index, "SECONDS", out);
         const double limit = name == "wait" ? kMaxWaitSeconds : kMaxGestureSeconds;
         if (e.empty() && out < 0.0) e = name + ": SECONDS must not be negative";
-        if (e.empty() && out > limit) e = name + ": SECONDS must be at most " + std::to_string(static_cast<int>(limit));
+        if (e.empty() && out > limit)
+            e = name + ": SECONDS must be at most " + std::to_string(static_cast<int>(limit));
         return e;
     };
     auto point = [&](std::size_t index) -> std::string {
@@ -148,10 +149,23 @@ std::string parseCommand(const std::vector<std::string>& words, ScriptCommand& c
         return seconds(4, cmd.seconds);
     }
     if (name == "key") {
-        cmd.kind = Kind::KeyBack;
-        if (!(e = wantArgs(1, "key back")).empty()) return e;
-        if (words[1] != "back") return "key: unknown key '" + words[1] + "' (only 'back')";
-        return {};
+        cmd.kind = Kind::Key;
+        if (!(e = wantArgs(1, "key NAME")).empty()) return e;
+        static const std::pair<const char*, engine::KeyCode> kKeys[] = {
+            {"back", engine::KeyCode::Back},       {"tab", engine::KeyCode::Tab},
+            {"backtab", engine::KeyCode::BackTab}, {"left", engine::KeyCode::Left},
+            {"right", engine::KeyCode::Right},     {"up", engine::KeyCode::Up},
+            {"down", engine::KeyCode::Down},       {"space", engine::KeyCode::Space},
+            {"enter", engine::KeyCode::Enter},
+        };
+        for (const auto& [keyName, code] : kKeys) {
+            if (words[1] == keyName) {
+                cmd.key = code;
+                return {};
+            }
+        }
+        return "key: unknown key '" + words[1] +
+               "' (back, tab, backtab, left, right, up, down, space, enter)";
     }
     if (name == "host" || name == "expect-event") {
         cmd.kind = name == "host" ? Kind::Host : Kind::ExpectEvent;

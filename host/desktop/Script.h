@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/events/KeyboardListener.h"
 
 namespace qzhost {
 
@@ -22,7 +23,7 @@ struct ScriptCommand {
         Drag,
         Path,
         Pinch,
-        KeyBack,
+        Key,
         Host,
         Screenshot,
         ExpectEvent,
@@ -37,6 +38,7 @@ struct ScriptCommand {
     double factor = 1.0;               // pinch: final distance over initial distance
     std::string a, b, c;               // host, expect-event
     std::string file;                  // screenshot
+    engine::KeyCode key = engine::KeyCode::Back;  // key
 };
 
 struct ScriptParseResult {

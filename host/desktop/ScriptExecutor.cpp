@@ -79,8 +79,8 @@ bool ScriptExecutor::start(const ScriptCommand& cmd) {
         case Kind::Pinch:
             plan_ = planPinch(cmd.points[0], cmd.factor, cmd.seconds, 0, 1);
             return true;
-        case Kind::KeyBack:
-            plan_ = planKey(engine::KeyCode::Back);
+        case Kind::Key:
+            plan_ = planKey(cmd.key);
             return true;
         case Kind::Host:
             engine::Director::instance().runOnEngineThread(

@@ -22,16 +22,38 @@ constexpr double kWheelPinchSeconds = 0.1;
 
 engine::EventDispatcher& dispatcher() { return engine::Director::instance().eventDispatcher(); }
 
-// The keys the game hears, as the engine names them; the others it never sees.
-std::optional<engine::KeyCode> gameKeyFor(SDL_Keycode key) {
-    switch (key) {
+// The keys the game hears, as the engine names them; the others it never sees. Escape, Backspace
+// and a phone's back key are the back key; Tab (with Shift, backwards) and the arrows move the
+// keyboard focus, Space and Enter press what it is on.
+std::optional<engine::KeyCode> gameKeyFor(const SDL_Keysym& key) {
+    switch (key.sym) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
             return engine::KeyCode::Back;
+        case SDLK_TAB:
+            return key.mod & KMOD_SHIFT ? engine::KeyCode::BackTab : engine::KeyCode::Tab;
+        case SDLK_LEFT:
+            return engine::KeyCode::Left;
+        case SDLK_RIGHT:
+            return engine::KeyCode::Right;
+        case SDLK_UP:
+            return engine::KeyCode::Up;
+        case SDLK_DOWN:
+            return engine::KeyCode::Down;
+        case SDLK_SPACE:
+            return engine::KeyCode::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return engine::KeyCode::Enter;
         default:
             return std::nullopt;
     }
+}
+
+// Held down, a focus move goes on; every other key counts once.
+bool repeats(engine::KeyCode code) {
+    return code != engine::KeyCode::Back && code != engine::KeyCode::Space && code != engine::KeyCode::Enter;
 }
 
 engine::Size designSize() { return engine::Director::instance().designResolution(); }
@@ -79,6 +101,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // Our frames are drawn on the CPU, so SDL's software renderer, copying them straight into the
+    // window, is all a window needs; a GL renderer would only stretch one texture, and where GL has
+    // no GPU under it (a virtual display, a machine without drivers) that costs most of a core and
+    // some 70 MB for the rasteriser. SDL_RENDER_DRIVER still picks another renderer.
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
     if (!display->renderer_)
         display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -124,8 +154,8 @@ void SdlDisplay::onKey(const SDL_KeyboardEvent& key, bool pressed) {
         if (pressed && !key.repeat) toggleFullscreen();
         return;
     }
-    const std::optional<engine::KeyCode> code = gameKeyFor(key.keysym.sym);
-    if (!code || (pressed && key.repeat)) return;
+    const std::optional<engine::KeyCode> code = gameKeyFor(key.keysym);
+    if (!code || (pressed && key.repeat && !repeats(*code))) return;
     dispatcher().dispatchKey(*code, pressed);
 }
 
@@ -184,6 +214,10 @@ bool SdlDisplay::pollEvents() {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         updateFrameSize();
+                        redrawWindow_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        redrawWindow_ = true;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (!background_ && onBackground) onBackground(true);
@@ -191,6 +225,7 @@ bool SdlDisplay::pollEvents() {
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
+                        redrawWindow_ = true;
                         if (background_ && onBackground) onBackground(false);
                         background_ = false;
                         break;
@@ -266,7 +301,7 @@ bool SdlDisplay::pollEvents() {
     return open;
 }
 
-void SdlDisplay::present(const engine::RenderTarget* frame) {
+void SdlDisplay::present(const engine::RenderTarget* frame, const std::vector<engine::PixelRect>& changed) {
     if (!frame) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -275,6 +310,7 @@ void SdlDisplay::present(const engine::RenderTarget* frame) {
     }
     const int w = frame->width();
     const int h = frame->height();
+    std::vector<engine::PixelRect> upload = changed;
     if (!texture_ || textureWidth_ != w || textureHeight_ != h) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -286,15 +322,21 @@ void SdlDisplay::present(const engine::RenderTarget* frame) {
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         textureWidth_ = w;
         textureHeight_ = h;
+        upload.assign(1, {0, 0, w, h});
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    // The same picture in an intact window: nothing to do, which is what makes a still screen cheap.
+    if (upload.empty() && !redrawWindow_) return;
+    for (const engine::PixelRect& rect : upload) {
         // The framebuffer's row 0 is its bottom row; the window's is its top.
+        const SDL_Rect area{rect.x0, h - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) continue;
         const std::uint32_t* source = frame->pixels();
-        for (int row = 0; row < h; ++row)
+        for (int row = 0; row < area.h; ++row)
             std::memcpy(static_cast<unsigned char*>(pixels) + static_cast<std::size_t>(row) * pitch,
-                        source + static_cast<std::size_t>(h - 1 - row) * w, static_cast<std::size_t>(w) * 4);
+                        source + static_cast<std::size_t>(rect.y1 - 1 - row) * w + rect.x0,
+                        static_cast<std::size_t>(area.w) * 4);
         SDL_UnlockTexture(texture_);
     }
     // The bars are black; the frame keeps its shape.
@@ -303,6 +345,7 @@ void SdlDisplay::present(const engine::RenderTarget* frame) {
     const SDL_Rect shown{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     SDL_RenderCopy(renderer_, texture_, nullptr, &shown);
     SDL_RenderPresent(renderer_);
+    redrawWindow_ = false;
 }
 
 void SdlDisplay::waitForNextFrame() {
@@ -313,9 +356,10 @@ void SdlDisplay::waitForNextFrame() {
     // After a stall (a slow frame, a dragged window) start afresh instead of rushing to catch up.
     if (nextFrameDue_ == 0 || now > nextFrameDue_ + interval) nextFrameDue_ = now;
     nextFrameDue_ += interval;
+    // Sleep, never spin: a frame up to a millisecond late is not seen, a spinning core is.
     while ((now = SDL_GetPerformanceCounter()) < nextFrameDue_) {
-        Uint64 remainingMs = (nextFrameDue_ - now) * 1000 / frequency;
-        SDL_Delay(remainingMs > 1 ? static_cast<Uint32>(remainingMs - 1) : 0);
+        const Uint64 remainingMs = ((nextFrameDue_ - now) * 1000 + frequency - 1) / frequency;
+        SDL_Delay(static_cast<Uint32>(std::max<Uint64>(1, remainingMs)));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Gestures.h"
 #include "HostRun.h"
@@ -29,7 +30,7 @@ public:
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
     bool pollEvents() override;
-    void present(const engine::RenderTarget* frame) override;
+    void present(const engine::RenderTarget* frame, const std::vector<engine::PixelRect>& changed) override;
     void waitForNextFrame() override;
 
 private:
@@ -47,6 +48,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    bool redrawWindow_ = true;  // the window's picture was lost or resized: show the whole frame again
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     int windowWidth_ = 1;

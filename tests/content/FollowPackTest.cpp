@@ -69,6 +69,14 @@ struct ImageRelease {
 };
 using ImagePtr = std::unique_ptr<engine::Image, ImageRelease>;
 
+// A piece's companion region and slot: its name with "pic" turned into "line" (its line art),
+// "fill" (its white shape) or "hint" (the demonstration's glow).
+std::string companion(const std::string& piece, const std::string& word) {
+    const std::size_t at = piece.find("pic");
+    return piece.substr(0, at) + word + piece.substr(at + 3);
+}
+bool isHint(const std::string& slot) { return slot.rfind("hint", 0) == 0; }
+
 // One entry of the atlas description.
 struct Pic {
     std::string name;
@@ -168,6 +176,18 @@ protected:
         for (const auto& p : list.GetArray()) {
             out.push_back({p["name"].GetString(), p["x"].GetInt(), p["y"].GetInt(), p["width"].GetInt(),
                            p["height"].GetInt(), p["rotate"].GetInt() == 1});
+        }
+        return out;
+    }
+
+    // The pieces of each step, from the skin step file.
+    static std::vector<std::vector<std::string>> stepsOf(int n) {
+        JsonConfig skin;
+        skin.loadFile("spine_skin/skin_" + pictureName(n) + ".json", false);
+        std::vector<std::vector<std::string>> out;
+        const rapidjson::Value& steps = skin.get("steps");
+        if (steps.IsArray()) {
+            for (const auto& step : steps.GetArray()) out.push_back(strings(step));
         }
         return out;
     }
@@ -284,7 +304,10 @@ TEST_P(FollowPackTest, ActionsMoveTheCharacterIdleEndsAtRestAndTheBlinkShowsOnly
         ASSERT_NE(data, nullptr);
         engine::Skeleton s(data);
         const auto setup = pose(s, nullptr, 0);
-        ASSERT_EQ(setup.size(), data->slots.size()) << "every piece shows in the setup pose";
+        std::size_t hints = 0;
+        for (const auto& slot : data->slots) hints += isHint(slot.name);
+        ASSERT_EQ(setup.size(), data->slots.size() - hints)
+            << "every slot but the hints shows in the setup pose";
         auto farthest = [&](const engine::Animation* a, float time) {
             double most = 0;
             for (const auto& [name, where] : pose(s, a, time))
@@ -335,26 +358,54 @@ TEST_P(FollowPackTest, StepIntroductionsShowTheirPiecesAndEndWhereTheStepEngineD
         const std::vector<std::string> acts = strings(skin.get("acts"));
         const rapidjson::Value& steps = skin.get("steps");
         ASSERT_TRUE(steps.IsArray());
-        std::vector<std::pair<std::string, std::vector<std::string>>> shows;  // animation, pieces it shows
-        for (rapidjson::SizeType k = 0; k < steps.Size() && k < acts.size(); ++k)
-            shows.push_back({acts[k], strings(steps[k])});
-        if (data->findAnimation("add1_1")) shows.push_back({"add1_1", strings(steps[0])});
-        for (const auto& [animationName, pieces] : shows) {
-            SCOPED_TRACE(animationName);
-            const engine::Animation* a = data->findAnimation(animationName);
+        // Each animation and the slots it shows: an introduction its step's pieces (and the blinking
+        // piece), a line art or white shape animation the lines or shapes of the pieces shown so
+        // far, the demonstration the hints of the first step's pieces.
+        struct Shows {
+            std::string animation;
+            std::vector<std::string> slots;
+            bool withBlinker;
+        };
+        std::vector<Shows> shows;
+        std::vector<std::string> lines, shapes;
+        for (rapidjson::SizeType k = 0; k < steps.Size() && k < acts.size(); ++k) {
+            shows.push_back({acts[k], strings(steps[k]), true});
+            for (const std::string& piece : strings(steps[k])) {
+                lines.push_back(companion(piece, "line"));
+                shapes.push_back(companion(piece, "fill"));
+            }
+            shows.push_back({"line" + std::to_string(k + 1), lines, false});
+            shows.push_back({"fill" + std::to_string(k + 1), shapes, false});
+        }
+        std::map<std::string, std::string> pieceOfHint;
+        if (data->findAnimation("add1_1")) {
+            std::vector<std::string> hints;
+            for (const std::string& piece : strings(steps[0])) {
+                hints.push_back(companion(piece, "hint"));
+                pieceOfHint[hints.back()] = piece;
+            }
+            shows.push_back({"add1_1", hints, false});
+        }
+        for (const Shows& expected : shows) {
+            SCOPED_TRACE(expected.animation);
+            const engine::Animation* a = data->findAnimation(expected.animation);
             ASSERT_NE(a, nullptr);
             // The step engine lays the skeleton under the step 0.8 s after the introduction starts.
             const float end = std::max(a->duration, 0.8f);
             std::set<std::string> shown;
             for (const auto& [name, where] : pose(s, a, end)) {
                 shown.insert(name);
-                EXPECT_LT(distance(where, setup.at(name)), 0.5) << name << " rests where it is drawn";
-                EXPECT_LT(std::fabs(angleGap(where.degrees, setup.at(name).degrees)), 0.1) << name;
+                // Hints show only here; they sit where their pieces do.
+                const Placed& rest = setup.at(isHint(name) ? pieceOfHint.at(name) : name);
+                EXPECT_LT(distance(where, rest), 0.5) << name << " rests where it is drawn";
+                EXPECT_LT(std::fabs(angleGap(where.degrees, rest.degrees)), 0.1) << name;
             }
-            for (const std::string& piece : pieces) EXPECT_EQ(shown.count(piece), 1u) << piece;
+            for (const std::string& slot : expected.slots) EXPECT_EQ(shown.count(slot), 1u) << slot;
             for (const std::string& name : shown) {
-                const bool ofStep = std::find(pieces.begin(), pieces.end(), name) != pieces.end();
-                EXPECT_TRUE(ofStep || name == blinker) << name << " belongs to another step";
+                const bool expectedSlot =
+                    std::find(expected.slots.begin(), expected.slots.end(), name) != expected.slots.end();
+                EXPECT_TRUE(expectedSlot || (expected.withBlinker && name == blinker))
+                    << name << " shows too";
             }
         }
     }
@@ -378,8 +429,14 @@ TEST_P(FollowPackTest, AtlasDescriptionSkeletonAtlasSetupPoseAndSkinLayoutAgreeP
         EXPECT_EQ(full->height(), atlas->pages()[0].height);
         EXPECT_EQ(half->width(), full->width() / 2);
         EXPECT_EQ(half->height(), full->height() / 2);
-        EXPECT_EQ(atlas->regions().size(), list.size());
-        EXPECT_EQ(data->slots.size(), list.size());
+        // Every piece a step draws has its line art and white shape; the first step's pieces also a
+        // hint when the picture has a demonstration.
+        std::set<std::string> drawnPieces;
+        for (const auto& step : stepsOf(n)) drawnPieces.insert(step.begin(), step.end());
+        const bool demonstrates = data->findAnimation("add1_1") != nullptr;
+        const std::size_t hinted = demonstrates ? stepsOf(n).front().size() : 0;
+        EXPECT_EQ(atlas->regions().size(), list.size() + 2 * drawnPieces.size() + hinted);
+        EXPECT_EQ(data->slots.size(), atlas->regions().size());
 
         engine::Node* layout = engine::LayoutLoader::load("spine_skin/skin_" + pictureName(n) + ".csb");
         ASSERT_NE(layout, nullptr);
@@ -422,6 +479,50 @@ TEST_P(FollowPackTest, AtlasDescriptionSkeletonAtlasSetupPoseAndSkinLayoutAgreeP
             EXPECT_NEAR(drawn.width, region->width, 0.01) << "a page pixel is a skeleton unit";
             EXPECT_NEAR(drawn.height, region->height, 0.01);
 
+            // The companions: the piece's rectangle and place, the fill just under the piece, the line
+            // art just over it; ink only in the line art, white only in the fill.
+            const bool drawnPiece = drawnPieces.count(pic.name) > 0;
+            for (const char* word : {"line", "fill", "hint"}) {
+                SCOPED_TRACE(word);
+                const std::string name = companion(pic.name, word);
+                const bool expected =
+                    drawnPiece && (word != std::string("hint") || (demonstrates && [&] {
+                                       const std::vector<std::string> first = stepsOf(n).front();
+                                       return std::find(first.begin(), first.end(), pic.name) != first.end();
+                                   }()));
+                const engine::AtlasRegion* own = atlas->findRegion(name);
+                const int ownSlot = data->findSlot(name);
+                ASSERT_EQ(own != nullptr, expected);
+                ASSERT_EQ(ownSlot >= 0, expected);
+                if (!expected) continue;
+                EXPECT_TRUE(own->packedWidth() == pic.width && own->packedHeight() == pic.height &&
+                            own->rotated == pic.turned);
+                const int offset = word == std::string("fill") ? -1 : 1;
+                EXPECT_EQ(ownSlot, slot + (word == std::string("hint") ? 2 : offset));
+                const auto& slotData = data->slots[static_cast<std::size_t>(ownSlot)];
+                const RegionAttachment* shown = slotData.attachment;
+                if (word == std::string("hint")) {
+                    EXPECT_EQ(shown, nullptr) << "hints show only in the demonstration";
+                    continue;
+                }
+                ASSERT_NE(shown, nullptr);
+                const Placed at = placed(*shown, s.bones()[static_cast<std::size_t>(slotData.bone)]);
+                EXPECT_LT(distance(at, drawn), 0.01);
+                int opaque = 0, wrong = 0;
+                for (int y = own->y; y < own->y + own->packedHeight(); ++y) {
+                    for (int x = own->x; x < own->x + own->packedWidth(); ++x) {
+                        const engine::Color4B c = full->pixelAt(x, y);
+                        if (c.a < 128) continue;
+                        ++opaque;
+                        const bool dark = c.r < 100 && c.g < 100 && c.b < 100;
+                        const bool white = c.r == 255 && c.g == 255 && c.b == 255;
+                        wrong += word == std::string("line") ? !dark : !white;
+                    }
+                }
+                EXPECT_GT(opaque, 200);
+                EXPECT_EQ(wrong, 0);
+            }
+
             engine::Node* node = panel->getChildByName(pic.name);
             ASSERT_NE(node, nullptr);
             const Vec2 centre = panel->convertToWorldSpace(node->position());
@@ -451,7 +552,9 @@ TEST_P(FollowPackTest, AtlasDescriptionSkeletonAtlasSetupPoseAndSkinLayoutAgreeP
         for (engine::Node* child : panel->children()) {
             if (child->name().find("pic") != std::string::npos) stacked.push_back(child->name());
         }
-        for (const auto& slot : data->slots) drawOrder.push_back(slot.name);
+        for (const auto& slot : data->slots) {
+            if (slot.name.find("pic") != std::string::npos) drawOrder.push_back(slot.name);
+        }
         EXPECT_EQ(stacked, drawOrder);
 
         JsonConfig skin;
@@ -473,7 +576,31 @@ TEST_P(FollowPackTest, AtlasDescriptionSkeletonAtlasSetupPoseAndSkinLayoutAgreeP
             }
             engine::Node* view = panel->getChildByName("Node_step" + std::to_string(k + 1));
             ASSERT_NE(view, nullptr) << "step " << k + 1;
-            EXPECT_GT(view->scale(), 0.5f);
+            EXPECT_GE(view->scale(), 0.5f);
+            // Placed as the step engine places the view, the step's pieces lie right of the scene's
+            // buttons, left of the pen panel and above the step buttons.
+            const float a = view->scale(), w = 1334, h = 750;
+            const Vec2 q = panel->convertToWorldSpace(view->position());
+            const Vec2 container(w / 2 - a * (q.x + w / 2), h / 2 - a * (q.y + h / 2));
+            for (const std::string& piece : strings(steps[k])) {
+                const auto pic =
+                    std::find_if(list.begin(), list.end(), [&](const Pic& p) { return p.name == piece; });
+                ASSERT_NE(pic, list.end());
+                engine::Node* node = panel->getChildByName(piece);
+                ASSERT_NE(node, nullptr);
+                const Vec2 centre = panel->convertToWorldSpace(node->position());
+                const double turn = node->rotation() * M_PI / 180;
+                const double halfW =
+                    std::fabs(std::cos(turn)) * pic->width / 2 + std::fabs(std::sin(turn)) * pic->height / 2;
+                const double halfH =
+                    std::fabs(std::sin(turn)) * pic->width / 2 + std::fabs(std::cos(turn)) * pic->height / 2;
+                const double x = container.x + a * (w / 2 + centre.x),
+                             y = container.y + a * (h / 2 + centre.y);
+                EXPECT_GE(x - a * halfW, 140) << piece << " under the scene's buttons in step " << k + 1;
+                EXPECT_LE(x + a * halfW, 1118) << piece << " under the pen panel in step " << k + 1;
+                EXPECT_GE(y - a * halfH, 130) << piece << " under the step buttons in step " << k + 1;
+                EXPECT_LE(y + a * halfH, h) << piece << " off the top in step " << k + 1;
+            }
         }
         for (const std::string& piece : strings(skin.get("noclear"))) {
             EXPECT_EQ(names.count(piece), 1u) << piece;
@@ -491,7 +618,8 @@ TEST_P(FollowPackTest, AtlasDescriptionSkeletonAtlasSetupPoseAndSkinLayoutAgreeP
 
 TEST_P(FollowPackTest, PiecesPlacedAsTheStepEngineShowsThemMakeTheCharacterTheSkeletonDraws) {
     // Each piece as the step engine puts it on stage: the page's pixels of its rectangle, as they are
-    // stored, centred on its layout node and turned by the node's rotation, stacked in layout order.
+    // stored, centred on its layout node and turned by the node's rotation, stacked in layout order,
+    // under the line art.
     // The character drawn by the skeleton must be the same picture, pixel for pixel but for the
     // smoothing along slanted edges. Both are written to $QZ_TEST_TMP/follow/ for a look.
     const char* tmp = std::getenv("QZ_TEST_TMP");
@@ -522,6 +650,13 @@ TEST_P(FollowPackTest, PiecesPlacedAsTheStepEngineShowsThemMakeTheCharacterTheSk
             piece->setRotation(node->rotation());
             stage->addChild(piece);
         }
+        // Over them, as the step engine lays it once every step is shown, the line art of them all.
+        engine::SkeletonAnimation* lines = engine::SkeletonAnimation::create(
+            "boss/" + pictureName(n) + ".json", "boss/" + pictureName(n) + ".atlas");
+        ASSERT_NE(lines, nullptr);
+        lines->setAnimation(0, "line" + std::to_string(stepsOf(n).size()), false);
+        lines->setPosition(origin);
+        stage->addChild(lines);
         engine::SkeletonAnimation* character = engine::SkeletonAnimation::create(
             "boss/" + pictureName(n) + ".json", "boss/" + pictureName(n) + ".atlas");
         ASSERT_NE(character, nullptr);

@@ -54,6 +54,7 @@ struct Name {
     float minWidth = 0, minHeight = 0;
 };
 
+// 9 mm on a 6-inch phone is about 88 design points; the main buttons get a little more.
 constexpr float kTarget = 90;
 // Ten pens and the eraser share one column of the 750-point screen, so they are wide, not tall.
 constexpr float kPenWidth = 150, kPenHeight = 60;

@@ -1,6 +1,6 @@
 // The pack's shared sounds and its text table, checked the way the game reads them: every sound the
 // game plays by name is there, is a complete MP3 stream of a sensible length and decodes in the SDL
-// mixer; the text table unscrambles and holds every message the game shows.
+// mixer; the text table unscrambles, holds every message in every language and speaks each.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/base/Ref.h"
-#include "engine/nodes/Label.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/sdl/SdlAudio.h"
 #include "game/core/JsonConfig.h"
+#include "game/core/QzTextTable.h"
+#include "texts/Language.h"
 
 namespace {
 
@@ -184,30 +184,42 @@ TEST(SoundPack, MusicFolderHoldsOnlyNamesTheGamePlays) {
     }
 }
 
-TEST(TextTablePack, UnscramblesToEveryMessageTheGameShows) {
+// The table as the game reads it, and the spoken text beside each entry: a whole MP3 of a length
+// a tip can carry, which the mixer decodes.
+TEST_F(SoundPackMixer, TheTextTableHoldsEveryTextOfEveryLanguageWithItsVoice) {
     const std::string path = kPack + "data/strings.json";
     JsonConfig plain;
-    engine::setLogToStderr(false);  // the failed plain read logs a line, as it should
     plain.loadFile(path, false);
-    engine::setLogToStderr(true);
     EXPECT_FALSE(plain.document().IsObject()) << "the table must be stored scrambled";
-
+    engine::clearCapturedLog();  // the failed plain read logged a line, as it should
     JsonConfig table;
     table.loadFile(path, true);
-    ASSERT_TRUE(table.document().IsObject());
-    for (const char* key : {"saveok", "autosave", "fillall", "ad_load_err", "update_ok", "update_err"}) {
-        SCOPED_TRACE(key);
-        const rapidjson::Value& text = table.get(key);
-        ASSERT_TRUE(text.IsString());
-        EXPECT_GT(text.GetStringLength(), 0u);
-        // The tip label shows it at 32 points in a 350 x 100 box with 20-point edges.
-        engine::Label* label = engine::Label::createWithSystemFont(text.GetString(), "", 32, {},
-                                                                   engine::TextHAlign::Center);
-        ASSERT_NE(label, nullptr);
-        EXPECT_LE(label->contentSize().width, 330.0f) << text.GetString();
-        EXPECT_LE(label->contentSize().height, 100.0f) << text.GetString();
-        engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(QzTextTable::check(table.document()), std::vector<std::string>{});
+
+    std::vector<std::string> tags;
+    for (const content::Language& language : content::allLanguages()) tags.push_back(language.tag);
+    EXPECT_EQ(QzTextTable::languages(table.document()), tags);
+    EXPECT_EQ(tags, (std::vector<std::string>{"en", "es", "fr", "de", "pt-BR", "it", "ru", "tr", "ar", "hi",
+                                              "zh-CN", "ja"}));
+
+    std::size_t voices = 0;
+    for (const std::string& tag : tags) {
+        for (const auto& text : table.get("en").GetObject()) {
+            const std::string voice = QzTextTable::voicePath(tag, text.name.GetString());
+            SCOPED_TRACE(voice);
+            const Mp3Stream mp3 = scanMp3(readFile(kPack + voice));
+            EXPECT_EQ(mp3.error, "");
+            // Long enough to be words, short enough to end about when the tip fades (3 s).
+            EXPECT_GE(mp3.seconds, 0.4);
+            EXPECT_LE(mp3.seconds, 4.5);
+            const engine::Audio::EffectId id = audio->playEffect(voice.c_str(), false);
+            EXPECT_GT(id, 0);
+            audio->stopEffect(id);
+            ++voices;
+        }
     }
+    EXPECT_GE(voices, 12u * 6u);
+    EXPECT_EQ(engine::capturedLogLines(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ constexpr Box kScreen{0, 0, 1333, 749};
 class AllModes : public qztest::PlayThroughTest {};
 
 TEST_F(AllModes, OneWorkInEachModeIsFoundInTheGallery) {
-    const qztest::PlayResult r = play("allmodes.qzs");
+    // Every frame of the run, drawn only where it changed, is also drawn in full and compared.
+    const qztest::PlayResult r = play("allmodes.qzs", {"--check-redraw"});
     ASSERT_EQ(r.run.status, 0) << r.run.output;
 
     for (const qztest::HostEvent& event : std::vector<qztest::HostEvent>{{"level", "enter_homepage", "1"},

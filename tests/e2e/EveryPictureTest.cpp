@@ -42,8 +42,8 @@ double greenCentreX(const engine::DecodedPng& shot) {
 class EveryPicture : public qztest::PlayThroughTest {
 protected:
     // Checks the saved page of picture n against the shipped one, piece by piece: the pieces
-    // the steps draw are green over 85 % of their artwork (artwork that was not green before;
-    // the quick strokes leave some bare rim at thin tips), the pieces no step draws (the eyes)
+    // the steps draw are green over 95 % of their artwork (artwork that was not green before;
+    // the soft edge is the rest) with no bare cell anywhere, the pieces no step draws (the eyes)
     // are unchanged.
     void expectInkedPage(int n) {
         const std::string name = "spine" + std::to_string(n);
@@ -82,7 +82,9 @@ protected:
                 continue;
             }
             EXPECT_LT(wasGreen, artwork / 10) << "the pen must differ from the artwork for this check";
-            EXPECT_GT(painted, artwork * 85 / 100) << painted << " of " << artwork;
+            EXPECT_GT(painted, artwork * 95 / 100) << painted << " of " << artwork;
+            EXPECT_EQ(qztest::unpaintedCells(shipped, saved, {x0, y0, x1 - 1, y1 - 1}, green), 0)
+                << "the scribble left the piece bare somewhere";
         }
     }
 };
@@ -112,6 +114,9 @@ TEST_F(EveryPicture, EachIsDrawnSavedPlayedAndListedInTheGallery) {
         const double playing = greenCentreX(loadPng(shots + "-play.png"));
         const double walked = greenCentreX(loadPng(shots + "-walk.png"));
         ASSERT_GT(playing, 0) << "no green character playing";
+        // In its own outlines: the line art, drawn at the play scale of 0.6, is on screen.
+        EXPECT_GT(qztest::countIn(loadPng(shots + "-play.png"), kStage, qztest::isInk),
+                  qztest::lineArtInk(kPack, n) / 4);
         EXPECT_NEAR(playing, 667, 80);
         EXPECT_LT(walked, playing - 150) << "1.5 s at 2.8 points a frame is about 250 points";
     }

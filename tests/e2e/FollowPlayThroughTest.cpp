@@ -1,8 +1,9 @@
 // A guided drawing played through by the real executable (follow_playthrough.qzs, written by
 // make_follow_script.py): the fish opened from the list, every step painted green, confirmed,
 // played and left. What counts is what the run left behind: the saved page wears the strokes where
-// the pieces are and keeps the eyes' own artwork, the picture is marked drawn, the host heard each
-// stage once, the character walked, and the list shows the drawing.
+// the pieces are, with no bare cell, and keeps the eyes' own artwork, the picture is marked drawn,
+// the host heard each stage once, the first stroke showed through the demonstration, the character
+// played in its own outlines and walked, and the list shows the drawing.
 #include <fstream>
 #include <sstream>
 
@@ -60,7 +61,8 @@ protected:
 };
 
 TEST_F(FollowPlayThrough, DrawingTheFishSavesItPlaysItAndShowsItInTheList) {
-    const qztest::PlayResult r = play("follow_playthrough.qzs");
+    // Every frame of the run, drawn only where it changed, is also drawn in full and compared.
+    const qztest::PlayResult r = play("follow_playthrough.qzs", {"--check-redraw"});
     ASSERT_EQ(r.run.status, 0) << r.run.output;
 
     EXPECT_EQ(r.count({"level", "fd_fish", "1"}), 1);
@@ -97,20 +99,34 @@ TEST_F(FollowPlayThrough, DrawingTheFishSavesItPlaysItAndShowsItInTheList) {
         if (name == "pic_eyes") {
             EXPECT_EQ(same, artwork);
         } else {
-            EXPECT_GT(painted, artwork * 9 / 10) << painted << " of " << artwork;
+            EXPECT_GT(painted, artwork * 95 / 100) << painted << " of " << artwork;
+            EXPECT_EQ(qztest::unpaintedCells(shipped, saved, {x0, y0, x0 + w - 1, y0 + h - 1}, green), 0)
+                << "the scribble left the piece bare somewhere";
         }
     }
+
+    // The first stroke, 6 s after it began, with the demonstration back over it: still plain.
+    const qztest::Box stage{150, 0, 1100, 749};
+    EXPECT_GT(qztest::countIn(loadPng(workDir() + "follow-demo.png"), stage, green), 3000);
 
     // Play: the green fish at the character's place, then nearer the finger held to the left.
     const engine::DecodedPng playing = loadPng(workDir() + "follow-play.png");
     const engine::DecodedPng walked = loadPng(workDir() + "follow-walk.png");
     const double before = greenCentreX(playing), after = greenCentreX(walked);
     EXPECT_NEAR(before, 667, 60);
+    // On its stage: sky above it, not the white page the child drew on.
+    const Rgba sky = qztest::shotAt(playing, 667, 720);
+    EXPECT_GT(sky.b, sky.r + 20) << "no stage behind the character";
+    EXPECT_EQ(qztest::shotAt(loadPng(workDir() + "follow-step1.png"), 667, 720).r, 255) << "drawn on white";
+    // It wears its own outlines: the line art (drawn at the play scale of 0.6) is on screen.
+    EXPECT_GT(qztest::countIn(playing, stage, qztest::isInk),
+              qztest::lineArtInk(std::string(QZ_PACK_DIR) + "/", 3) / 4);
     EXPECT_LT(after, before - 150) << "1.5 s at 2.8 points a frame is about 250 points";
 
     // The list's middle card: the shipped fish before, the green one after.
     EXPECT_EQ(greenIn(loadPng(workDir() + "follow-list-before.png"), 480, 260, 850, 555), 0);
-    EXPECT_GT(greenIn(loadPng(workDir() + "follow-list.png"), 480, 260, 850, 555), 20000);
+    // (Its outlines take their share of the card.)
+    EXPECT_GT(greenIn(loadPng(workDir() + "follow-list.png"), 480, 260, 850, 555), 15000);
 }
 
 }  // namespace

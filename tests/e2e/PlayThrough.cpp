@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "core/JsonConfig.h"
+#include "engine/skeleton/Atlas.h"
 #include "rapidjson/document.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
@@ -109,6 +112,27 @@ int changedIn(const engine::DecodedPng& a, const engine::DecodedPng& b, const Bo
         }
     }
     return changed;
+}
+
+int lineArtInk(const std::string& pack, int n) {
+    const std::string base = pack + "boss/spine" + std::to_string(n);
+    const std::shared_ptr<engine::Atlas> atlas = engine::Atlas::load(base + ".atlas");
+    if (!atlas) return 0;
+    std::ifstream in(base + ".png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::DecodedPng page;
+    if (!engine::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), base, page))
+        return 0;
+    int ink = 0;
+    for (const engine::AtlasRegion& region : atlas->regions()) {
+        if (region.name.rfind("line", 0) != 0) continue;
+        const int w = region.rotated ? region.height : region.width,
+                  h = region.rotated ? region.width : region.height;
+        for (int y = region.y; y < region.y + h; ++y) {
+            for (int x = region.x; x < region.x + w; ++x) ink += isInk(pixelAt(page, x, y));
+        }
+    }
+    return ink;
 }
 
 }  // namespace qztest

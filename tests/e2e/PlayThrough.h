@@ -80,6 +80,33 @@ int changedIn(const engine::DecodedPng& a, const engine::DecodedPng& b, const Bo
 
 constexpr Box kGalleryMiddle{500, 290, 830, 540};  // inside the frame of the gallery's middle item
 
+// The guided drawings' line art is dark ink; the stage and the pens have none.
+inline bool isInk(const Rgba& c) { return c.a > 200 && c.r < 100 && c.g < 100 && c.b < 100; }
+// Ink pixels of guided-drawing picture n's line art on its shipped page: the skeleton atlas's
+// regions named "line...".
+int lineArtInk(const std::string& pack, int n);
+// Unpainted cells of a scribbled piece in a saved guided drawing: 4 x 4 blocks of its page
+// rectangle (x, y, width, height; y down) where the shipped artwork is wholly opaque and no saved
+// pixel passes `painted`.
+template <class Painted>
+int unpaintedCells(const engine::DecodedPng& shipped, const engine::DecodedPng& saved, const Box& rect,
+                   Painted painted) {
+    int cells = 0;
+    for (int y = rect.y0; y + 3 <= rect.y1; y += 2) {
+        for (int x = rect.x0; x + 3 <= rect.x1; x += 2) {
+            bool artwork = true, anyPaint = false;
+            for (int j = 0; j < 4; ++j) {
+                for (int i = 0; i < 4; ++i) {
+                    artwork = artwork && pixelAt(shipped, x + i, y + j).a == 255;
+                    anyPaint = anyPaint || painted(pixelAt(saved, x + i, y + j));
+                }
+            }
+            cells += artwork && !anyPaint;
+        }
+    }
+    return cells;
+}
+
 template <class Shows>
 void PlayThroughTest::expectGalleryRound(const std::string& prefix, int count, Shows shows, int least) {
     auto shot = [&](int i) { return loadPng(workDir() + prefix + std::to_string(i) + ".png"); };

@@ -33,10 +33,10 @@ RIGHT_CARD = {"follow": "1115 375", "fill": "1157 375", "gallery": "1115 375"}
 # Where the colouring scene puts the picture's bottom centre at zoom 1.
 FILL_ORIGIN = (607, 35)
 FREE_DRAWINGS = 10
-# Leaner strokes than the fish's own play-through, so that ten pictures stay quick to play: wider
-# rows, which still overlap (the nib is about 31 points wide), drawn faster, each running back
-# over 0.6 of its row so that its undrawn last samples (about 3 of 12) fall on its own ink.
-ROW_GAP, STROKE_SECONDS, RUN_BACK = 24.0, 0.2, 0.6
+# Leaner strokes than the fish's own play-through, so that ten pictures stay quick to play: rows up
+# to 24 points apart where the zoom allows, drawn faster. They are straight, so the smoothed curve
+# runs through every sample and reaches both ends of its row.
+ROW_GAP, STROKE_SECONDS = 24.0, 0.2
 
 
 # --- Pack files --------------------------------------------------------------------------------
@@ -141,7 +141,7 @@ def follow_script(pack):
             f"expect-event level fd_{p['tip']} 1",
             f"tap {follow.widget(pack, follow.PEN)}",
         ]
-        out += follow.step_strokes(pack, n, ROW_GAP, STROKE_SECONDS, RUN_BACK)
+        out += follow.step_strokes(pack, n, ROW_GAP, STROKE_SECONDS)
         out += [
             "wait 7                       # the last check, the view shrinking, the page saved",
             f"tap {follow.widget(pack, 'Image_confirm_over')}",

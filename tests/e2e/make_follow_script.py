@@ -11,10 +11,15 @@ pack, the way the step engine places them:
     node's position;
   - a piece's square is max(width, height) of its rectangle in "boss/<name>_atlas.json".
 
-Each piece's square is painted with horizontal strokes, left to right and back again: a stroke
-leaves its last few samples undrawn (a curve needs four), so each row's undrawn end lies beside the
-drawn start of the next. Only where a stroke begins matters to the buttons, which take the whole
-touch: a row that would begin on one is drawn the other way, or from its middle out to both ends.
+Each piece's square is painted with horizontal strokes, left to right and back again, never more
+than PIECE_ROW_GAP pixels of the piece apart, so that the nib's opaque middles overlap and a
+scribbled piece is painted without a gap. Only where a stroke begins matters to the buttons, which
+take the whole touch: a row that would begin on one is drawn the other way, or from its middle out
+to both ends.
+
+Before the rows, one stroke across the middle of the first piece and, 6 s after it began, when
+the first step's demonstration has come back over it, a screenshot (follow-demo.png): the stroke
+must still show.
 The buttons are found by name in "follow_scene.csb". A picture with a placement file
 "boss/<name>_draw.json" has its pieces' centres there instead, relative to its (cx, cy).
 
@@ -29,7 +34,8 @@ import sys
 W, H = 1334.0, 750.0
 PICTURE = 3              # the fish: free, in the middle of the list when it opens
 PEN = "Image_pen4"       # green, far from the fish's own orange and white
-ROW_GAP = 18.0           # screen points between strokes; the nib is about 31 pixels wide
+ROW_GAP = 18.0           # screen points between strokes at most
+PIECE_ROW_GAP = 15.0     # and pixels of the piece: the nib is about 31 wide, its opaque middle 17
 STROKE_SECONDS = 0.3
 # Where a touch would land on a widget instead of the drawing: the left column, the pen tray and
 # the two step buttons (x0, y0, x1, y1).
@@ -86,13 +92,29 @@ def placements(pack, name):
             for piece, slot in doc["skins"]["default"].items()}
 
 
-def step_strokes(pack, picture, row_gap=ROW_GAP, stroke_seconds=STROKE_SECONDS, run_back=0.0):
+def piece_middle(pack, picture, step=0, piece=0):
+    """(x0, x1, y): the screen row through the middle of a piece of a step, across its square."""
+    name = f"spine{picture}"
+    steps = load(pack, f"spine_skin/skin_{name}.json")
+    atlas = {p["name"]: p for p in load(pack, f"boss/{name}_atlas.json")["pics"]}
+    skin = nodes_by_name(load(pack, f"spine_skin/skin_{name}.csb"))
+    placed = placements(pack, name)
+    (qx, qy), view = skin[f"Node_step{step + 1}"]
+    a = view.get("scale", 1.0)
+    cx, cy = W / 2 - a * (qx + W / 2), H / 2 - a * (qy + H / 2)
+    key = steps["steps"][step][piece]
+    (px, py), _ = skin[key]
+    if placed is not None:
+        px, py = placed[key]
+    rect = atlas[key]
+    mx, my = cx + a * (W / 2 + px), cy + a * (H / 2 + py)
+    half = min(rect["width"], rect["height"]) * a / 4
+    return mx - half, mx + half, my
+
+
+def step_strokes(pack, picture, row_gap=ROW_GAP, stroke_seconds=STROKE_SECONDS):
     """Script lines painting every step of guided-drawing picture `picture`, from its first step
-    shown to its last step's lift. With `run_back` each stroke starts up to a tenth of the row
-    before the square, as far as the screen and the buttons allow, and at the row's end turns
-    and runs back over that fraction of the row, so that its first and last samples, which draw
-    nothing, lie outside the square or on ink already laid (needed when strokes are quick, and
-    their samples far apart)."""
+    shown to its last step's lift."""
     name = f"spine{picture}"
     steps = load(pack, f"spine_skin/skin_{name}.json")
     atlas = {p["name"]: p for p in load(pack, f"boss/{name}_atlas.json")["pics"]}
@@ -116,13 +138,9 @@ def step_strokes(pack, picture, row_gap=ROW_GAP, stroke_seconds=STROKE_SECONDS, 
             y = max(my - side / 2 + 2, 1)
             while y < min(my + side / 2 - 1, H - 1):
                 for x0, x1 in row_strokes(*ends, y):
-                    back = f" {x1 + (x0 - x1) * run_back:.1f} {y:.1f}" if run_back else ""
-                    if run_back:
-                        leads = (x0 - (x1 - x0) * f / 40 for f in (4, 3, 2, 1))
-                        x0 = next((x for x in leads if 1 <= x <= W - 1 and not busy(x, y)), x0)
-                    out.append(f"path {stroke_seconds:g} {x0:.1f} {y:.1f} {x1:.1f} {y:.1f}{back}")
+                    out.append(f"path {stroke_seconds:g} {x0:.1f} {y:.1f} {x1:.1f} {y:.1f}")
                 ends.reverse()
-                y += row_gap
+                y += min(row_gap, PIECE_ROW_GAP * a)
         last = k + 1 == len(steps["steps"])
         if not last:
             out.append("wait 4.5                     # the check 1.5 s after the lift, then the next step opens")
@@ -152,6 +170,13 @@ def main():
         f"expect-event level fd_{tip} 1",
         "screenshot follow-step1.png",
         f"tap {widget(pack, PEN)}                # a pen picked by hand",
+    ]
+    x0, x1, y = piece_middle(pack, PICTURE)
+    out += [
+        "# One stroke, then the demonstration comes back over it: the stroke still shows.",
+        f"path 0.5 {x0:.1f} {y:.1f} {x1:.1f} {y:.1f}",
+        "wait 5.5                     # 6 s after it began; the demonstration is back and bright",
+        "screenshot follow-demo.png",
     ]
     out += step_strokes(pack, PICTURE)
     out += [

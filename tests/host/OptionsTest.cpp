@@ -13,10 +13,11 @@ using qzhost::AdAnswer;
 using qzhost::parseHostOptions;
 
 TEST(HostOptions, ReadsEveryOption) {
-    qzhost::OptionsResult r =
-        parseHostOptions({"--assets", "pack", "--data=d/", "--headless", "--seconds", "2.5", "--script",
-                          "s.qzs", "--screenshot", "shot.png", "--events=e.tsv", "--log", "run.log", "--ads",
-                          "deny", "--splash=0", "--mute", "--preview", "ui/home.csb", "--fullscreen", "--verbose"});
+    qzhost::OptionsResult r = parseHostOptions(
+        {"--assets",    "pack",         "--data=d/",    "--headless", "--seconds",      "2.5",
+         "--script",    "s.qzs",        "--screenshot", "shot.png",   "--events=e.tsv", "--log",
+         "run.log",     "--ads",        "deny",         "--splash=0", "--mute",         "--preview",
+         "ui/home.csb", "--fullscreen", "--verbose",    "--lang",     "pt-BR"});
     ASSERT_TRUE(r.ok) << r.error;
     const qzhost::HostOptions& o = r.options;
     EXPECT_EQ(o.assets, "pack");
@@ -33,6 +34,7 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.preview, "ui/home.csb");
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.verbose);
+    EXPECT_EQ(o.language, "pt-BR");
     EXPECT_FALSE(o.help);
     EXPECT_FALSE(o.version);
 }
@@ -78,6 +80,7 @@ TEST(HostOptions, RefusesMistakes) {
         {{"--ads", "maybe"}, "'maybe' is not one of grant, deny, silent"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script="}, "--script needs a value"},
+        {{"--lang"}, "--lang needs a value"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args[0]);
@@ -93,6 +96,13 @@ TEST(HostOptions, DataDirectoryFollowsTheXdgRules) {
     EXPECT_EQ(qzhost::defaultDataDir("", "/home/k"), "/home/k/.local/share/qzdraw/");
     EXPECT_EQ(qzhost::defaultDataDir(nullptr, "/home/k"), "/home/k/.local/share/qzdraw/");
     EXPECT_EQ(qzhost::defaultDataDir(nullptr, nullptr), "./qzdraw-data/");
+}
+
+TEST(HostOptions, TheSessionsLanguageIsTheFirstLocaleVariableSet) {
+    EXPECT_EQ(qzhost::systemLanguage("ja_JP.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8"), "ja_JP.UTF-8");
+    EXPECT_EQ(qzhost::systemLanguage("", "fr_FR.UTF-8", "de_DE.UTF-8"), "fr_FR.UTF-8");
+    EXPECT_EQ(qzhost::systemLanguage(nullptr, nullptr, "ar_EG.UTF-8"), "ar_EG.UTF-8");
+    EXPECT_EQ(qzhost::systemLanguage(nullptr, "", nullptr), "");
 }
 
 // The game joins names to these roots and also searches the writable directory as an asset root,

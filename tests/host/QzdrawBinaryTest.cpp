@@ -85,6 +85,21 @@ TEST(QzdrawBinary, HeadlessRunWritesTheLastFrameAsADesignSizedPng) {
     EXPECT_NE(r.output.find("ending after 30 frames"), std::string::npos) << r.output;
 }
 
+TEST(QzdrawBinary, TellsTheGameTheSessionsLanguageUnlessLangIsGiven) {
+    qztest::TempDir tmp;
+    const std::vector<std::string> env = {"LC_ALL=", "LC_MESSAGES=", "LANG=hi_IN.UTF-8"};
+    const std::vector<std::string> args = {"--headless", "--seconds", "0.1", "--data", tmp.file("data")};
+    RunResult fromLocale = runQzdraw(args, env, tmp);
+    EXPECT_EQ(fromLocale.status, 0) << fromLocale.output;
+    EXPECT_NE(fromLocale.output.find("TEXT: language 'hi_IN.UTF-8' asked for"), std::string::npos)
+        << fromLocale.output;
+    std::vector<std::string> withLang = args;
+    withLang.insert(withLang.end(), {"--lang", "ja"});
+    RunResult fromOption = runQzdraw(withLang, env, tmp);
+    EXPECT_NE(fromOption.output.find("TEXT: language 'ja' asked for"), std::string::npos)
+        << fromOption.output;
+}
+
 TEST(QzdrawBinary, MalformedScriptExitsWithTwoNamingTheLineBeforeAnythingRuns) {
     qztest::TempDir tmp;
     const std::string script = tmp.file("bad.qzs");

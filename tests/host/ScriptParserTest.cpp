@@ -48,7 +48,8 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
         {"drag 1 2 3 4 0.25", Kind::Drag, {1, 2, 3, 4}, 0.25, 0, 1, {}},
         {"path 2 0 0 10 0 10 10", Kind::Path, {0, 0, 10, 0, 10, 10}, 2, 0, 1, {}},
         {"pinch 667 375 0.5 1e-1", Kind::Pinch, {667, 375}, 0.1, 0, 0.5, {}},
-        {"key back", Kind::KeyBack, {}, 0, 0, 1, {}},
+        {"key back", Kind::Key, {}, 0, 0, 1, {}},
+        {"key tab", Kind::Key, {}, 0, 0, 1, {}},
         {"host video 2 1", Kind::Host, {}, 0, 0, 1, {"video", "2", "1"}},
         {"host splash_over 2 \"\"", Kind::Host, {}, 0, 0, 1, {"splash_over", "2", ""}},
         {"expect-event level \"fd_a b\" 1", Kind::ExpectEvent, {}, 0, 0, 1, {"level", "fd_a b", "1"}},
@@ -138,6 +139,20 @@ TEST(ScriptParser, BadLinesAreReportedWithTheirLineNumber) {
         EXPECT_EQ(r.error.rfind("dir/t.qzs:3: ", 0), 0u) << r.error;
         EXPECT_NE(r.error.find(k.message), std::string::npos) << r.error;
     }
+}
+
+TEST(ScriptParser, KeyNamesGiveTheBackKeyAndTheFocusKeys) {
+    const qzhost::ScriptParseResult r = qzhost::parseScript(
+        "key back\nkey tab\nkey backtab\nkey left\nkey right\nkey up\nkey down\n"
+        "key space\nkey enter\n",
+        "keys.qzs");
+    ASSERT_TRUE(r.ok) << r.error;
+    using engine::KeyCode;
+    const std::vector<KeyCode> expected = {KeyCode::Back, KeyCode::Tab,   KeyCode::BackTab,
+                                           KeyCode::Left, KeyCode::Right, KeyCode::Up,
+                                           KeyCode::Down, KeyCode::Space, KeyCode::Enter};
+    ASSERT_EQ(r.commands.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(r.commands[i].key, expected[i]) << i;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/render/FontLookup.h"
+#include "support/NoSystemFonts.h"
 #include "support/TempDir.h"
 
 using engine::Label;
@@ -234,8 +235,7 @@ TEST_F(LabelTest, WithoutAnyFontTheLabelIsEmpty) {
     EXPECT_EXIT(
         {
             qztest::TempDir dir;
-            qztest::writeRaw(dir.file("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
-            setenv("FONTCONFIG_FILE", dir.file("fonts.conf").c_str(), 1);
+            qztest::hideSystemFonts(dir);
             engine::setLogToStderr(false);
             engine::setLogCapture(true);
             Label* label = Label::createWithSystemFont("Hello", "", 20, {100, 30});
@@ -245,6 +245,7 @@ TEST_F(LabelTest, WithoutAnyFontTheLabelIsEmpty) {
             draw(label, 100, 30);
             const bool ok = said && label->contentSize() == Size(100, 30) && label->texture() == nullptr &&
                             inkBox().empty();
+            engine::AutoreleasePool::instance().drain();  // std::exit drains nothing: no leak report
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

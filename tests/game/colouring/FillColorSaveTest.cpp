@@ -102,7 +102,8 @@ TEST_F(FillColorSaveTest, SaveWritesTheColoursAndAPictureThatReopensTheSame) {
     saveWith("Image_save");
     EXPECT_EQ(readText(colourFile()), json(colours));
     EXPECT_TRUE(tipShown);
-    EXPECT_EQ(takeEffects(), (std::vector<std::string>{"music/button.mp3", "music/save.mp3"}));
+    EXPECT_EQ(takeEffects(),
+              (std::vector<std::string>{"music/button.mp3", "voice/en/saveok.mp3", "music/save.mp3"}));
     const std::vector<std::uint8_t> atHome = imagePixels();
     int red = 0;
     for (std::size_t p = 0; p + 3 < atHome.size(); p += 4)
@@ -117,10 +118,14 @@ TEST_F(FillColorSaveTest, SaveWritesTheColoursAndAPictureThatReopensTheSame) {
     EXPECT_FLOAT_EQ(fillScene->zoom, 1.0f);
     EXPECT_EQ(fillScene->picture->position(), fillScene->homePos);
     EXPECT_EQ(imagePixels(), atHome);
-    int saves = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(writable()))
-        saves += entry.path().filename().string().rfind("save", 0) == 0;
+    int saves = 0, thumbnails = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(writable())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("save", 0) != 0) continue;
+        (name.find(".thumb.png") != std::string::npos ? thumbnails : saves) += 1;
+    }
     EXPECT_EQ(saves, 2) << "saving again overwrites the two files";
+    EXPECT_EQ(thumbnails, 1) << "and the picture's thumbnail beside them";
 
     open();
     waitReady();

@@ -270,7 +270,8 @@ TEST_F(DrawSceneTest, SavesTakeTheFirstFreeNumberAndKeepItForTheVisit) {
     EXPECT_EQ(draw->getChildByTag(VkHelper::kTipTag), nullptr) << "nothing is said before the file is there";
     finishSave(draw->canvas->referenceCount() - 1);
     ASSERT_TRUE(exists(1));
-    EXPECT_EQ(takeEffects(), (std::vector<std::string>{"music/save.mp3"}));
+    EXPECT_EQ(takeEffects(), (std::vector<std::string>{"voice/en/saveok.mp3", "music/save.mp3"}))
+        << "the tip is spoken";
     EXPECT_NE(draw->getChildByTag(VkHelper::kTipTag), nullptr);
     {
         const ImageRef saved(decodeStraight(file(1)));

@@ -3,11 +3,14 @@
 // remembers the last one, free drawings and coloured pictures open full size and are deleted from
 // there for good, and a guided drawing opens in the guided-drawing scene in play mode.
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "../sceneflow/SceneFixture.h"
+#include "core/Thumbnails.h"
+#include "engine/base/BackgroundWork.h"
 #include "core/Random.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -35,6 +38,11 @@ protected:
         gallery = open<GalleryScene>();
         director.runFrames(1);  // the carousels place their items
         return gallery;
+    }
+    // The thumbnails asked for by the last frame, loaded in the background and shown.
+    void showThumbnails() {
+        engine::waitForBackgroundWork();
+        director.runFrames(1);
     }
 
     static std::vector<int> tagsOf(const CircleMenu* menu) {
@@ -110,19 +118,23 @@ TEST_F(GallerySceneTest, EachViewListsTheSavesOfItsRangeInAscendingOrder) {
     EXPECT_EQ(sent({"hide_ad", "3", "0"}), 1);
 }
 
-TEST_F(GallerySceneTest, ThumbnailsFitTheirFrame) {
+TEST_F(GallerySceneTest, ThumbnailsOfTheShownViewFitTheirFrameAndFullPicturesAreNeverLoaded) {
     writePng(saveName(1, 1), 1334, 750, kRed);  // a free drawing: the whole screen
     writePng(saveName(1, 2), 300, 500, kRed);   // a coloured picture, taller than wide
     qztest::writeRaw(saveName(2, 2), "not a png");
-    openGallery();
 
     struct Case {
         int view;
         float margin;  // kept free inside the frame on each axis
+        int otherView;
     };
-    for (const Case c : {Case{1, 200}, Case{2, 0}}) {
+    for (const Case c : {Case{1, 200, 2}, Case{2, 0, 1}}) {
         SCOPED_TRACE("view " + std::to_string(c.view));
+        GalleryScene::selIndex = c.view;
+        openGallery();
         const engine::Node* item = gallery->viewMenus[c.view]->items.front();
+        EXPECT_EQ(item->childrenCount(), 1u) << "the frame alone until the thumbnail is there";
+        showThumbnails();
         ASSERT_EQ(item->childrenCount(), 2u);
         const engine::Size frame = item->children()[0]->contentSize();
         const engine::Rect picture = item->children()[1]->boundingBox();
@@ -133,19 +145,14 @@ TEST_F(GallerySceneTest, ThumbnailsFitTheirFrame) {
         const bool fillsOneAxis = std::abs(picture.size.width - (frame.width - c.margin)) < 0.01f ||
                                   std::abs(picture.size.height - (frame.height - c.margin)) < 0.01f;
         EXPECT_TRUE(fillsOneAxis) << picture.size.width << " x " << picture.size.height;
+        EXPECT_EQ(gallery->viewMenus[c.otherView]->items.front()->childrenCount(), 1u) << "a hidden view loads nothing";
+        // Written beside the picture for the next visit; the picture itself never became a texture.
+        EXPECT_TRUE(std::filesystem::exists(Thumbnails::pathFor(saveName(1, c.view))));
+        EXPECT_EQ(engine::TextureCache::instance().getTextureForKey(saveName(1, c.view)), nullptr);
     }
-    // A save that does not decode still has its item (so it can be deleted), with an empty picture.
+    // A save that does not decode still has its item (so it can be deleted): its frame alone.
     ASSERT_EQ(tagsOf(gallery->viewMenus[2]), (std::vector<int>{1, 2}));
-    const engine::Node* broken = gallery->viewMenus[2]->items.back()->children()[1];
-    EXPECT_EQ(broken->contentSize(), engine::Size(0, 0));
-    EXPECT_FLOAT_EQ(broken->scale(), 1.0f);
-
-    // Once the gallery is gone its full-size pictures leave memory: a child's many saved works
-    // would otherwise stay loaded for the rest of the session.
-    ASSERT_NE(engine::TextureCache::instance().getTextureForKey(saveName(1, 1)), nullptr);
-    director.reset();
-    EXPECT_EQ(engine::TextureCache::instance().getTextureForKey(saveName(1, 1)), nullptr);
-    EXPECT_EQ(engine::TextureCache::instance().getTextureForKey(saveName(1, 2)), nullptr);
+    EXPECT_EQ(gallery->viewMenus[2]->items.back()->childrenCount(), 1u);
 }
 
 TEST_F(GallerySceneTest, TabsShowOneViewAndTheLastOneIsShownNextTime) {

@@ -61,6 +61,8 @@ TEST_F(BackKeyTest, EachSceneGoesWhereItsBackButtonLeads) {
         const char* name;
         std::function<void()> openScene;
         bool (*isTarget)(engine::Scene*);
+        // Besides the button's click: leaving a colouring says, and shows, that it is saved.
+        const char* spoken = nullptr;
     };
     const Row rows[] = {
         {"guided-drawing list", [this] { open<FollowSelectScene>(); }, isA<SelectScene>},
@@ -80,7 +82,7 @@ TEST_F(BackKeyTest, EachSceneGoesWhereItsBackButtonLeads) {
              open<FollowScene>();
          },
          isA<GalleryScene>},
-        {"colouring", [this] { open<FillColorScene>(); }, isA<FillSelectScene>},
+        {"colouring", [this] { open<FillColorScene>(); }, isA<FillSelectScene>, "voice/en/autosave.mp3"},
     };
     for (KeyCode key : {KeyCode::Back, KeyCode::Escape, KeyCode::Backspace}) {
         for (const Row& row : rows) {
@@ -90,7 +92,9 @@ TEST_F(BackKeyTest, EachSceneGoesWhereItsBackButtonLeads) {
             takeEffects();
             press(key);
             ASSERT_TRUE(fadeBegins()) << "the back key changed nothing";
-            EXPECT_EQ(takeEffects(), std::vector<std::string>{"music/button.mp3"}) << "the button's click";
+            std::vector<std::string> sounds = {"music/button.mp3"};
+            if (row.spoken) sounds.push_back(row.spoken);
+            EXPECT_EQ(takeEffects(), sounds) << "the button's click";
             engine::Scene* in = static_cast<engine::TransitionFade*>(director.runningScene())->inScene();
             EXPECT_TRUE(row.isTarget(in)) << typeid(*in).name();
             director.runFor(0.6);

@@ -19,6 +19,8 @@
 #include "engine/events/KeyboardListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "engine/update/Sha256.h"
 #include "fileserver/FileServer.h"
 #include "follow/FollowSelectScene.h"
@@ -336,6 +338,37 @@ TEST_F(SceneMapTest, GallerySavedGuidedDrawingOpensInPlayMode) {
     EXPECT_TRUE(FollowScene::backGallery);
     EXPECT_EQ(QzGlobal::getInstance()->followId, 3);
     expectFollowMode(afterFade<FollowScene>(), true, true);
+}
+
+// The host asks for another language while the home screen shows: its exit question stays English
+// until the next scene; home again, the question is German, shown and spoken.
+TEST_F(SceneMapTest, ALanguageAskedForComesWithTheNextSceneAndTheDialogSpeaksIt) {
+    QzGlobal* global = QzGlobal::getInstance();
+    global->followedOnce = true;
+    auto exitQuestion = [this] {
+        director.eventDispatcher().dispatchKey(engine::KeyCode::Back, true);
+        auto* text =
+            dynamic_cast<engine::Text*>(engine::findWidgetByName(director.runningScene(), "Text_ask"));
+        const std::string shown = text ? text->text() : "";
+        tapWidget("Image_cancel");
+        return shown;
+    };
+    open<SelectScene>();
+    JavaApi::javaCallback("language", "de_AT.UTF-8", "");
+    takeEffects();
+    EXPECT_EQ(exitQuestion(), "Leave the game?");
+    EXPECT_EQ(takeEffects().front(), "voice/en/exit_ask.mp3");
+
+    open<DrawScene>();
+    tapWidget("Image_back");
+    ASSERT_NE(afterFade<SelectScene>(), nullptr);
+    EXPECT_EQ(global->getLanguage(), "de");
+    takeEffects();
+    EXPECT_EQ(exitQuestion(), "Spiel beenden?");
+    EXPECT_EQ(takeEffects().front(), "voice/de/exit_ask.mp3");
+
+    JavaApi::javaCallback("language", "en", "");
+    global->followLanguage();
 }
 
 }  // namespace

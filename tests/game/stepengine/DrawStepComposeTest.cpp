@@ -161,8 +161,9 @@ TEST_F(DrawnPictureTest, TheFinaleFreezesTheViewThenSavesThePageAndOnlyThenMarks
     }
     ASSERT_TRUE(runUntil([this] { return saveCalledBack(); }));
     EXPECT_TRUE(settings.getBool("spine1", false));
-    EXPECT_EQ(step->pageRT->width(), 1024);
-    EXPECT_EQ(step->pageRT->height(), 512);
+    const RefPtr<Image> shipped = stepengine::straightImage("boss/spine1.png");
+    EXPECT_EQ(step->pageRT->width(), shipped->width());
+    EXPECT_EQ(step->pageRT->height(), shipped->height());
 }
 
 TEST_F(DrawnPictureTest, TheSavedPageHoldsTheStrokesUprightInsideTheAtlasRectangles) {
@@ -199,7 +200,7 @@ TEST_F(DrawnPictureTest, TheSavedPageHoldsTheStrokesUprightInsideTheAtlasRectang
                 if (rectOf(*step, entry.first).contains(x, y)) piece = entry.first;
             }
             if (piece.empty()) {
-                outside += got.a != 0;
+                outside += got != reference->pixelAt(x, y);
             } else if (step->noClear.count(piece)) {
                 keptMismatches += got != reference->pixelAt(x, y);
             } else {
@@ -210,7 +211,7 @@ TEST_F(DrawnPictureTest, TheSavedPageHoldsTheStrokesUprightInsideTheAtlasRectang
             }
         }
     }
-    EXPECT_EQ(outside, 0) << "pixels written outside every atlas rectangle";
+    EXPECT_EQ(outside, 0) << "outside the pieces' rectangles (the line art) the page is as shipped";
     EXPECT_EQ(keptMismatches, 0) << "the kept eyes differ from the reference page";
     for (const auto& [piece, ink] : expected) {
         SCOPED_TRACE(piece);
@@ -293,20 +294,20 @@ protected:
     }
 };
 
-TEST_F(FixtureComposeTest, KeptPiecesReachThePageExactlyInTheirAtlasRectangles) {
+TEST_F(FixtureComposeTest, KeptPiecesAndWhatIsNoPieceReachThePageExactly) {
     std::unique_ptr<DrawStep> step = drawnPicture(3);
     ASSERT_TRUE(runUntil([this] { return saveCalledBack(); }));
     EXPECT_TRUE(settings.getBool("spine3", false));
     const RefPtr<Image> page = savedPage("spine3");
     ASSERT_EQ(page->width(), kPageW);
     ASSERT_EQ(page->height(), kPageH);
-    const AtlasRect odd{10, 4, 9, 5}, keep{20, 10, 6, 10}, white{30, 20, 8, 8};
+    const AtlasRect drawn{2, 3, 8, 6};
     int wrong = 0;
     for (int y = 0; y < kPageH; ++y) {
         for (int x = 0; x < kPageW; ++x) {
-            const bool kept = odd.contains(x, y) || keep.contains(x, y) || white.contains(x, y);
-            // pic_a has no white and no strokes: nothing of it is left.
-            const Color4B expected = kept ? fixturePixel(x, y) : Color4B(0, 0, 0, 0);
+            // pic_a has no white and no strokes: nothing of it is left. Everything else, the kept
+            // pieces and what lies outside every piece, is as shipped.
+            const Color4B expected = drawn.contains(x, y) ? Color4B(0, 0, 0, 0) : fixturePixel(x, y);
             if (page->pixelAt(x, y) != expected) {
                 ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(page->pixelAt(x, y).r) << ","
                               << int(page->pixelAt(x, y).a);

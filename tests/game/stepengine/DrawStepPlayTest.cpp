@@ -133,6 +133,33 @@ TEST_F(DrawStepPlayTest, TheCharacterWalksTowardsAHeldFingerAndMirrorsByHeadleft
     }
 }
 
+// Held in a corner, the finger leads the character to the edge of the stage and no further: the
+// whole character, jumping or mirrored, stays on screen and clear of the buttons on both sides.
+TEST_F(DrawStepPlayTest, TheCharacterStaysOnTheStageWhereverTheFingerIs) {
+    play(1);
+    director.runFor(1.05);
+    ASSERT_TRUE(step->playStarted);
+    step->changeAct(2);  // the jump
+    for (const Vec2 corner : {Vec2(1330, 745), Vec2(4, 745), Vec2(4, 4), Vec2(1330, 4)}) {
+        SCOPED_TRACE(corner.x + corner.y);
+        touch(TouchPhase::Began, corner);
+        float left = 1e9f, right = -1e9f, top = -1e9f, bottom = 1e9f;
+        for (int frame = 0; frame < 600; ++frame) {
+            director.runFrames(1);
+            const engine::Rect box = step->bodySkeleton->boundingBox();
+            left = std::min(left, box.minX()), right = std::max(right, box.maxX());
+            top = std::max(top, box.maxY()), bottom = std::min(bottom, box.minY());
+        }
+        touch(TouchPhase::Ended, corner);
+        EXPECT_GE(left, 139.5f);
+        EXPECT_LE(right, 1160.5f);
+        EXPECT_LE(top, 750.5f);
+        EXPECT_GE(bottom, -0.5f);
+        // It did go as far as the stage allows.
+        EXPECT_LT(std::min(std::fabs(left - 140), std::fabs(right - 1160)), 100.0f);
+    }
+}
+
 TEST_F(DrawStepPlayTest, TheThreeActionsLoopWithThePicturesSound) {
     play(1);
     step->changeAct(2);  // during the fade-in

@@ -206,6 +206,40 @@ TEST_F(DrawStepShowTest, StepBackShowsThePreviousStepAgain) {
     expectViewOf(*step, 1);
 }
 
+// The line art over the pieces follows the steps shown, back included; the white shapes under
+// them wait for the frozen view; both leave with it.
+TEST_F(DrawStepShowTest, LineArtFollowsTheStepsShown) {
+    std::unique_ptr<DrawStep> step = openPackPicture(1);
+    const auto playing = [](engine::SkeletonAnimation* skeleton, const std::string& name) {
+        const engine::TrackEntry* entry = skeleton ? skeleton->currentEntry() : nullptr;
+        return entry && entry->animation == skeleton->findAnimation(name) && skeleton->isVisible();
+    };
+    ASSERT_NE(step->lineSkeleton, nullptr);
+    ASSERT_NE(step->underlaySkeleton, nullptr);
+    EXPECT_EQ(step->lineSkeleton->localZOrder(), 350) << "over the current step's strokes";
+    EXPECT_LT(step->underlaySkeleton->localZOrder(), 0) << "under every piece";
+    EXPECT_EQ(step->lineSkeleton->position(), step->bodySkeleton->position());
+    EXPECT_TRUE(playing(step->lineSkeleton, "line1"));
+    EXPECT_FALSE(step->underlaySkeleton->isVisible()) << "the white page is under the drawing";
+    step->showNext();
+    director.runFor(kStepChange);
+    EXPECT_TRUE(playing(step->lineSkeleton, "line2"));
+    step->stepBack();
+    director.runFor(kStepChange);
+    EXPECT_TRUE(playing(step->lineSkeleton, "line1"));
+
+    while (step->curStep < step->stepCount) {
+        step->showNext();
+        director.runFor(kStepChange);
+    }
+    engine::SkeletonAnimation* shapes = step->underlaySkeleton;
+    engine::RefPtr<engine::Node> keep(shapes);
+    director.runFor(3.2);  // the finale's shrink, then the freeze
+    EXPECT_TRUE(playing(shapes, "fill4")) << "every piece's white shape, for the frozen view";
+    EXPECT_EQ(step->lineSkeleton, nullptr);
+    EXPECT_EQ(step->underlaySkeleton, nullptr);
+}
+
 TEST_F(DrawStepShowTest, DemonstrationAndEyesDependOnThePicture) {
     struct Case {
         int picture;

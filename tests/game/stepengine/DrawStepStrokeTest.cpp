@@ -3,6 +3,7 @@
 // guided-drawing scene does: pen-coloured stamps along the path, nothing shown outside the piece's
 // clip, the eraser, touches that draw nothing, overlapping pieces, and the stamp count per curve.
 #include <algorithm>
+#include <cstdlib>
 
 #include "StepFixture.h"
 #include "core/QzUIHelper.h"
@@ -124,6 +125,106 @@ TEST_F(DrawStepStrokeTest, ADragLeavesPenStampsOnlyInsideThePiece) {
     EXPECT_GT(shownRed, opaque);
 }
 
+// Every move the finger made over the artwork is painted at least as solidly as one stamp of the
+// pen there: wherever a lone stamp at the move's point is opaque, the layer is (nearly: between
+// two stamps of a curve the paint is a little thinner) opaque in the pen's colour. Normal blending only adds
+// coverage, so neighbouring stamps can only help; a stamp written with a copying blend would wipe its
+// neighbours' paint under its clear corners. A short dab of one to three moves, and the last moves of a
+// stroke that do not make a whole curve, are stamped when the finger lifts; a stroke is painted from where
+// the finger came down, one running off the artwork up to its edge, and one that leaves the piece's square
+// and comes back over the square's edge, not across a short cut inside it.
+TEST_F(DrawStepStrokeTest, EveryMoveOverTheArtworkCarriesAWholeBlendedStamp) {
+    const engine::Color3B pen(40, 90, 200);
+    step->changePenColor(pen);
+    const int row = side / 2;
+    int left = 0, right = side - 1;
+    while (left < side && !VkHelper::isPixelOpacity(reference, left, row)) ++left;
+    while (right > 0 && !VkHelper::isPixelOpacity(reference, right, row)) --right;
+    ASSERT_LT(left + 60, right) << "the head's artwork crosses its middle row";
+
+    // What one stamp of the pen at `p` gives on an empty layer.
+    const auto loneStamp = [&](Vec2 p) {
+        engine::RenderTexture* canvas = engine::RenderTexture::create(side, side, true);
+        engine::Sprite* nib = engine::Sprite::create("ui/spr_nib.png");
+        nib->setScale(step->nibScale);
+        nib->setColor(pen);
+        nib->setPosition(p);
+        canvas->begin();
+        canvas->visitNode(nib);
+        canvas->end();
+        return pixelsOf(canvas);
+    };
+    const float mid = (left + right) / 2.0f;
+    // The finger comes down at the first point and moves to each of the others.
+    const float y = static_cast<float>(row);
+    const auto line = [y](float from, float spacing, int moves) {
+        std::vector<Vec2> points;
+        for (int i = 0; i <= moves; ++i) points.emplace_back(from + spacing * i, y);
+        return points;
+    };
+    const struct {
+        const char* what;
+        std::vector<Vec2> points;
+    } touches[] = {
+        {"a dab of one move", line(mid, 1, 1)},
+        {"a dab of two moves", line(mid, 8, 2)},
+        {"a dab of three moves", line(mid, 8, 3)},
+        {"from the edge: two curves and two moves more, ending at the other edge",
+         line(left + 6.0f, (right - left - 12) / 9.0f, 9)},
+        {"leftwards off the edge, the last two moves outside",
+         line(right - 10.0f, -(right - left) / 8.0f, 9)},
+        {"out of the square and back",
+         {Vec2(right - 40, y), Vec2(right - 25, y), Vec2(side + 20.0f, y), Vec2(side + 40.0f, y + 4),
+          Vec2(right - 25, y + 4), Vec2(right - 40, y + 4)}},
+    };
+    for (const auto& c : touches) {
+        SCOPED_TRACE(c.what);
+        strokes->clear(0, 0, 0, 0);
+        const std::vector<Vec2>& points = c.points;
+        touch(TouchPhase::Began, sceneOf(points.front()));
+        for (std::size_t i = 1; i < points.size(); ++i) touch(TouchPhase::Moved, sceneOf(points[i]));
+        touch(TouchPhase::Ended, sceneOf(points.back()));
+        const RefPtr<Image> layer = pixelsOf(strokes);
+        // The points the finger passed: every 6 pixels along each move (straight lines here, which
+        // the smoothed curves follow).
+        std::vector<Vec2> passed{points.front()};
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const float length = points[i - 1].distance(points[i]);
+            for (float d = 6; d < length; d += 6)
+                passed.push_back(points[i - 1] + (points[i] - points[i - 1]) * (d / length));
+            passed.push_back(points[i]);
+        }
+        // At the artwork's very edge the stamps' soft rims meet the clipping; the last 4 pixels
+        // before it are left out.
+        const auto onArtwork = [this](Vec2 p) {
+            return p.x >= 0 && p.x < side &&
+                   VkHelper::isPixelOpacity(reference, static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        int checked = 0;
+        for (const Vec2& p : passed) {
+            if (!onArtwork(p) || !onArtwork(p + Vec2(4, 0)) || !onArtwork(p - Vec2(4, 0))) continue;
+            ++checked;
+            const RefPtr<Image> lone = loneStamp(p);
+            int core = 0, bare = 0;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    if (at(lone.get(), x, y).a < 255) continue;
+                    ++core;
+                    // The layer's colours are premultiplied.
+                    const Color4B got = at(layer.get(), x, y);
+                    const auto near = [&got](int premultiplied, int want) {
+                        return std::abs(premultiplied * 255 - want * got.a) <= 3 * 255;
+                    };
+                    bare += got.a < 224 || !near(got.r, pen.r) || !near(got.g, pen.g) || !near(got.b, pen.b);
+                }
+            }
+            ASSERT_GT(core, 50) << "a stamp has an opaque middle";
+            EXPECT_EQ(bare, 0) << "of " << core << " pixels under a stamp at x = " << p.x;
+        }
+        EXPECT_GT(checked, 0);
+    }
+}
+
 TEST_F(DrawStepStrokeTest, TheEraserRemovesTheStrokes) {
     const int row = side / 2;
     drag(lineAcross(static_cast<float>(row)));
@@ -155,12 +256,11 @@ TEST_F(DrawStepStrokeTest, TouchesThatDrawNothing) {
         return true;
     };
 
-    // Three moves never make a curve; their points are dropped at the touch's end.
-    drag({Vec2(side / 2 - 9, row), Vec2(side / 2, row), Vec2(side / 2 + 9, row)});
+    // A tap, without a move, is not a stroke.
+    touch(TouchPhase::Began, sceneOf(Vec2(side / 2, row)));
+    touch(TouchPhase::Ended, sceneOf(Vec2(side / 2, row)));
     EXPECT_TRUE(blank());
     EXPECT_TRUE(step->strokePoints.at("pic_head").empty());
-    drag({Vec2(side / 2 + 18, row)});
-    EXPECT_TRUE(blank()) << "a new touch starts a new curve";
 
     // Outside every square of the step.
     auto& events = director.eventDispatcher();

@@ -156,7 +156,7 @@ TEST_F(SkinHelperTest, ReadsThePacksSkinsAsShipped) {
     EXPECT_EQ(one.zOrderByName.at("pic_tail"), 0);
     EXPECT_EQ(one.zOrderByName.at("pic_eyes"), 7);
     ASSERT_NE(one.getStepNode(4), nullptr);
-    EXPECT_FLOAT_EQ(one.getStepNode(4)->scale(), 1.21f);
+    EXPECT_FLOAT_EQ(one.getStepNode(4)->scale(), 1.39f);
     EXPECT_EQ(one.getStepNode(5), nullptr) << "four steps";
 }
 

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
+#include "core/JavaApi.h"
 #include "core/QzGlobal.h"
+#include "engine/render/FontLookup.h"
 
 namespace {
 
@@ -17,6 +19,16 @@ protected:
         QzGlobal::jsonAnim.document().SetNull();
         QzGlobal::jsonStrCn.document().SetNull();
         global->followId = 1;
+        global->requestedLanguage.clear();
+        global->languageInForce.clear();
+        global->language = "en";
+        global->followedOnce = false;
+        JavaApi::adCallback = nullptr;
+    }
+    void TearDown() override {
+        JavaApi::adCallback = nullptr;
+        engine::setTextLanguage("");
+        ToolkitTest::TearDown();
     }
 
     QzGlobal* global = QzGlobal::getInstance();
@@ -26,7 +38,7 @@ const char* const kFlags[] = {"unlockfollow1", "unlockfollow7", "unlockfollow9",
                               "unlockfill1",   "unlockfill4",   "unlockfill8"};
 
 TEST_F(QzGlobalTest, FirstSetUpWritesFlagsMakesUpdateDirectoryAndSearchesItFirst) {
-    putScrambled("assets/data/strings.json", R"({"saveok":"Saved!"})");
+    putScrambled("assets/data/strings.json", R"({"en":{"saveok":"Saved!"}})");
     put("assets/data/frame.json", "shipped");
     ASSERT_FALSE(files.isDirectoryExist(writable() + "update/data/"));
 
@@ -46,7 +58,7 @@ TEST_F(QzGlobalTest, FirstSetUpWritesFlagsMakesUpdateDirectoryAndSearchesItFirst
 
     // A second set-up does nothing: no flag is written again and the text table is not reloaded
     // (it would now come from the update copy).
-    putScrambled("writable/update/data/strings.json", R"({"saveok":"Updated"})");
+    putScrambled("writable/update/data/strings.json", R"({"en":{"saveok":"Updated"}})");
     settings.remove("unlockfollow7");
     global->initDataOnce();
     EXPECT_FALSE(settings.has("unlockfollow7"));
@@ -54,10 +66,47 @@ TEST_F(QzGlobalTest, FirstSetUpWritesFlagsMakesUpdateDirectoryAndSearchesItFirst
 }
 
 TEST_F(QzGlobalTest, TextTableComesFromTheAssetsEvenWithAnUpdateCopy) {
-    putScrambled("assets/data/strings.json", R"({"update_ok":"Shipped"})");
-    putScrambled("writable/update/data/strings.json", R"({"update_ok":"Downloaded"})");
+    putScrambled("assets/data/strings.json", R"({"en":{"update_ok":"Shipped"}})");
+    putScrambled("writable/update/data/strings.json", R"({"en":{"update_ok":"Downloaded"}})");
     global->initDataOnce();
     EXPECT_STREQ(global->getString("update_ok"), "Shipped");
+}
+
+TEST_F(QzGlobalTest, TheHostsLanguageComesIntoForceAtTheNextSceneAndFallsBackToEnglish) {
+    putScrambled(
+        "assets/data/strings.json",
+        R"({"en":{"saveok":"Saved!","fillall":"All done!"},"fr":{"saveok":"Enregistré !","fillall":"Fini !"},)"
+        R"("ja":{"saveok":"ほぞんしたよ！"}})");
+    bool answered = false;
+    JavaApi::adCallback = [&answered](bool) { answered = true; };
+
+    // Asked for before the first change of scene: in force at once, even before the table is read.
+    JavaApi::javaCallback("language", "fr_FR.UTF-8", "");
+    global->initDataOnce();
+    EXPECT_STREQ(global->getString("saveok"), "Enregistré !");
+    EXPECT_EQ(global->getVoice("saveok"), "voice/fr/saveok.mp3");
+    EXPECT_EQ(engine::textLanguage(), "fr");
+    global->followLanguage();  // a change of scene
+    EXPECT_EQ(global->getLanguage(), "fr");
+
+    // Later the scene keeps its language until the next change of scene.
+    JavaApi::javaCallback("language", "ja", "");
+    EXPECT_FALSE(answered) << "a language is no advertisement answer";
+    EXPECT_STREQ(global->getString("saveok"), "Enregistré !");
+    global->followLanguage();
+    EXPECT_STREQ(global->getString("saveok"), "ほぞんしたよ！");
+    EXPECT_EQ(engine::textLanguage(), "ja");
+    // A text the language lacks is shown and spoken in English.
+    EXPECT_STREQ(global->getString("fillall"), "All done!");
+    EXPECT_EQ(global->getVoice("fillall"), "voice/en/fillall.mp3");
+    EXPECT_EQ(global->getVoice("nokey"), "");
+
+    for (const char* unknown : {"sw_KE", "", "C"}) {
+        JavaApi::javaCallback("language", unknown, "");
+        global->followLanguage();
+        EXPECT_EQ(global->getLanguage(), "en") << unknown;
+        EXPECT_STREQ(global->getString("saveok"), "Saved!") << unknown;
+    }
 }
 
 TEST_F(QzGlobalTest, CataloguePathsPreferTheUpdateCopy) {

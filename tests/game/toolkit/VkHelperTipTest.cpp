@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
+#include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
@@ -92,6 +93,35 @@ TEST_F(VkHelperTipTest, NewTipReplacesTheOldEmptyTextAddsNothing) {
     VkHelper::addTipLabel("three", panel, 0);
     EXPECT_EQ(tipsOn(scene), 1);
     EXPECT_EQ(tipsOn(panel), 1);
+}
+
+// A text tip shows the table's text and speaks it; the next one cuts the voice before it off, and
+// with the sound switch off the tip is only shown.
+TEST_F(VkHelperTipTest, TextTipsAreSpokenOneAtATimeThroughTheSoundSwitch) {
+    putScrambled("assets/data/strings.json", R"({"en":{"a":"Apple","b":"Ball"}})");
+    put("assets/voice/en/a.mp3", "voice");
+    put("assets/voice/en/b.mp3", "voice");
+    QzGlobal::jsonStrCn.loadFile("data/strings.json", true);
+
+    VkHelper::addTextTip("a", scene);
+    EXPECT_EQ(textOf(scene->getChildByTag(VkHelper::kTipTag))->string(), "Apple");
+    VkHelper::addTextTip("b", scene);
+    std::vector<engine::AudioCall> calls = audio_->calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].op, engine::AudioCall::Op::PlayEffect);
+    EXPECT_EQ(calls[0].file, "voice/en/a.mp3");
+    EXPECT_GT(calls[0].id, 0);
+    EXPECT_EQ(calls[1].op, engine::AudioCall::Op::StopEffect);
+    EXPECT_EQ(calls[1].id, calls[0].id);
+    EXPECT_EQ(calls[2].file, "voice/en/b.mp3");
+
+    audio_->clearCalls();
+    settings.setBool("sound", false);
+    VkHelper::addTextTip("a", scene);
+    EXPECT_EQ(textOf(scene->getChildByTag(VkHelper::kTipTag))->string(), "Apple");
+    for (const engine::AudioCall& call : audio_->calls())
+        EXPECT_NE(call.op, engine::AudioCall::Op::PlayEffect);
+    QzGlobal::jsonStrCn.document().SetNull();
 }
 
 using VkHelperHitTest = toolkit::ToolkitTest;

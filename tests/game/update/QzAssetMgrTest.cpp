@@ -507,8 +507,10 @@ TEST(UpdateContentCheckTest, CataloguesAndTextsAreReadAsTheGameReadsThem) {
         {"data/frame.json", scrambled(R"({"anims":[{"order":2,"tip":"a"}]})"), true},
         {"data/frame.json", scrambled(R"({"anims":[]})"), false},
         {"data/frame.json", scrambled(R"([1,2])"), false},
-        {"data/strings.json", scrambled(R"({"update_ok":"a","update_err":"b","saveok":"c"})"), true},
-        {"data/strings.json", scrambled(R"({"update_ok":"a","update_err":7,"saveok":"c"})"), false},
+        {"data/strings.json", scrambled(R"({"en":{"update_ok":"a","update_err":"b","saveok":"c"}})"), true},
+        {"data/strings.json", scrambled(R"({"en":{"update_ok":"a","update_err":7,"saveok":"c"}})"), false},
+        {"data/strings.json", scrambled(R"({"en":{"update_ok":"a","saveok":"c"}})"), false},
+        {"data/strings.json", scrambled(R"({"update_ok":"a","update_err":"b","saveok":"c"})"), false},  // no language
         {"anim/bt.json", "anything: checked where it is used", true},
     };
     for (const Case& c : cases) {

@@ -248,6 +248,38 @@ TEST_F(CircleMenuTest, AfterReleaseFrictionSlowsTheRingUntilItCentresTheNextEntr
     EXPECT_EQ(menu->speed, 0);
 }
 
+// However the ring was let go, it comes to rest with one entry in the middle and reports it.
+TEST_F(CircleMenuTest, TheRingAlwaysComesToRestOnAnEntry) {
+    struct Case {
+        const char* what;
+        float dx;
+        int frames, heldFrames;
+    };
+    for (const Case& c :
+         {Case{"a slow drag", 3, 40, 0}, Case{"a flick that pauses before the release", 40, 4, 3}}) {
+        SCOPED_TRACE(c.what);
+        makeMenu(5);
+        recorder->centres.clear();
+        const Vec2 from = worldOf(11);
+        touch(TouchPhase::Began, from);
+        director.runFrames(1);
+        for (int i = 1; i <= c.frames; ++i) {
+            touch(TouchPhase::Moved, from + Vec2{c.dx * i, 0});
+            director.runFrames(1);
+        }
+        director.runFrames(c.heldFrames);
+        touch(TouchPhase::Ended, from + Vec2{c.dx * c.frames, 0});
+        director.runFor(3);
+        int centred = 0;
+        for (engine::Node* item : menu->items) {
+            if (std::fabs(item->position().x - kMiddle) < 1e-3f) centred = item->tag();
+        }
+        EXPECT_NE(centred, 0) << "no entry in the middle";
+        EXPECT_EQ(recorder->centres, std::vector<int>{centred});
+        EXPECT_EQ(menu->speed, 0);
+    }
+}
+
 TEST_F(CircleMenuTest, AnEntryArrivingFromAFewPointsAwayStaysInTheMiddle) {
     makeMenu(5);
     for (engine::Node* item : menu->items) item->setPositionX(item->position().x - 3);

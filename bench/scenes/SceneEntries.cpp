@@ -1,0 +1,136 @@
+#include "SceneEntries.h"
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FrameStats.h"
+#include "GameWorld.h"
+#include "GuidedDrawing.h"
+#include "ResultLine.h"
+#include "app/SceneFlow.h"
+#include "colouring/FillColorScene.h"
+#include "colouring/FillSelectScene.h"
+#include "core/QzGlobal.h"
+#include "engine/render/Image.h"
+#include "follow/FollowScene.h"
+#include "follow/FollowSelectScene.h"
+#include "freedraw/DrawScene.h"
+#include "gallery/GalleryScene.h"
+#include "home/SelectScene.h"
+
+namespace scenebench {
+
+namespace {
+
+constexpr int kFramesAfter = 90;  // the fade (30 frames) and one second more
+
+double statusMiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line, key = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
+    }
+    return -1;
+}
+
+struct Entry {
+    double worstMs = 0;
+    int worstFrame = 0;  // 0: the frame that asked for the scene
+    double askMs = 0;
+};
+
+// `ask` runs as the input of the first frame (a tap's handler calls the scene flow there).
+Entry timeEntry(GameWorld& world, const std::function<void()>& ask) {
+    Entry entry;
+    for (int frame = 0; frame <= kFramesAfter; ++frame) {
+        Stopwatch watch;
+        if (frame == 0) ask();
+        world.frame();
+        const double ms = watch.elapsedMs();
+        if (frame == 0) entry.askMs = ms;
+        if (ms > entry.worstMs) entry.worstMs = ms, entry.worstFrame = frame;
+    }
+    return entry;
+}
+
+void print(const std::string& scene, const Entry& e, bool arrived) {
+    ResultLine line("entry");
+    line.add("scene", scene);
+    if (!arrived) {
+        line.add("error", "the scene did not come").print();
+        return;
+    }
+    line.add("worst_ms", e.worstMs).add("worst_frame", e.worstFrame).add("ask_frame_ms", e.askMs).print();
+}
+
+void saveFreeDrawings(GameWorld& world, int count) {
+    const std::string drawing = world.writable() + QzGlobal::getInstance()->drawPrefix;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4, 0);
+    for (int y = 100; y < 650; ++y)
+        for (int x = 200 + y / 3; x < 260 + y / 3; ++x) {
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kScreenWidth + x) * 4];
+            p[0] = 230, p[1] = 60, p[2] = 40, p[3] = 255;
+        }
+    engine::RefPtr<engine::Image> image = new engine::Image();
+    image->release();
+    image->initWithRawData(rgba.data(), kScreenWidth, kScreenHeight, true);
+    for (int i = 1; i <= count; ++i) image->saveToFile(drawing + std::to_string(i) + ".png");
+}
+
+template <typename T>
+bool enter(GameWorld& world, const std::string& name, const std::function<void()>& before = {}) {
+    const Entry e = timeEntry(world, [&] {
+        if (before) before();
+        SceneFlow::goTo<T>();
+    });
+    const bool arrived = dynamic_cast<T*>(world.director.runningScene()) != nullptr;
+    print(name, e, arrived);
+    return arrived;
+}
+
+}  // namespace
+
+int runSceneEntries() {
+    GameWorld world;
+    saveEveryGuidedDrawing(world);
+    bool all = enter<SelectScene>(world, "home");
+    all &= enter<FollowSelectScene>(world, "list");
+    all &= enter<FollowScene>(world, "follow", [] {
+        QzGlobal::getInstance()->followId = largestGuidedPicture();
+        FollowScene::playMode = false;
+        FollowScene::backGallery = false;
+    });
+    all &= enter<FillSelectScene>(world, "fill_list");
+    all &= enter<FillColorScene>(world, "fill", [] { QzGlobal::getInstance()->fillId = 1; });
+    all &= enter<DrawScene>(world, "draw");
+    all &= enter<GalleryScene>(world, "gallery", [] { GalleryScene::selIndex = 0; });
+    return all ? 0 : 1;
+}
+
+int runGalleryGrowth(int works) {
+    GameWorld world;
+    saveFreeDrawings(world, works);
+    world.frames(10);
+    const double before = statusMiB("VmRSS");
+    // The free drawings' view, where the saved pictures are.
+    const Entry e = timeEntry(world, [] {
+        GalleryScene::selIndex = 1;
+        SceneFlow::goTo<GalleryScene>();
+    });
+    ResultLine line("gallery");
+    line.add("works", works);
+    if (!dynamic_cast<GalleryScene*>(world.director.runningScene())) {
+        line.add("error", "the gallery did not come").print();
+        return 1;
+    }
+    line.add("worst_ms", e.worstMs)
+        .add("worst_frame", e.worstFrame)
+        .add("rss_before_mib", before)
+        .add("peak_above_before_mib", statusMiB("VmHWM") - before)
+        .print();
+    return 0;
+}
+
+}  // namespace scenebench

@@ -1,0 +1,22 @@
+// English texts ("en"). The language the game falls back to; every other language holds exactly these keys.
+#include "texts/Language.h"
+
+namespace content {
+
+Language english() {
+    return {"en",
+            "en",
+            {
+                {"saveok", "Saved! Find it\nin the gallery."},
+                {"autosave", "Saved! Finish it\nnext time."},
+                {"fillall", "Wonderful! Every\npart is coloured!"},
+                {"ad_load_err", "The video stopped.\nLet's try again!"},
+                {"update_ok", "New pictures!\nHave fun!"},
+                {"update_err", "Nothing new yet.\nTry again later."},
+                {"exit_ask", "Leave the game?"},
+                {"update_ask", "New pictures! Get them now?"},
+                {"update_wait", "Please wait..."},
+            }};
+}
+
+}  // namespace content

@@ -1,0 +1,22 @@
+// German texts ("de"). Du-form, as one talks to a small child.
+#include "texts/Language.h"
+
+namespace content {
+
+Language german() {
+    return {"de",
+            "de",
+            {
+                {"saveok", "Gespeichert! Schau\nin die Galerie."},
+                {"autosave", "Gespeichert! Mal\nspäter weiter."},
+                {"fillall", "Super! Alles ist\nausgemalt!"},
+                {"ad_load_err", "Das Video ist aus.\nVersuch es nochmal!"},
+                {"update_ok", "Neue Bilder!\nViel Spaß!"},
+                {"update_err", "Noch nichts Neues.\nVersuch es später."},
+                {"exit_ask", "Spiel beenden?"},
+                {"update_ask", "Neue Bilder! Jetzt holen?"},
+                {"update_wait", "Einen Moment..."},
+            }};
+}
+
+}  // namespace content

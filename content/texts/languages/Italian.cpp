@@ -1,0 +1,22 @@
+// Italian texts ("it"). Tu-form, as one talks to a small child.
+#include "texts/Language.h"
+
+namespace content {
+
+Language italian() {
+    return {"it",
+            "it",
+            {
+                {"saveok", "Salvato! Lo trovi\nnella galleria."},
+                {"autosave", "Salvato! Lo finisci\nun'altra volta."},
+                {"fillall", "Bravissimo! Hai\ncolorato tutto!"},
+                {"ad_load_err", "Video interrotto.\nRiproviamo!"},
+                {"update_ok", "Disegni nuovi!\nDivertiti!"},
+                {"update_err", "Ancora niente.\nRiprova più tardi."},
+                {"exit_ask", "Vuoi uscire dal gioco?"},
+                {"update_ask", "Disegni nuovi! Li scarichiamo?"},
+                {"update_wait", "Aspetta un attimo..."},
+            }};
+}
+
+}  // namespace content

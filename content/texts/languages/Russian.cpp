@@ -1,0 +1,22 @@
+// Russian texts ("ru"). Ты-form, as one talks to a small child.
+#include "texts/Language.h"
+
+namespace content {
+
+Language russian() {
+    return {"ru",
+            "ru",
+            {
+                {"saveok", "Сохранено!\nСмотри в галерее."},
+                {"autosave", "Сохранено!\nДорисуешь потом."},
+                {"fillall", "Чудесно! Всё\nраскрашено!"},
+                {"ad_load_err", "Видео прервалось.\nДавай ещё раз!"},
+                {"update_ok", "Новые картинки!\nВеселись!"},
+                {"update_err", "Нового пока нет.\nЗагляни позже."},
+                {"exit_ask", "Выйти из игры?"},
+                {"update_ask", "Новые картинки! Скачаем?"},
+                {"update_wait", "Подожди немножко..."},
+            }};
+}
+
+}  // namespace content

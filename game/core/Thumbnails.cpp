@@ -1,0 +1,114 @@
+// Thumbnails: box-filtered copies of saved pictures, made and read on the background worker.
+#include "core/Thumbnails.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/BackgroundWork.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/Texture2D.h"
+
+namespace Thumbnails {
+
+namespace {
+
+bool readPng(const std::string& path, engine::DecodedPng& png) {
+    std::string bytes;
+    if (!engine::FileUtils::instance().readFileAt(path, bytes)) return false;
+    return engine::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path, png);
+}
+
+// Each thumbnail pixel the average of a factor × factor block (the last blocks clipped to the
+// picture). The channels are averaged as they are stored: saved works keep premultiplied colour.
+engine::DecodedPng shrink(const engine::DecodedPng& picture) {
+    const int factor = std::max({1, (picture.width + kMaxWidth - 1) / kMaxWidth,
+                                 (picture.height + kMaxHeight - 1) / kMaxHeight});
+    engine::DecodedPng small;
+    small.width = (picture.width + factor - 1) / factor;
+    small.height = (picture.height + factor - 1) / factor;
+    small.rgba.resize(static_cast<std::size_t>(small.width) * small.height * 4);
+    for (int y = 0; y < small.height; ++y) {
+        for (int x = 0; x < small.width; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            unsigned count = 0;
+            for (int sy = y * factor; sy < std::min(picture.height, (y + 1) * factor); ++sy) {
+                for (int sx = x * factor; sx < std::min(picture.width, (x + 1) * factor); ++sx) {
+                    const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(sy) * picture.width + sx) * 4];
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+                    ++count;
+                }
+            }
+            std::uint8_t* out = &small.rgba[(static_cast<std::size_t>(y) * small.width + x) * 4];
+            for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+        }
+    }
+    return small;
+}
+
+bool isOlder(const std::string& path, const std::string& than) {
+    std::error_code error;
+    const auto a = std::filesystem::last_write_time(path, error);
+    if (error) return true;
+    const auto b = std::filesystem::last_write_time(than, error);
+    return !error && a < b;
+}
+
+// Runs on the worker: the thumbnail made from the picture and written beside it.
+bool make(const std::string& picture, engine::DecodedPng& small) {
+    engine::DecodedPng full;
+    if (!readPng(picture, full)) return false;
+    small = shrink(full);
+    std::vector<unsigned char> encoded;
+    if (!engine::encodePng(small.rgba.data(), small.width, small.height, encoded) ||
+        !engine::FileUtils::instance().writeDataToFile(encoded.data(), encoded.size(), pathFor(picture))) {
+        engine::log("THUMB: cannot write the thumbnail of %s", picture.c_str());
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string pathFor(const std::string& picture) {
+    const std::string stem =
+        picture.size() > 4 && picture.compare(picture.size() - 4, 4, ".png") == 0 ? picture.substr(0, picture.size() - 4)
+                                                                                   : picture;
+    return stem + ".thumb.png";
+}
+
+void refresh(const std::string& picture) {
+    engine::runInBackground(
+        [picture] {
+            engine::DecodedPng small;
+            return make(picture, small);
+        },
+        nullptr);
+}
+
+void load(const std::string& picture, std::function<void(engine::Texture2D*)> done) {
+    auto small = std::make_shared<engine::DecodedPng>();
+    engine::runInBackground(
+        [picture, small] {
+            const std::string thumbnail = pathFor(picture);
+            if (!isOlder(thumbnail, picture) && readPng(thumbnail, *small)) return true;
+            return make(picture, *small);
+        },
+        [small, done = std::move(done)](bool read) {
+            if (!read) {
+                done(nullptr);
+                return;
+            }
+            // As a sprite loads a picture: colour multiplied by alpha.
+            for (std::size_t i = 0; i < small->rgba.size(); i += 4) {
+                for (int c = 0; c < 3; ++c) small->rgba[i + c] = engine::mulDiv255(small->rgba[i + c], small->rgba[i + 3]);
+            }
+            done(engine::Texture2D::createWithData(small->rgba.data(), small->width, small->height, true));
+        });
+}
+
+}  // namespace Thumbnails
