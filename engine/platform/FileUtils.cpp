@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cerrno>
 #include <system_error>
 
 #include "engine/base/Assert.h"
@@ -47,7 +47,8 @@ bool readWhole(const std::string& path, Bytes& out, std::size_t maxBytes) {
     const bool statted = ::fstat(fd, &info) == 0;
     if (!statted || !S_ISREG(info.st_mode)) {
         // A folder is simply not a file; anything else in a file's place is worth a line.
-        if (statted && !S_ISDIR(info.st_mode)) logWarning("FILE: %s is not a regular file, not read", path.c_str());
+        if (statted && !S_ISDIR(info.st_mode))
+            logWarning("FILE: %s is not a regular file, not read", path.c_str());
         ::close(fd);
         return false;
     }
@@ -220,10 +221,12 @@ std::string FileUtils::getStringFromFile(const std::string& nameOrPath) const {
     return content;
 }
 
-std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& nameOrPath, std::size_t maxBytes) const {
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& nameOrPath,
+                                                      std::size_t maxBytes) const {
     std::vector<unsigned char> content;
     std::string path = resolve(nameOrPath, false);
-    if (path.empty() || !readWhole(path, content, maxBytes)) logWarning("FILE: cannot read '%s'", nameOrPath.c_str());
+    if (path.empty() || !readWhole(path, content, maxBytes))
+        logWarning("FILE: cannot read '%s'", nameOrPath.c_str());
     return content;
 }
 
@@ -279,12 +282,14 @@ namespace {
 long temporaryFileWriter(const std::string& name) {
     std::size_t tmp = name.rfind(".tmp");
     std::size_t dash = name.rfind('-');
-    if (tmp == std::string::npos || tmp == 0 || dash == std::string::npos || dash < tmp + 5 || dash + 1 == name.size())
+    if (tmp == std::string::npos || tmp == 0 || dash == std::string::npos || dash < tmp + 5 ||
+        dash + 1 == name.size())
         return 0;
     auto digits = [&](std::size_t from, std::size_t to) {
         return name.find_first_not_of("0123456789", from) >= to;
     };
-    if (!digits(tmp + 4, dash) || name.find_first_not_of("0123456789", dash + 1) != std::string::npos) return 0;
+    if (!digits(tmp + 4, dash) || name.find_first_not_of("0123456789", dash + 1) != std::string::npos)
+        return 0;
     return std::strtol(name.c_str() + tmp + 4, nullptr, 10);
 }
 
@@ -299,10 +304,12 @@ int FileUtils::removeLeftoverTemporaryFiles(const std::string& directory) const 
         const std::string name = entry->d_name;
         const long writer = temporaryFileWriter(name);
         // A writer that still runs (this process among them) may be writing it right now.
-        if (writer <= 0 || writer == ::getpid() || ::kill(static_cast<pid_t>(writer), 0) == 0 || errno != ESRCH)
+        if (writer <= 0 || writer == ::getpid() || ::kill(static_cast<pid_t>(writer), 0) == 0 ||
+            errno != ESRCH)
             continue;
         struct stat info;
-        if (::lstat((base + name).c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink((base + name).c_str()) == 0) {
+        if (::lstat((base + name).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink((base + name).c_str()) == 0) {
             log("FILE: removed %s, left behind by a write that was cut off", (base + name).c_str());
             ++removed;
         }

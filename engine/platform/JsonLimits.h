@@ -15,7 +15,8 @@ constexpr int kMaxJsonDepth = 64;
 // Why `value` cannot be kept, or nullptr; `levels` is how many more levels of nesting it may have.
 template <typename Value>
 const char* jsonUnusable(const Value& value, int levels = kMaxJsonDepth) {
-    if (value.IsDouble()) return std::isfinite(value.GetDouble()) ? nullptr : "a number beyond the double range";
+    if (value.IsDouble())
+        return std::isfinite(value.GetDouble()) ? nullptr : "a number beyond the double range";
     if (!value.IsObject() && !value.IsArray()) return nullptr;
     if (levels == 0) return "nesting deeper than 64 levels";
     if (value.IsArray()) {

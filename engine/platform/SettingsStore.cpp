@@ -106,10 +106,10 @@ struct SettingsStore::Writes {
     std::mutex mutex;
     std::string path;
     std::string text;
-    bool waiting = false;   // `text` has not been taken yet
-    bool queued = false;    // a job that will take it is queued
-    bool writing = false;   // a job has taken a text and is writing it
-    bool failed = false;    // the last write failed
+    bool waiting = false;  // `text` has not been taken yet
+    bool queued = false;   // a job that will take it is queued
+    bool writing = false;  // a job has taken a text and is writing it
+    bool failed = false;   // the last write failed
 
     // Background worker.
     bool writeWaiting() {
@@ -128,8 +128,9 @@ struct SettingsStore::Writes {
         // The last good copy follows every good write, so a damaged file loses nothing since.
         if (written) files.writeStringToFile(bytes, target + ".bak");
         if (!written)
-            logError("SETTINGS: could not write %s; the values stay for this run and go out with the next change",
-                     target.c_str());
+            logError(
+                "SETTINGS: could not write %s; the values stay for this run and go out with the next change",
+                target.c_str());
         std::lock_guard<std::mutex> lock(mutex);
         failed = !written;
         writing = false;
@@ -158,10 +159,11 @@ bool SettingsStore::loadFile(const std::string& path, std::string& why) {
     // Iterative, into pool memory: neither the parse nor freeing a document nested a hundred
     // thousand deep recurses.
     rapidjson::Document parsed;
-    parsed.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    parsed.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.data(),
+                                                                                         text.size());
     if (parsed.HasParseError()) {
-        why = std::string("is corrupt (") + rapidjson::GetParseError_En(parsed.GetParseError()) + " at offset " +
-              std::to_string(parsed.GetErrorOffset()) + ")";
+        why = std::string("is corrupt (") + rapidjson::GetParseError_En(parsed.GetParseError()) +
+              " at offset " + std::to_string(parsed.GetErrorOffset()) + ")";
         return false;
     }
     if (!parsed.IsObject()) {
@@ -176,7 +178,8 @@ bool SettingsStore::loadFile(const std::string& path, std::string& why) {
                        member.name.GetString(), kMaxJsonDepth);
             continue;
         }
-        repaired += repairStrings(member.name, parsed.GetAllocator()) + repairStrings(member.value, parsed.GetAllocator());
+        repaired += repairStrings(member.name, parsed.GetAllocator()) +
+                    repairStrings(member.value, parsed.GetAllocator());
         Json::AllocatorType& own = values->json.GetAllocator();
         values->json.AddMember(JsonValue(member.name, own), JsonValue(member.value, own), own);
     }

@@ -36,7 +36,8 @@ void onPngWarning(png_structp png, png_const_charp message) {
     // Warnings (an odd colour profile, a transparency list longer than the palette, which libpng
     // then ignores) do not make an image unusable; they are logged once it has loaded.
     auto* sink = static_cast<ErrorSink*>(png_get_error_ptr(png));
-    if (sink->warnings++ == 0) std::snprintf(sink->warning, sizeof sink->warning, "%s", message ? message : "?");
+    if (sink->warnings++ == 0)
+        std::snprintf(sink->warning, sizeof sink->warning, "%s", message ? message : "?");
 }
 
 // Deflate never packs more than 1032 bytes into one (258-byte matches at 2 bits each), so
@@ -71,7 +72,10 @@ bool readHeader(png_structp png, png_infop info, const MemoryReader* reader, png
     int colorType = png_get_color_type(png, info);
     // Every stored row is a filter byte and its packed pixels.
     const std::uint64_t storedRow =
-        (static_cast<std::uint64_t>(png_get_image_width(png, info)) * png_get_channels(png, info) * bitDepth + 7) / 8 + 1;
+        (static_cast<std::uint64_t>(png_get_image_width(png, info)) * png_get_channels(png, info) * bitDepth +
+         7) /
+            8 +
+        1;
     const std::uint64_t left = reader->size - reader->offset;  // the image data and what follows it
     if (left * kMaxDeflateRatio < storedRow * png_get_image_height(png, info))
         png_error(png, "too little image data for the size in its header");
@@ -83,7 +87,8 @@ bool readHeader(png_structp png, png_infop info, const MemoryReader* reader, png
         const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
         if (transparency) png_set_tRNS_to_alpha(png);
         if (bitDepth == 16) png_set_strip_16(png);
-        if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+        if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+            png_set_gray_to_rgb(png);
         if (!(colorType & PNG_COLOR_MASK_ALPHA) && !transparency) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     }
     png_set_interlace_handling(png);
@@ -188,7 +193,8 @@ bool decodePng(const unsigned char* data, std::size_t size, const std::string& l
         logWarning("PNG: %s: %s", label.c_str(), sink.message);
         out = DecodedPng{};
     } else if (sink.warnings > 0) {
-        logWarning("PNG: %s loaded with %d warning(s), the first: %s", label.c_str(), sink.warnings, sink.warning);
+        logWarning("PNG: %s loaded with %d warning(s), the first: %s", label.c_str(), sink.warnings,
+                   sink.warning);
     }
     return ok;
 }

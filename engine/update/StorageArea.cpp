@@ -89,7 +89,8 @@ bool StorageArea::resetStaging() const {
     std::error_code ignored;
     const std::string manager = root_ + ".update", staging = manager + "/staging";
     struct stat info;
-    if (::lstat(manager.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) std::filesystem::remove_all(manager, ignored);
+    if (::lstat(manager.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+        std::filesystem::remove_all(manager, ignored);
     std::filesystem::remove_all(staging, ignored);
     return FileUtils::instance().createDirectory(manager) && FileUtils::instance().createDirectory(staging);
 }

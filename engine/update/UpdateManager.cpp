@@ -103,7 +103,8 @@ bool UpdateManager::loadLocalManifest(const std::string& manifestName) {
         return false;
     }
     context_.origins = originsOf(shipped);
-    bool haveInstalled = readManifestAt(context_.storage.installedManifestPath(), context_.storage, installed);
+    bool haveInstalled =
+        readManifestAt(context_.storage.installedManifestPath(), context_.storage, installed);
     std::string offOrigin = haveInstalled ? offOriginAddress(installed, context_.origins) : "";
     if (!offOrigin.empty()) {
         logWarning("UPDATE: ignoring the installed manifest: %s", offOrigin.c_str());

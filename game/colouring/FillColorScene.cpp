@@ -46,7 +46,8 @@ bool FillColorScene::init() {
 
     engine::Node* layout = engine::LayoutLoader::load("fillcolor_scene.csb");
     std::vector<std::string> needed = UIFillSelect::layoutWidgets();
-    needed.insert(needed.end(), {"Panel_root", "Panel_code", "Image_back", "Image_save", "Image_bigger", "Image_smaller"});
+    needed.insert(needed.end(),
+                  {"Panel_root", "Panel_code", "Image_back", "Image_save", "Image_bigger", "Image_smaller"});
     if (!layout || !layoutHasWidgets(layout, "fillcolor_scene.csb", needed)) return false;
     rootPanel = engine::findWidgetByName(layout, "Panel_root");
     addChild(layout, 0);

@@ -54,8 +54,8 @@ bool FillSelectScene::init() {
     visibleSize = engine::Director::instance().visibleSize();
 
     engine::Node* layout = engine::LayoutLoader::load("fill_select_scene.csb");
-    if (!layout ||
-        !layoutHasWidgets(layout, "fill_select_scene.csb", {"Panel_root", "Panel_code", "Image_back", "Button_gallery"}))
+    if (!layout || !layoutHasWidgets(layout, "fill_select_scene.csb",
+                                     {"Panel_root", "Panel_code", "Image_back", "Button_gallery"}))
         return false;
     rootPanel = engine::findWidgetByName(layout, "Panel_root");
     addChild(layout);

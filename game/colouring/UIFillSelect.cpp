@@ -10,8 +10,8 @@
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
-#include "widgets/QzKeyFocus.h"
 #include "engine/ui/Widget.h"
+#include "widgets/QzKeyFocus.h"
 
 namespace {
 

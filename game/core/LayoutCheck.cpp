@@ -8,7 +8,10 @@ bool layoutHasWidgets(const engine::Node* root, const char* layout, const std::v
     for (const std::string& name : names) {
         const std::size_t slash = name.find('/');
         const engine::Node* found = engine::findWidgetByName(root, name.substr(0, slash));
-        if (found && slash != std::string::npos) found = found->getChildByName(name.substr(slash + 1));
+        // Callers take a child as a widget, or as what `child` says it is; a changed type is as
+        // bad as a missing name.
+        if (found && slash != std::string::npos)
+            found = dynamic_cast<const engine::Widget*>(found->getChildByName(name.substr(slash + 1)));
         if (!found) {
             engine::logWarning("LAYOUT: %s has no widget \"%s\"", layout, name.c_str());
             return false;

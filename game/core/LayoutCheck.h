@@ -10,9 +10,10 @@ namespace engine {
 class Node;
 }
 
-// True when every name is a widget somewhere under `root`; "A/B" means widget A with a node B
+// True when every name is a widget somewhere under `root`; "A/B" means widget A with a widget B
 // among its own children. Otherwise logs "LAYOUT: <layout> has no widget ..." and returns false.
 bool layoutHasWidgets(const engine::Node* root, const char* layout, const std::vector<std::string>& names);
 
 // "prefix1" ... "prefixN", each followed by `suffix` (for rows of numbered widgets).
-std::vector<std::string> numberedWidgets(const std::string& prefix, int count, const std::string& suffix = "");
+std::vector<std::string> numberedWidgets(const std::string& prefix, int count,
+                                         const std::string& suffix = "");

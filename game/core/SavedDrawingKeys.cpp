@@ -22,7 +22,8 @@ int pictureNumberOf(const std::string& file) {
         file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
         return 0;
     const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
-    if (digits.size() > 6 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    if (digits.size() > 6 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
     return std::stoi(digits);
 }
 
@@ -44,7 +45,8 @@ bool isSavedDrawing(const std::string& name) {
     std::string page, shipped;
     if (!files.readFileAt(writable + name + ".png", page, engine::kMaxPngFileBytes)) return false;
     const std::string shippedPath = files.fullPathForFilename("boss/" + name + ".png");
-    if (!shippedPath.empty() && files.readFileAt(shippedPath, shipped, engine::kMaxPngFileBytes) && shipped == page)
+    if (!shippedPath.empty() && files.readFileAt(shippedPath, shipped, engine::kMaxPngFileBytes) &&
+        shipped == page)
         return false;
     engine::RefPtr<engine::Image> image(new engine::Image());
     image->release();
@@ -60,7 +62,8 @@ int rebuildSavedDrawingKeys() {
         const std::string key = "spine" + std::to_string(n);
         if (settings.has(key) || !isSavedDrawing(key)) continue;
         settings.setBool(key, true);
-        engine::logWarning("SETTINGS: %s was lost; its saved drawing is on disk, so it is set again", key.c_str());
+        engine::logWarning("SETTINGS: %s was lost; its saved drawing is on disk, so it is set again",
+                           key.c_str());
         ++rebuilt;
     }
     return rebuilt;

@@ -70,9 +70,9 @@ bool FollowScene::init() {
     visibleSize = engine::Director::instance().visibleSize();
     layoutNode = engine::LayoutLoader::load("follow_scene.csb");
     std::vector<std::string> needed = UIPenSelect::layoutWidgets();
-    needed.insert(needed.end(), {"Panel_root", "Panel_acts", "Panel_step_ctl", "Image_confirm_over", "Button_last",
-                                 "Button_next", "Button_reset", "Image_back", "Image_delete", "Button_1", "Button_2",
-                                 "Button_3"});
+    needed.insert(needed.end(), {"Panel_root", "Panel_acts", "Panel_step_ctl", "Image_confirm_over",
+                                 "Button_last", "Button_next", "Button_reset", "Image_back", "Image_delete",
+                                 "Button_1", "Button_2", "Button_3"});
     if (!layoutNode || !layoutHasWidgets(layoutNode, "follow_scene.csb", needed)) return false;
     pictureName = QzGlobal::getInstance()->getSaveName(QzGlobal::getInstance()->followId, 0);
 

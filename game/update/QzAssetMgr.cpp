@@ -58,13 +58,16 @@ void QzAssetMgr::initUI() {
     // what it reports is logged and shown as tips.
     window = engine::LayoutLoader::load("update_window.csb");
     windowRoot = window ? engine::findWidgetByName(window, "Panel_root") : nullptr;
-    progressBar = windowRoot ? dynamic_cast<engine::LoadingBar*>(engine::findWidgetByName(windowRoot, "LoadingBar_1"))
-                             : nullptr;
+    progressBar =
+        windowRoot ? dynamic_cast<engine::LoadingBar*>(engine::findWidgetByName(windowRoot, "LoadingBar_1"))
+                   : nullptr;
     bool complete = progressBar != nullptr;
-    for (const char* name : {"Image_confirm", "Image_cancel", "Image_tipask", "Image_tipwait", "Image_loadbg"})
+    for (const char* name :
+         {"Image_confirm", "Image_cancel", "Image_tipask", "Image_tipwait", "Image_loadbg"})
         complete = complete && engine::findWidgetByName(windowRoot, name) != nullptr;
     if (!complete) {
-        engine::logWarning("UPDATE: update_window.csb is missing or incomplete, the update runs without its window");
+        engine::logWarning(
+            "UPDATE: update_window.csb is missing or incomplete, the update runs without its window");
         window = nullptr;
         windowRoot = nullptr;
         progressBar = nullptr;

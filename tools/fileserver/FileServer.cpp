@@ -222,11 +222,13 @@ int FileServer::send(int client, const std::string& path) {
 // for: it has to stop reading by itself. Bounded (the server's stop, 5 s, 64 MiB) so that a
 // client without a limit of its own fails its test instead of filling the disk.
 void FileServer::sendEndlessly(int client, const std::string& body) {
-    if (!sendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"))
+    if (!sendAll(client,
+                 "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"))
         return;
     const std::string chunk = body.empty() ? std::string(4096, 'x') : body;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (std::size_t sent = 0; sent < (64u << 20) && !stopping_ && std::chrono::steady_clock::now() < deadline;
+    for (std::size_t sent = 0;
+         sent < (64u << 20) && !stopping_ && std::chrono::steady_clock::now() < deadline;
          sent += chunk.size()) {
         if (!sendAll(client, chunk)) return;
     }

@@ -167,9 +167,12 @@ TEST_F(FileUtilsTest, TemporaryFilesOfKilledWritesAreRemoved) {
     // A process id no process has: the highest the kernel would hand out, plus one.
     const std::string gone = std::to_string(4194304 + 1);
     const std::string mine = std::to_string(::getpid());
-    const std::vector<std::string> names = {"settings.json.tmp" + gone + "-3", "savedraw2.png.tmp" + gone + "-0",
-                                            "savedraw3.png.tmp" + mine + "-1", "notes.tmp" + gone,
-                                            "plain.tmp12-x", "savedraw2.png"};
+    const std::vector<std::string> names = {"settings.json.tmp" + gone + "-3",
+                                            "savedraw2.png.tmp" + gone + "-0",
+                                            "savedraw3.png.tmp" + mine + "-1",
+                                            "notes.tmp" + gone,
+                                            "plain.tmp12-x",
+                                            "savedraw2.png"};
     for (const std::string& name : names) put("writable/" + name, "bytes");
     std::filesystem::create_directory(tmp.file("writable/folder.tmp" + gone + "-1"));
     EXPECT_EQ(files.removeLeftoverTemporaryFiles(tmp.file("writable")), 2);

@@ -3,7 +3,6 @@
 // the values it held.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -220,7 +219,9 @@ TEST_F(SettingsStoreTest, DeepNestingAndBrokenCharactersCostOnlyTheirOwnMembers)
     } cases[] = {
         {"nested 100000 deep", R"({"spine3": true, "host": )" + nested(100000) + R"(, "name": "a"})", "a"},
         {"nested 10000 deep", R"({"spine3": true, "host": )" + nested(10000) + R"(, "name": "a"})", "a"},
-        {"a lone low surrogate", R"({"spine3": true, "name": "a\udc00b"})", "a\xef\xbf\xbd" "b"},
+        {"a lone low surrogate", R"({"spine3": true, "name": "a\udc00b"})",
+         "a\xef\xbf\xbd"
+         "b"},
         {"two of them", R"({"spine3": true, "name": "\udc00\udfff"})", "\xef\xbf\xbd\xef\xbf\xbd"},
         {"in a key", R"({"spine3": true, "k\udc01": 1, "name": "x"})", "x"},
         {"a proper pair stays", R"({"spine3": true, "name": "\ud83d\ude00"})", "\xf0\x9f\x98\x80"},

@@ -151,8 +151,8 @@ TEST_F(ImagePngTest, MissingFileLogsAndLeavesTheImageEmpty) {
 }
 
 // PNG files put together chunk by chunk, for the damage an encoder would never write.
-void appendChunk(std::vector<unsigned char>& png, const std::string& type, const std::vector<unsigned char>& data,
-                 bool goodCrc = true) {
+void appendChunk(std::vector<unsigned char>& png, const std::string& type,
+                 const std::vector<unsigned char>& data, bool goodCrc = true) {
     auto be32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) png.push_back(static_cast<unsigned char>(v >> (24 - 8 * i)));
     };
@@ -160,7 +160,8 @@ void appendChunk(std::vector<unsigned char>& png, const std::string& type, const
     const std::size_t start = png.size();
     png.insert(png.end(), type.begin(), type.end());
     png.insert(png.end(), data.begin(), data.end());
-    std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start)));
+    std::uint32_t crc =
+        static_cast<std::uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start)));
     be32(goodCrc ? crc : crc ^ 1u);
 }
 
@@ -186,7 +187,8 @@ std::vector<unsigned char> palettePng(std::vector<unsigned char> indices, int co
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     appendChunk(png, "IHDR", header(static_cast<std::uint32_t>(indices.size()), 1, 8, 3));
     appendChunk(png, "PLTE", std::vector<unsigned char>(static_cast<std::size_t>(colours) * 3, 0x80));
-    if (transparent > 0) appendChunk(png, "tRNS", std::vector<unsigned char>(static_cast<std::size_t>(transparent), 0x40));
+    if (transparent > 0)
+        appendChunk(png, "tRNS", std::vector<unsigned char>(static_cast<std::size_t>(transparent), 0x40));
     indices.insert(indices.begin(), 0);  // filter: none
     appendChunk(png, "IDAT", deflated(indices));
     appendChunk(png, "IEND", {});

@@ -69,7 +69,8 @@ std::string damageLastEntry(std::string zip) {
     std::size_t central = zip.find("PK\x01\x02");
     auto u16 = [&](std::size_t at) { return (unsigned char)zip[at] | ((unsigned char)zip[at + 1] << 8); };
     std::size_t data = local + 30 + u16(local + 26) + u16(local + 28);
-    for (std::size_t i = data + 2; i < central && i < data + 40; ++i) zip[i] = static_cast<char>(zip[i] ^ 0x5a);
+    for (std::size_t i = data + 2; i < central && i < data + 40; ++i)
+        zip[i] = static_cast<char>(zip[i] ^ 0x5a);
     return zip;
 }
 
@@ -473,7 +474,8 @@ TEST_F(UpdateManagerTest, TheGamesOwnFilesAreNeverTakenFromTheServer) {
     options.ownFiles = {"data/follow_check.json"};
     ship("1.0", {}, server.port());
     put(storage + "data/follow_check.json", "the child's unlocks");
-    serve("1.1", {{"data/follow_check.json", "the server's copy"}, {"data/frame.json", "frames"}}, server.port());
+    serve("1.1", {{"data/follow_check.json", "the server's copy"}, {"data/frame.json", "frames"}},
+          server.port());
     makeManager();
     checkAndUpdate();
     EXPECT_EQ(events.back().code, Code::UpdateFinished) << "the rest of the version installs";
@@ -487,7 +489,8 @@ TEST_F(UpdateManagerTest, TheGamesOwnFilesAreNeverTakenFromTheServer) {
 
     // Nor through an archive entry, nor the temporary file of its atomic write.
     for (const char* entry : {"follow_check.json", "follow_check.json.tmp77-1"}) {
-        serve("1.2", {{"data/pack.zip", makeZip({{"ok.json", "ok"}, {entry, "gotcha"}}), true}}, server.port());
+        serve("1.2", {{"data/pack.zip", makeZip({{"ok.json", "ok"}, {entry, "gotcha"}}), true}},
+              server.port());
         makeManager();
         events.clear();
         checkAndUpdate();

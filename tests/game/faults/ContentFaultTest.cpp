@@ -228,7 +228,7 @@ TEST_F(ContentFaultTest, ScenesWhoseLayoutLacksAWidgetRefuseTheSceneChange) {
         const Outcome outcome = openInChild(broken);
         expectHandled(broken, outcome);
         EXPECT_NE(outcome.report.find("has no widget"), std::string::npos) << describe(broken) << ":\n"
-                                                                          << outcome.report;
+                                                                           << outcome.report;
     }
 }
 

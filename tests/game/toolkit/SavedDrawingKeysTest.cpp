@@ -29,19 +29,20 @@ protected:
 };
 
 TEST_F(SavedDrawingKeysTest, OnlySavedPagesWithoutAKeyGetItBack) {
-    working(3, pngOf(200));            // drawn and saved: the key was lost
-    working(4, pngOf(10));             // opened, never finished: the shipped page
+    working(3, pngOf(200));                // drawn and saved: the key was lost
+    working(4, pngOf(10));                 // opened, never finished: the shipped page
     working(5, pngOf(200).substr(0, 40));  // a page cut off
-    working(6, pngOf(200));            // saved, but the key says it was deleted
+    working(6, pngOf(200));                // saved, but the key says it was deleted
     settings.setBool("spine6", false);
     working(7, pngOf(200));
     std::remove(tmp.file("writable/spine7.atlas").c_str());  // incomplete working files
-    put("writable/spine08.png", pngOf(200));               // not a name the game writes
+    put("writable/spine08.png", pngOf(200));                 // not a name the game writes
 
     EXPECT_EQ(rebuildSavedDrawingKeys(), 1);
     EXPECT_TRUE(settings.getBool("spine3", false));
     EXPECT_TRUE(logged("SETTINGS: spine3 was lost; its saved drawing is on disk, so it is set again"));
-    for (const char* untouched : {"spine4", "spine5", "spine7", "spine8"}) EXPECT_FALSE(settings.has(untouched)) << untouched;
+    for (const char* untouched : {"spine4", "spine5", "spine7", "spine8"})
+        EXPECT_FALSE(settings.has(untouched)) << untouched;
     EXPECT_FALSE(settings.getBool("spine6", true));
     EXPECT_EQ(rebuildSavedDrawingKeys(), 0) << "a key that exists is never changed";
 }

@@ -53,8 +53,8 @@ std::string scrambled(std::string text) {
     QzMath::XOREndcode(text, JsonConfig::key);
     return text;
 }
-const std::string kNewBytes =
-    scrambled(R"({"sort":[{"index":1}],"anims":[{"type":1,"order":1,"tip":"new"}]})" + std::string(2000, ' '));
+const std::string kNewBytes = scrambled(
+    R"({"sort":[{"index":1}],"anims":[{"type":1,"order":1,"tip":"new"}]})" + std::string(2000, ' '));
 
 std::string packDir() {
     if (const char* dir = std::getenv("QZ_PACK_DIR")) return std::string(dir) + "/";
@@ -510,7 +510,8 @@ TEST(UpdateContentCheckTest, CataloguesAndTextsAreReadAsTheGameReadsThem) {
         {"data/strings.json", scrambled(R"({"en":{"update_ok":"a","update_err":"b","saveok":"c"}})"), true},
         {"data/strings.json", scrambled(R"({"en":{"update_ok":"a","update_err":7,"saveok":"c"}})"), false},
         {"data/strings.json", scrambled(R"({"en":{"update_ok":"a","saveok":"c"}})"), false},
-        {"data/strings.json", scrambled(R"({"update_ok":"a","update_err":"b","saveok":"c"})"), false},  // no language
+        {"data/strings.json", scrambled(R"({"update_ok":"a","update_err":"b","saveok":"c"})"),
+         false},  // no language
         {"anim/bt.json", "anything: checked where it is used", true},
     };
     for (const Case& c : cases) {
