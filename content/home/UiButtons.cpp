@@ -185,6 +185,22 @@ void soundWaves(cairo_t* cr, double s) {
     }
 }
 
+// Export: an arrow rising out of an open tray ("send a copy out").
+void exportArrow(cairo_t* cr, double s) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, s * 0.28, s * 0.5);
+    cairo_line_to(cr, s * 0.28, s * 0.74);
+    cairo_line_to(cr, s * 0.72, s * 0.74);
+    cairo_line_to(cr, s * 0.72, s * 0.5);
+    outlinedStroke(cr, s * 0.07);
+    cairo_save(cr);
+    cairo_translate(cr, s * 0.5, s * 0.42);
+    cairo_rotate(cr, -M_PI / 2);  // y grows downwards: the arrow points up
+    arrow(cr, 0, 0, s * 0.46, 1);
+    whiteFill(cr);
+    cairo_restore(cr);
+}
+
 // The photo album: two tilted picture cards (a sun over a hill) with a heart.
 void album(cairo_t* cr, double w, double h) {
     auto card = [&](double cx, double cy, double angle, Rgb back) {
@@ -227,6 +243,7 @@ void writeButtons(Pack& pack) {
     button(ui::kIconBackArrow, 0x3aa7ff, [](cairo_t* cr, double s) { arrow(cr, s / 2, s / 2 - 1, s * 0.56, -1); whiteFill(cr); });
     button(ui::kButtonReset, 0x20c9a6, resetArrow);
     button(ui::kIconDelete, 0xff5a5f, bin);
+    button(ui::kIconExport, 0x3cc3c8, exportArrow);
     button(ui::kButtonSave, 0xff6fb5, camera);
     button(ui::kButtonBigger, 0x5ec8ff, [](cairo_t* cr, double s) { magnifier(cr, s, true); });
     button(ui::kButtonSmaller, 0x5ec8ff, [](cairo_t* cr, double s) { magnifier(cr, s, false); });

@@ -31,6 +31,7 @@ constexpr Picture kIconList{"ui/icon_list.png", 100, 100};            // back to
 constexpr Picture kIconBackArrow{"ui/icon_back_arrow.png", 100, 100};  // back to the gallery
 constexpr Picture kButtonReset{"ui/btn_reset.png", 100, 100};          // start the picture again
 constexpr Picture kIconDelete{"ui/icon_delete.png", 100, 100};         // a rubbish bin
+constexpr Picture kIconExport{"ui/icon_export.png", 100, 100};         // an arrow out of a tray: export a copy
 constexpr Picture kButtonSave{"ui/btn_save.png", 110, 110};            // a camera: keep the picture
 constexpr Picture kButtonBigger{"ui/btn_bigger.png", 100, 100};        // magnifier with +
 constexpr Picture kButtonSmaller{"ui/btn_smaller.png", 100, 100};      // magnifier with -

@@ -36,6 +36,8 @@ LayoutEntry followLayout() {
     root.add(buttonAt("Button_reset", ui::kButtonReset, kCornerX, kSecondY));
     // Shown only when the drawing was opened from the gallery; bottom-left, away from the back arrow.
     root.add(imageAt("Image_delete", ui::kIconDelete, kCornerX, 80).visible(false));
+    // Also gallery only: a copy of the character on its stage for the pictures folder.
+    root.add(imageAt("Image_export", ui::kIconExport, kCornerX, 200).visible(false));
 
     LayoutEntry steps = screenPanel("Panel_step_ctl");
     steps.add(buttonAt("Button_last", ui::kButtonLast, kWidth / 2 - 170, 75));

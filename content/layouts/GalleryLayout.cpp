@@ -29,6 +29,7 @@ LayoutEntry galleryLayout() {
     detail.add(LayoutEntry("Sprite", "Sprite_view").position(kWidth / 2, kHeight / 2));
     detail.add(imageAt("Image_view_back", ui::kIconBackArrow, kCornerX, kTopY).touchEnabled(true));
     detail.add(imageAt("Image_delete", ui::kIconDelete, kWidth - kCornerX, kTopY).touchEnabled(true));
+    detail.add(imageAt("Image_export", ui::kIconExport, kWidth - kCornerX, kSecondY).touchEnabled(true));
     root.add(detail);
     return sceneRoot(root);
 }

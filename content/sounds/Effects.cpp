@@ -42,6 +42,13 @@ Synth pictureSaved() {
     return s;
 }
 
+Synth notSaved() {
+    // Two soft notes falling a fourth, "uh-oh": it must be heard, but never frighten.
+    Synth s = arpeggio({"E5", "B4"}, 0.22, 0.35, 0.4, Wave::Warm, 4.0);
+    s.echo(0.16, 0.2, 1);
+    return s;
+}
+
 Synth welcome() {
     // A little rising whistle, then a chime climbing the C major chord: "hello!".
     Synth s;

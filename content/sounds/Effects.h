@@ -12,6 +12,7 @@ Synth pictureSaved();  // "music/save.mp3": a drawing or colouring has been save
 Synth welcome();       // "music/enter_select.mp3": the home screen appears
 Synth drawingDone();   // "music/confirm_over.mp3": the guided drawing is finished and framed
 Synth playStarts();    // "music/finish_allstep.mp3": the finished picture comes to life
+Synth notSaved();      // "music/save_fail.mp3": a save did not reach the disk (also "no room")
 // "music/toogood" + n + ".mp3", n = 1 … 2: the last step of a guided drawing is done.
 Synth tooGood(int n);
 // "music/celebrate" + n + ".mp3", n = 1 … 5: encouragement after a step.

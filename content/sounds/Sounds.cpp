@@ -21,6 +21,7 @@ void generateSounds(Pack& pack) {
     writeSound(pack, "button", buttonClick(), kEffectPeak);
     writeSound(pack, "book", bookOpen(), kEffectPeak);
     writeSound(pack, "save", pictureSaved(), kEffectPeak);
+    writeSound(pack, "save_fail", notSaved(), kEffectPeak);
     writeSound(pack, "enter_select", welcome(), kEffectPeak);
     writeSound(pack, "confirm_over", drawingDone(), kEffectPeak);
     writeSound(pack, "finish_allstep", playStarts(), kEffectPeak);

@@ -81,7 +81,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 
 Image* RenderTexture::newImage(bool flipped) const { return target_->newImage(flipped); }
 
-bool RenderTexture::saveToFile(const std::string& name, SaveCallback callback) {
+bool RenderTexture::saveToFile(const std::string& name, SaveCallback callback, SaveOptions options) {
     if (name.empty()) {
         logWarning("PNG: cannot save a render texture without a file name");
         return false;
@@ -89,6 +89,8 @@ bool RenderTexture::saveToFile(const std::string& name, SaveCallback callback) {
     const std::string path =
         FileUtils::isAbsolutePath(name) ? name : FileUtils::instance().writablePath() + name;
     Image* image = newImage(true);
+    if (options.pixelsAreStraight) image->setHasPremultipliedAlpha(false);
+    for (const auto& [keyword, text] : options.texts) image->setText(keyword, text);
     retain();
     runInBackground([image, path] { return image->saveToFile(path); },
                     [this, image, path, callback = std::move(callback)](bool saved) {

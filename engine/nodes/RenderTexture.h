@@ -14,9 +14,17 @@
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/PngCodec.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+struct RenderTextureSaveOptions {
+    // The drawing copied straight pixels in (a page composed from a straight picture): they are
+    // written as they are instead of being un-premultiplied.
+    bool pixelsAreStraight = false;
+    PngTexts texts;  // written as the file's text chunks
+};
 
 class Image;
 
@@ -24,6 +32,7 @@ class RenderTexture : public Node {
 public:
     // Called on the engine thread once the file is written (or the write failed).
     using SaveCallback = std::function<void(RenderTexture* texture, const std::string& fullPath, bool saved)>;
+    using SaveOptions = RenderTextureSaveOptions;
 
     // With a depth-stencil buffer the canvas has a stencil plane, so clipping nodes can draw into
     // it. nullptr (and a "TEXTURE:" line) for a size outside 1 … kMaxTextureSize.
@@ -53,10 +62,11 @@ public:
     // A new image of the pixels (owned by the caller: release() it). Flipped: rows top first, as
     // images are; not flipped: the canvas's own order, bottom row first.
     Image* newImage(bool flipped = true) const;
-    // Writes a PNG of the current pixels to `name` (relative names go to the writable path),
-    // encoding off the engine thread; the callback follows on the engine thread. The render
-    // texture is kept alive until then. False when the request cannot be made.
-    bool saveToFile(const std::string& name, SaveCallback callback = nullptr);
+    // Writes a standard PNG of the current pixels to `name` (relative names go to the writable
+    // path; straight alpha, see Image), encoding off the engine thread; the callback follows on
+    // the engine thread. The render texture is kept alive until then. False when the request
+    // cannot be made.
+    bool saveToFile(const std::string& name, SaveCallback callback = nullptr, SaveOptions options = {});
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
     void onEnter() override;

@@ -18,7 +18,7 @@ std::atomic<bool> g_premultiplyPng{true};
 void Image::setPNGPremultipliedAlphaEnabled(bool enabled) { g_premultiplyPng = enabled; }
 bool Image::isPNGPremultipliedAlphaEnabled() { return g_premultiplyPng; }
 
-bool Image::initWithImageFile(const std::string& name) {
+bool Image::initWithImageFile(const std::string& name, UnmarkedPng unmarked) {
     FileUtils& files = FileUtils::instance();
     std::string path = files.fullPathForFilename(name);
     if (path.empty()) {
@@ -27,35 +27,38 @@ bool Image::initWithImageFile(const std::string& name) {
         return false;
     }
     std::vector<unsigned char> bytes = files.getDataFromFile(path, kMaxPngFileBytes);
-    return adoptDecoded(bytes.data(), bytes.size(), path);
+    return adoptDecoded(bytes.data(), bytes.size(), path, unmarked);
 }
 
-bool Image::initWithImageData(const unsigned char* data, std::size_t size) {
-    return adoptDecoded(data, size, "image data");
+bool Image::initWithImageData(const unsigned char* data, std::size_t size, UnmarkedPng unmarked) {
+    return adoptDecoded(data, size, "image data", unmarked);
 }
 
 void Image::clear() {
     width_ = height_ = 0;
     premultiplied_ = false;
     pixels_.clear();
+    texts_.clear();
 }
 
-bool Image::adoptDecoded(const unsigned char* data, std::size_t size, const std::string& label) {
+bool Image::adoptDecoded(const unsigned char* data, std::size_t size, const std::string& label,
+                         UnmarkedPng unmarked) {
     clear();
     DecodedPng decoded;
     if (!decodePng(data, size, label, decoded)) return false;
     width_ = decoded.width;
     height_ = decoded.height;
     pixels_ = std::move(decoded.rgba);
+    texts_ = std::move(decoded.texts);
+    const auto marker = texts_.find(kStraightAlphaKeyword);
+    const bool marked = marker != texts_.end() && marker->second == kStraightAlphaValue;
+    const bool storedPremultiplied = !marked && unmarked == UnmarkedPng::premultiplied;
     premultiplied_ = g_premultiplyPng;
-    if (premultiplied_) {
-        std::uint8_t* p = pixels_.data();
-        for (std::size_t i = 0, n = pixels_.size(); i < n; i += 4) {
-            unsigned a = p[i + 3];
-            p[i] = mulDiv255(p[i], a);
-            p[i + 1] = mulDiv255(p[i + 1], a);
-            p[i + 2] = mulDiv255(p[i + 2], a);
-        }
+    if (premultiplied_ == storedPremultiplied) return true;
+    std::uint8_t* p = pixels_.data();
+    for (std::size_t i = 0, n = pixels_.size(); i < n; i += 4) {
+        const unsigned a = p[i + 3];
+        for (std::size_t c = i; c < i + 3; ++c) p[c] = premultiplied_ ? mulDiv255(p[c], a) : unpremultiply(p[c], a);
     }
     return true;
 }
@@ -93,7 +96,19 @@ Color4B Image::pixelAt(int x, int y) const {
 
 std::vector<unsigned char> Image::encodePNG() const {
     std::vector<unsigned char> bytes;
-    if (!isEmpty()) encodePng(pixels_.data(), width_, height_, bytes);
+    if (isEmpty()) return bytes;
+    PngTexts texts = texts_;
+    texts[kStraightAlphaKeyword] = kStraightAlphaValue;
+    if (!premultiplied_) {
+        encodePng(pixels_.data(), width_, height_, bytes, texts);
+        return bytes;
+    }
+    std::vector<std::uint8_t> straight(pixels_);
+    for (std::size_t i = 0, n = straight.size(); i < n; i += 4) {
+        const unsigned a = straight[i + 3];
+        for (std::size_t c = i; c < i + 3; ++c) straight[c] = unpremultiply(straight[c], a);
+    }
+    encodePng(straight.data(), width_, height_, bytes, texts);
     return bytes;
 }
 

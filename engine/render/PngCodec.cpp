@@ -132,6 +132,17 @@ bool readRows(png_structp png, png_infop info, png_bytepp rows) {
     return true;
 }
 
+// Text chunks before and after the image data (both land in `info`).
+PngTexts readTexts(png_structp png, png_infop info) {
+    PngTexts texts;
+    png_textp entries = nullptr;
+    const int count = png_get_text(png, info, &entries, nullptr);
+    for (int i = 0; i < count; ++i) {
+        if (entries[i].key && entries[i].text) texts[entries[i].key] = entries[i].text;
+    }
+    return texts;
+}
+
 // ============================================================================================
 // Encoding
 // ============================================================================================
@@ -143,10 +154,12 @@ void writeToVector(png_structp png, png_bytep data, png_size_t count) {
 
 void flushNothing(png_structp) {}
 
-bool writeImage(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
+bool writeImage(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows,
+                png_textp texts, int textCount) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (textCount > 0) png_set_text(png, info, texts, textCount);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -187,6 +200,7 @@ bool decodePng(const unsigned char* data, std::size_t size, const std::string& l
         std::vector<png_bytep> rows(height);
         for (png_uint_32 y = 0; y < height; ++y) rows[y] = out.rgba.data() + y * rowBytes;
         ok = readRows(png, info, rows.data()) && (!indexed || expandPalette(png, info, out.rgba, sink));
+        if (ok) out.texts = readTexts(png, info);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
@@ -199,7 +213,8 @@ bool decodePng(const unsigned char* data, std::size_t size, const std::string& l
     return ok;
 }
 
-bool encodePng(const std::uint8_t* rgba, int width, int height, std::vector<unsigned char>& out) {
+bool encodePng(const std::uint8_t* rgba, int width, int height, std::vector<unsigned char>& out,
+               const PngTexts& texts) {
     out.clear();
     if (width <= 0 || height <= 0 || width > kMaxPngDimension || height > kMaxPngDimension) {
         logWarning("PNG: cannot encode an image of %d x %d", width, height);
@@ -219,8 +234,18 @@ bool encodePng(const std::uint8_t* rgba, int width, int height, std::vector<unsi
         rows[static_cast<std::size_t>(y)] =
             const_cast<png_bytep>(rgba + static_cast<std::size_t>(y) * width * 4);
     }
-    bool ok =
-        writeImage(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), rows.data());
+    // libpng keeps pointers into these until the write ends; the strings outlive it.
+    std::vector<png_text> entries;
+    for (const auto& [key, text] : texts) {
+        png_text entry{};
+        entry.compression = PNG_TEXT_COMPRESSION_NONE;
+        entry.key = const_cast<png_charp>(key.c_str());
+        entry.text = const_cast<png_charp>(text.c_str());
+        entry.text_length = text.size();
+        entries.push_back(entry);
+    }
+    bool ok = writeImage(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), rows.data(),
+                         entries.data(), static_cast<int>(entries.size()));
     png_destroy_write_struct(&png, &info);
     if (!ok) {
         logWarning("PNG: cannot encode: %s", sink.message);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,26 @@ constexpr int kMaxPngDimension = 8192;
 constexpr std::size_t kMaxPngFileBytes =
     static_cast<std::size_t>(kMaxPngDimension) * (1 + kMaxPngDimension * 8) / 65535 * 65540 + (1u << 20);
 
+// Text chunks (tEXt) by keyword. Files this engine writes from premultiplied pixels carry
+// kStraightAlphaKeyword = kStraightAlphaValue: their colours were un-premultiplied exactly, as a
+// standard PNG holds them. Earlier versions wrote premultiplied colours without it.
+using PngTexts = std::map<std::string, std::string>;
+constexpr const char* kStraightAlphaKeyword = "qzdraw-alpha";
+constexpr const char* kStraightAlphaValue = "straight";
+
 struct DecodedPng {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // width · height · 4 bytes, straight alpha as stored
+    std::vector<std::uint8_t> rgba;  // width · height · 4 bytes, as stored
+    PngTexts texts;
 };
 
 // `label` names the source in the log line (a file name, or "memory").
 bool decodePng(const unsigned char* data, std::size_t size, const std::string& label, DecodedPng& out);
 
-// Encodes 8-bit RGBA (with alpha) as PNG; the bytes are written as they are.
-bool encodePng(const std::uint8_t* rgba, int width, int height, std::vector<unsigned char>& out);
+// Encodes 8-bit RGBA (with alpha) as PNG; the bytes are written as they are, the texts as tEXt
+// chunks before the image data.
+bool encodePng(const std::uint8_t* rgba, int width, int height, std::vector<unsigned char>& out,
+               const PngTexts& texts = {});
 
 }  // namespace engine

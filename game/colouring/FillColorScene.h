@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,12 @@ public:
 
     // Region colours from the colour file, white where it has none.
     void loadSave();
-    // The picture at zoom 1, centred, to "savefill<n>.png"; then the colour file. Both are written
-    // off the engine thread; `callback` gets, on the engine thread, whether both were written.
+    // The picture at zoom 1, centred, to "savefill<n>.png", and the colour file, as one unit
+    // (ColouringSave), off the engine thread; `callback` gets, on the engine thread, whether both
+    // were written.
     void saveFile(std::function<void(bool saved)> callback);
-    void saveColorJson(std::function<void(bool saved)> done);
+    // The colour file's document: "pics", one {"rgb": [r, g, b]} per region.
+    std::shared_ptr<JsonConfig> colourDocument() const;
 
     engine::Widget* rootPanel = nullptr;
     engine::Color3B fillColor{0, 0, 0};
@@ -111,6 +114,12 @@ private:
     void onBack();
     // Puts the picture back at zoom 1 and its rest position over `seconds`, then runs `then`.
     void resetPicture(float seconds, std::function<void()> then);
+    // Writes the picture and the colours now, for every save waiting.
+    void startSave();
 
     bool leaving_ = false;  // the back button has been pressed: the picture is on its way out
+    int generation_ = 0;    // of the last save read or written
+    bool saving_ = false;
+    std::vector<std::function<void(bool)>> waitingSaves_;
+    std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);  // a save outliving the scene sees it expire
 };

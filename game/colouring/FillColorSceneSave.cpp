@@ -1,16 +1,19 @@
 // FillColorScene: keeping a picture's progress between visits. The colour file "savecolor<n>"
 // holds every region's colour and is read back when the picture opens; the image
-// "savefill<n>.png" is what the picture list and the gallery show. Both are written by the save
-// button and on the way out through the back button.
+// "savefill<n>.png" is what the picture list and the gallery show. Both are written, as one unit
+// (ColouringSave), by the save button and on the way out through the back button.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/SceneFlow.h"
+#include "colouring/ColouringSave.h"
 #include "colouring/FillColorScene.h"
 #include "colouring/FillSelectScene.h"
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
-#include "core/Thumbnails.h"
+#include "core/QzSaves.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -23,11 +26,6 @@ namespace {
 constexpr float kSaveResetSeconds = 1.0f;
 constexpr float kBackResetSeconds = 0.5f;
 
-std::string colourFilePath(int frameNo) {
-    return engine::FileUtils::instance().writablePath() + QzGlobal::getInstance()->colorPrefix +
-           std::to_string(frameNo);
-}
-
 std::uint8_t channel(const rapidjson::Value& rgb, rapidjson::SizeType k) {
     return rgb.IsArray() && rgb.Size() > k && rgb[k].IsInt() ? static_cast<std::uint8_t>(rgb[k].GetInt())
                                                              : 255;
@@ -36,10 +34,12 @@ std::uint8_t channel(const rapidjson::Value& rgb, rapidjson::SizeType k) {
 }  // namespace
 
 void FillColorScene::loadSave() {
-    const std::string path = colourFilePath(cfg.frameNo);
+    ColouringSave::settle(cfg.frameNo);
+    const std::string path = ColouringSave::colourPath(cfg.frameNo);
     if (engine::FileUtils::instance().isFileExist(path)) {
         JsonConfig saved;
         saved.loadFile(path, false);
+        generation_ = std::max(0, saved.getKey(ColouringSave::kGenerationKey, 0));
         const rapidjson::Value& pics = saved.get("pics");
         if (pics.IsArray()) {
             for (const rapidjson::Value& entry : pics.GetArray()) {
@@ -54,9 +54,9 @@ void FillColorScene::loadSave() {
     while (static_cast<int>(colors.size()) < regionCount) colors.push_back(engine::Color3B::white());
 }
 
-void FillColorScene::saveColorJson(std::function<void(bool saved)> done) {
-    JsonConfig doc;
-    rapidjson::Document& d = doc.document();
+std::shared_ptr<JsonConfig> FillColorScene::colourDocument() const {
+    auto doc = std::make_shared<JsonConfig>();
+    rapidjson::Document& d = doc->document();
     d.SetObject();
     rapidjson::Document::AllocatorType& alloc = d.GetAllocator();
     rapidjson::Value pics(rapidjson::kArrayType);
@@ -68,44 +68,39 @@ void FillColorScene::saveColorJson(std::function<void(bool saved)> done) {
         pics.PushBack(entry, alloc);
     }
     d.AddMember("pics", pics, alloc);
-    // Written off the engine thread: the atomic write waits for the disk twice, which can take
-    // longer than a frame.
-    doc.saveFileInBackground(colourFilePath(cfg.frameNo), false, std::move(done));
+    return doc;
 }
 
 void FillColorScene::saveFile(std::function<void(bool saved)> callback) {
+    // One save at a time: two in flight would share the staged picture. Saves asked for meanwhile
+    // run together once the current one is done, with the state of that moment.
+    waitingSaves_.push_back(std::move(callback));
+    if (!saving_) startSave();
+}
+
+void FillColorScene::startSave() {
+    saving_ = true;
+    std::vector<std::function<void(bool)>> callbacks;
+    callbacks.swap(waitingSaves_);
+
     const int width = static_cast<int>((pictureOffsetX + visibleSize.width * 0.5f) * 2);
     const int height = static_cast<int>(visibleSize.height);
-    const int n = QzGlobal::getInstance()->fillId;
-    const std::string name = QzGlobal::getInstance()->fillPrefix + std::to_string(n) + ".png";
-    // The callback runs once both files are written (or have failed to be), whichever ends last.
-    struct Pending {
-        int left = 2;
-        bool saved = true;
-        std::function<void(bool)> callback;
-    };
-    auto pending = std::make_shared<Pending>();
-    pending->callback = std::move(callback);
-    auto oneDone = [pending](bool saved) {
-        pending->saved = pending->saved && saved;
-        if (--pending->left == 0 && pending->callback) pending->callback(pending->saved);
-    };
     engine::RenderTexture* texture = engine::RenderTexture::create(width, height);
     if (texture) {
         texture->begin();
         texture->visitNode(picture);
         texture->end();
     }
-    if (!texture ||
-        !texture->saveToFile(name, [oneDone](engine::RenderTexture*, const std::string& path, bool saved) {
-            if (!saved) engine::logError("save fill failed: %s", path.c_str());
-            if (saved) Thumbnails::refresh(path);
-            oneDone(saved);
-        }))
-        oneDone(false);
-    saveColorJson(oneDone);
-    // The list and the gallery must load the new image, not a cached older one.
-    engine::TextureCache::instance().removeTextureForKey(QzGlobal::getInstance()->getSaveName(n, 2));
+    const std::weak_ptr<int> alive = lifeToken_;
+    ColouringSave::write(QzGlobal::getInstance()->fillId, ++generation_, texture, colourDocument(),
+                         [this, alive, callbacks](bool saved) {
+                             for (const auto& callback : callbacks) {
+                                 if (callback) callback(saved);
+                             }
+                             if (alive.expired()) return;
+                             saving_ = false;
+                             if (!waitingSaves_.empty()) startSave();
+                         });
 }
 
 void FillColorScene::resetPicture(float seconds, std::function<void()> then) {
@@ -120,7 +115,10 @@ void FillColorScene::onSave() {
     // "Saved!" only once the picture is really on disk; the tip goes to whatever scene runs then.
     resetPicture(kSaveResetSeconds, [this] {
         saveFile([](bool saved) {
-            if (!saved) return;
+            if (!saved) {
+                QzSaves::tellNotSaved();
+                return;
+            }
             VkHelper::addTextTip("saveok", nullptr);
             VkHelper::playEffect("music/save.mp3", false);
         });
@@ -138,7 +136,12 @@ void FillColorScene::onBack() {
     resetPicture(kBackResetSeconds, [this] {
         saveFile([](bool saved) {
             FillSelectScene* list = SceneFlow::goTo<FillSelectScene>();
-            if (saved && list) VkHelper::addTextTip("autosave", list);
+            if (!list) return;
+            if (saved) {
+                VkHelper::addTextTip("autosave", list);
+            } else {
+                QzSaves::tellNotSaved("savefail", list);
+            }
         });
     });
 }

@@ -7,9 +7,11 @@
 
 #include "app/BackKey.h"
 #include "app/SceneFlow.h"
+#include "colouring/ColouringSave.h"
 #include "core/JavaApi.h"
 #include "core/LayoutCheck.h"
 #include "core/QzGlobal.h"
+#include "core/QzSaves.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -100,6 +102,7 @@ void FillSelectScene::initUI() {
 
 std::string FillSelectScene::previewFile(int n) {
     const engine::FileUtils& files = engine::FileUtils::instance();
+    ColouringSave::settle(n);
     const std::string saved = QzGlobal::getInstance()->getSaveName(n, 2);
     if (files.isFileExist(saved)) return saved;
     const std::string outline = "gaming/frame" + std::to_string(n) + ".png";
@@ -117,7 +120,11 @@ engine::Node* FillSelectScene::createItem(int n, const std::string& preview) con
     frame->setPosition(centre);
     item->addChild(frame);
 
-    engine::Sprite* picture = engine::Sprite::create(preview);
+    // A save is read as a saved picture (earlier versions stored it premultiplied), an outline as
+    // the standard file it is.
+    const bool saved = preview == QzGlobal::getInstance()->getSaveName(n, 2);
+    engine::Sprite* picture = saved ? engine::Sprite::createWithTexture(QzSaves::pictureTexture(preview))
+                                    : engine::Sprite::create(preview);
     picture->setAnchorPoint({0.5f, 0.5f});
     picture->setPosition(centre);
     const engine::Size room{frame->contentSize().width - 2 * kPreviewMargin,

@@ -50,6 +50,8 @@ public:
     // kind 1: writable path + "savedraw" + n + ".png"; kind 2: writable path + "savefill" + n + ".png";
     // any other kind: "spine" + n (the settings key and base name of a saved guided drawing).
     std::string getSaveName(int n, int kind) const;
+    // Free drawings are numbered 1 ... this; the gallery lists exactly those numbers.
+    static constexpr int kLastDrawNumber = 99;
 
     int followId = 1;
     int fillId = 1;

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Texture2D.h"
 
@@ -24,8 +25,18 @@ bool readPng(const std::string& path, engine::DecodedPng& png) {
     return engine::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path, png);
 }
 
+// Standard saves (with the straight-alpha marker) are premultiplied here; saves of earlier
+// versions and thumbnails made before the marker already hold premultiplied colour.
+void premultiply(engine::DecodedPng& png) {
+    const auto marker = png.texts.find(engine::kStraightAlphaKeyword);
+    if (marker == png.texts.end() || marker->second != engine::kStraightAlphaValue) return;
+    for (std::size_t i = 0; i < png.rgba.size(); i += 4) {
+        for (std::size_t c = i; c < i + 3; ++c) png.rgba[c] = engine::mulDiv255(png.rgba[c], png.rgba[i + 3]);
+    }
+}
+
 // Each thumbnail pixel the average of a factor × factor block (the last blocks clipped to the
-// picture). The channels are averaged as they are stored: saved works keep premultiplied colour.
+// picture), averaged in premultiplied colour.
 engine::DecodedPng shrink(const engine::DecodedPng& picture) {
     const int factor = std::max({1, (picture.width + kMaxWidth - 1) / kMaxWidth,
                                  (picture.height + kMaxHeight - 1) / kMaxHeight});
@@ -63,9 +74,13 @@ bool isOlder(const std::string& path, const std::string& than) {
 bool make(const std::string& picture, engine::DecodedPng& small) {
     engine::DecodedPng full;
     if (!readPng(picture, full)) return false;
+    premultiply(full);
     small = shrink(full);
-    std::vector<unsigned char> encoded;
-    if (!engine::encodePng(small.rgba.data(), small.width, small.height, encoded) ||
+    // Written as a standard PNG too (un-premultiplied, marked), like every file the game writes.
+    engine::Image image;
+    image.initWithRawData(small.rgba.data(), small.width, small.height, true);
+    const std::vector<unsigned char> encoded = image.encodePNG();
+    if (encoded.empty() ||
         !engine::FileUtils::instance().writeDataToFile(encoded.data(), encoded.size(), pathFor(picture))) {
         engine::log("THUMB: cannot write the thumbnail of %s", picture.c_str());
     }
@@ -95,17 +110,16 @@ void load(const std::string& picture, std::function<void(engine::Texture2D*)> do
     engine::runInBackground(
         [picture, small] {
             const std::string thumbnail = pathFor(picture);
-            if (!isOlder(thumbnail, picture) && readPng(thumbnail, *small)) return true;
+            if (!isOlder(thumbnail, picture) && readPng(thumbnail, *small)) {
+                premultiply(*small);
+                return true;
+            }
             return make(picture, *small);
         },
         [small, done = std::move(done)](bool read) {
             if (!read) {
                 done(nullptr);
                 return;
-            }
-            // As a sprite loads a picture: colour multiplied by alpha.
-            for (std::size_t i = 0; i < small->rgba.size(); i += 4) {
-                for (int c = 0; c < 3; ++c) small->rgba[i + c] = engine::mulDiv255(small->rgba[i + c], small->rgba[i + 3]);
             }
             done(engine::Texture2D::createWithData(small->rgba.data(), small->width, small->height, true));
         });

@@ -25,7 +25,7 @@ void refresh(const std::string& picture);
 
 // The thumbnail of `picture` as a premultiplied texture, handed to `done` on the engine thread
 // at the start of a later frame (null when the picture cannot be read). The pixels are those the
-// picture gives when loaded as a sprite, scaled down.
+// picture gives when loaded as a saved picture (QzSaves::pictureTexture), scaled down.
 void load(const std::string& picture, std::function<void(engine::Texture2D*)> done);
 
 }  // namespace Thumbnails

@@ -69,7 +69,9 @@ public:
     // the source cannot be read (the destination is then untouched), when `destination` would lead
     // out of the writable directory, or when the write fails ("save file error.").
     static bool copyFile(const std::string& destination, const std::string& source);
-    // The first n in 1 … 50 with no writable path + prefix + n + ".png"; 50 when all exist.
+    // The first n in 1 … QzGlobal::kLastDrawNumber with nothing at writable path + prefix + n +
+    // ".png" (a directory or any other non-file in the way is skipped, not written into); -1 when
+    // every number is taken, so that no work is ever overwritten by another.
     static int getNewIndex(const std::string& prefix);
 
     // --- pixels -----------------------------------------------------------------------------

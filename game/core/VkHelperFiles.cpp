@@ -1,16 +1,11 @@
 // VkHelper: copies into the writable directory and free save numbers.
+#include <filesystem>
 #include <string>
 
+#include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-
-namespace {
-
-// Highest save number probed; when every slot is taken the last one is reused.
-constexpr int kMaxSaveIndex = 50;
-
-}  // namespace
 
 bool VkHelper::copyFile(const std::string& destination, const std::string& source) {
     engine::FileUtils& files = engine::FileUtils::instance();
@@ -30,8 +25,11 @@ bool VkHelper::copyFile(const std::string& destination, const std::string& sourc
 
 int VkHelper::getNewIndex(const std::string& prefix) {
     const std::string base = engine::FileUtils::instance().writablePath() + prefix;
-    for (int n = 1; n < kMaxSaveIndex; ++n) {
-        if (!engine::FileUtils::instance().isFileExist(base + std::to_string(n) + ".png")) return n;
+    for (int n = 1; n <= QzGlobal::kLastDrawNumber; ++n) {
+        // Whatever is at the name (a file, a directory, a dangling link) takes the number.
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(base + std::to_string(n) + ".png", error);
+        if (status.type() == std::filesystem::file_type::not_found) return n;
     }
-    return kMaxSaveIndex;
+    return -1;
 }

@@ -25,6 +25,7 @@
 #include "gallery/GalleryScene.h"
 #include "stepengine/DrawStep.h"
 #include "widgets/SpriteButton.h"
+#include "widgets/UIHoldConfirm.h"
 
 namespace {
 
@@ -95,9 +96,21 @@ bool FollowScene::init() {
     return true;
 }
 
+// A finished drawing of this picture stays in the working files (and in the list, the gallery and
+// play) until a new one is saved over it; leaving half way keeps it. The step engine draws from
+// the shipped copy meanwhile. Only working files that are missing are copied then, so that the
+// new drawing, once saved, has its skeleton and atlas beside it.
 void FollowScene::loadData() {
     VkHelper::stopEffect(-1);
-    resetWorkingFiles();
+    if (!engine::SettingsStore::instance().getBool(pictureName, false)) {
+        resetWorkingFiles();
+    } else {
+        engine::FileUtils& files = engine::FileUtils::instance();
+        for (const char* suffix : {".json", ".atlas"}) {
+            if (!files.isFileExist(files.writablePath() + pictureName + suffix))
+                VkHelper::copyFile(pictureName + suffix, "boss/" + pictureName + suffix);
+        }
+    }
     engine::logDebug("loaddata over");
 }
 
@@ -145,11 +158,20 @@ void FollowScene::initBtns(engine::Node*) {
     if (backGallery) {
         engine::Widget* remove = widget("Image_delete");
         remove->setVisible(true);
+        // Gone for good once deleted: asked first, in a way a child does not answer by accident.
         new SpriteButton(remove, [this] {
-            resetWorkingFiles();
-            engine::SettingsStore::instance().setBool(pictureName, false);
-            SceneFlow::goTo<GalleryScene>();
+            UIHoldConfirm::show(this, "delete_ask", [this] {
+                resetWorkingFiles();
+                engine::SettingsStore::instance().setBool(pictureName, false);
+                SceneFlow::goTo<GalleryScene>();
+            });
         });
+    }
+
+    if (backGallery) {
+        engine::Widget* exportButton = widget("Image_export");
+        exportButton->setVisible(true);
+        new SpriteButton(exportButton, [this] { exportCharacter(); });
     }
 
     for (int act = 1; act <= 3; ++act) {

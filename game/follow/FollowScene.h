@@ -59,6 +59,9 @@ public:
     void showActPanel(bool show) override;
     // Asks the host for an interstitial advertisement 0.7 s from now.
     void showInsertAd();
+    // Opened from the gallery: a copy of the character on its stage, as a picture, to the export
+    // folder (WorkExport).
+    void exportCharacter();
 
     // Process-lifetime flags set by the scene that opens this one.
     static bool playMode;

@@ -13,6 +13,7 @@
 #include "follow/FollowScene.h"
 #include "follow/FollowSelectScene.h"
 #include "widgets/CircleMenu.h"
+#include "widgets/UIParentGate.h"
 
 namespace {
 
@@ -76,9 +77,12 @@ void FollowSelectScene::onCenterItem(void* tag) {
         static_cast<engine::SkeletonAnimation*>(preview->second)->setAnimation(0, "anim1", false);
 }
 
+// A promotion item points out of the game: a grown-up passes the gate first.
 void FollowSelectScene::onClickAd(int number) {
     const int n = number - AD_ITEM_BASE;
     const PromotionItem item = readPromotionItems(QzGlobal::jsonAnim).at(n - 1);
-    JavaApi::JavaInterface("url", item.url, "");
-    JavaApi::JavaInterface("level", "ad" + std::to_string(n), "0");
+    UIParentGate::guard(this, [url = item.url, n] {
+        JavaApi::JavaInterface("url", url, "");
+        JavaApi::JavaInterface("level", "ad" + std::to_string(n), "0");
+    });
 }

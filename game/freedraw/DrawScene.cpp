@@ -11,6 +11,7 @@
 #include "core/LayoutCheck.h"
 #include "core/QzGlobal.h"
 #include "core/QzMath.h"
+#include "core/QzSaves.h"
 #include "core/Thumbnails.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
@@ -183,16 +184,26 @@ void DrawScene::onSmoothDraw(const char*) {
 void DrawScene::saveFile() {
     const std::string& prefix = QzGlobal::getInstance()->drawPrefix;
     if (saveIndex == -1) saveIndex = VkHelper::getNewIndex(prefix);
+    // Every number is taken: no other work is overwritten, and the child hears why.
+    if (saveIndex == -1) {
+        engine::logError("save draw refused: every number up to %d is taken", QzGlobal::kLastDrawNumber);
+        QzSaves::tellNotSaved("savefull");
+        return;
+    }
     // "Saved!" is only said once the file is really there: a child (and a parent) must be able to
-    // trust it. The canvas outlives the save; a scene already left gets no tip.
+    // trust it; a failure is said too. The canvas outlives the save; a scene already left gets no tip.
     canvas->saveToFile(prefix + std::to_string(saveIndex) + ".png",
                        [](engine::RenderTexture* texture, const std::string& path, bool saved) {
-                           if (!saved) {
+                           if (saved) {
+                               Thumbnails::refresh(path);
+                           } else {
                                engine::logError("save draw failed: %s", path.c_str());
+                           }
+                           if (!texture->isRunning()) return;
+                           if (!saved) {
+                               QzSaves::tellNotSaved();
                                return;
                            }
-                           Thumbnails::refresh(path);
-                           if (!texture->isRunning()) return;
                            VkHelper::addTextTip("saveok", nullptr);
                            VkHelper::playEffect("music/save.mp3", false);
                        });

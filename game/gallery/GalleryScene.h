@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/QzGlobal.h"
 #include "engine/base/Math.h"
 #include "engine/nodes/Scene.h"
 #include "widgets/UISpineBtn.h"
@@ -37,7 +38,7 @@ public:
     static constexpr int kViewCount = 3;
     // The highest save number each view probes, by view index.
     static constexpr int kLastFollow = 100;
-    static constexpr int kLastDraw = 99;
+    static constexpr int kLastDraw = QzGlobal::kLastDrawNumber;
     static constexpr int kLastFill = 9;
 
     static GalleryScene* create();

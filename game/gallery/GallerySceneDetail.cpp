@@ -1,11 +1,12 @@
 // GalleryScene: the detail panel, a free drawing or a coloured picture shown full size over the
-// carousels, with a back arrow that only closes it and a delete button that removes the work for
-// good: its carousel item, its file and the texture cached from it, and for a coloured picture also
+// carousels, with a back arrow that only closes it and a delete button that, once the child has
+// held the dialog's tick, removes the work for good: its carousel item, its file and the texture cached from it, and for a coloured picture also
 // its colouring state, so the colouring scene starts that picture blank again.
 #include <string>
 
 #include "app/BackKey.h"
 #include "core/QzGlobal.h"
+#include "core/QzSaves.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
@@ -13,7 +14,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
 #include "gallery/GalleryScene.h"
+#include "gallery/WorkExport.h"
 #include "widgets/CircleMenu.h"
+#include "widgets/UIHoldConfirm.h"
 
 namespace {
 
@@ -36,9 +39,20 @@ void GalleryScene::initDetailPanel() {
         return true;
     });
 
+    engine::Widget* exportButton = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_export"));
+    exportButton->setEnabled(true);
+    exportButton->setClickCallback([this](engine::Widget*) {
+        WorkExport::exportSavedPicture(QzGlobal::getInstance()->getSaveName(detailNumber, detailKind),
+                                       detailKind == 1 ? "draw" : "fill");
+    });
+
     engine::Widget* remove = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_delete"));
     remove->setEnabled(true);
-    remove->setClickCallback([this](engine::Widget*) { deleteDetail(); });
+    // A work is gone for good once deleted: the child is asked first, in a way not answered by
+    // accident; a "no" leaves the picture open.
+    remove->setClickCallback([this](engine::Widget*) {
+        UIHoldConfirm::show(this, "delete_ask", [this] { deleteDetail(); });
+    });
 }
 
 void GalleryScene::onClickDraw(void* tag) { openDetail(1, saveNumber(tag)); }
@@ -50,7 +64,7 @@ void GalleryScene::openDetail(int kind, int n) {
     auto* view = static_cast<engine::Sprite*>(detailPanel->getChildByName("Sprite_view"));
     view->setAnchorPoint({0.5f, 0.5f});
     view->setPosition(visibleSize.width * 0.5f, visibleSize.height * 0.5f);
-    view->setTexture(QzGlobal::getInstance()->getSaveName(n, kind));
+    view->setTexture(QzSaves::pictureTexture(QzGlobal::getInstance()->getSaveName(n, kind)));
     detailPanel->setVisible(true);
     detailPanel->setEnabled(true);
     detailKind = kind;

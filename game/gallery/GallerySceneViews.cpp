@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SceneFlow.h"
+#include "colouring/ColouringSave.h"
 #include "core/QzGlobal.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
@@ -76,6 +77,7 @@ void GalleryScene::initFillView() {
     QzGlobal* global = QzGlobal::getInstance();
     std::vector<engine::Node*> items;
     for (int n = 1; n <= kLastFill; ++n) {
+        ColouringSave::settle(n);
         const std::string file = global->getSaveName(n, 2);
         if (engine::FileUtils::instance().isFileExist(file)) items.push_back(makePictureItem(n, file, 0));
     }

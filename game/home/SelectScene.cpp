@@ -25,6 +25,7 @@
 #include "freedraw/DrawScene.h"
 #include "gallery/GalleryScene.h"
 #include "widgets/SpriteButton.h"
+#include "widgets/UIParentGate.h"
 
 namespace {
 
@@ -172,8 +173,9 @@ void SelectScene::showExitDlg(engine::Node* parent) {
     exitDialog = dialog;
     parent->addChild(exitDialog);
     VkHelper::showDialogText(engine::findWidgetByName(dialogRoot, "Text_ask"), "exit_ask");
+    // Leaving the game is for a grown-up to decide: the gate first; refused, the dialog stays.
     new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_ok"),
-                     [] { engine::Director::instance().end(); });
+                     [parent] { UIParentGate::guard(parent, [] { engine::Director::instance().end(); }); });
     auto* cancel = new SpriteButton(engine::findWidgetByName(dialogRoot, "Image_cancel"), [this] {
         exitDialog->removeFromParent();
         exitDialog = nullptr;

@@ -61,6 +61,11 @@ engine::SkeletonAnimation* DrawStep::createWorkingSkeleton() const {
     return engine::SkeletonAnimation::create(working + ".json", working + ".atlas", 1.0f);
 }
 
+engine::SkeletonAnimation* DrawStep::createShippedSkeleton() const {
+    const std::string shipped = "boss/" + pictureName;
+    return engine::SkeletonAnimation::create(shipped + ".json", shipped + ".atlas", 1.0f);
+}
+
 std::vector<std::string> DrawStep::getStepPics(int k) const {
     std::vector<std::string> names;
     const rapidjson::Value& step = skinDoc.get("steps", k);

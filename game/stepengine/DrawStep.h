@@ -136,6 +136,9 @@ private:
     void scheduleStepCheck();
     // A new instance of the picture's skeleton from the working files; null when they are unusable.
     engine::SkeletonAnimation* createWorkingSkeleton() const;
+    // The same from the shipped copy, as drawn before the child's drawing: the working files keep
+    // the last finished drawing until a new one is saved over them.
+    engine::SkeletonAnimation* createShippedSkeleton() const;
 
 public:
 

@@ -5,6 +5,7 @@
 // over the working page. The skeleton's atlas names the same rectangles, so the character then
 // wears the child's drawing. The stages run 0.1 s apart so that no frame does all the work.
 #include "core/QzGlobal.h"
+#include "core/QzSaves.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -195,10 +196,14 @@ void DrawStep::savePreview(engine::RenderTexture* page) {
             engine::log("STEP: the drawing could not be written to %s", path.c_str());
         }
         if (alive.expired()) return;
+        if (!written) QzSaves::tellNotSaved();
         if (particles) particles->stopSystem();
         owner->showConfirmBtn(2);
     };
-    const bool accepted = page && page->saveToFile(pictureName + ".png", std::move(done));
+    // The page took the guide's stored (straight) pixels and is read back as stored.
+    engine::RenderTexture::SaveOptions asComposed;
+    asComposed.pixelsAreStraight = true;
+    const bool accepted = page && page->saveToFile(pictureName + ".png", std::move(done), asComposed);
     if (accepted)
         engine::logDebug("save png ok");
     else

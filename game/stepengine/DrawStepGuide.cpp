@@ -29,7 +29,7 @@ void DrawStep::loopCheckGuide() {
     if (!bodySkeleton || !bodySkeleton->hasAnimation(kDemoAnimation) || curStep != 0) return;
     if (!touching) {
         if (!guideSkeleton) {
-            guideSkeleton = createWorkingSkeleton();
+            guideSkeleton = createShippedSkeleton();
             if (!guideSkeleton) return;
             rootContainer->addChild(guideSkeleton, 0);
             guideSkeleton->setPosition(bodySkeleton->position());
@@ -86,7 +86,7 @@ void DrawStep::showWhiteShapes() {
 
 void DrawStep::createEyeSpine() {
     if (!hasEyeSkeleton()) return;
-    eyeSkeleton = createWorkingSkeleton();
+    eyeSkeleton = createShippedSkeleton();
     if (!eyeSkeleton) return;
     rootContainer->addChild(eyeSkeleton, 200);
     eyeSkeleton->setPosition(visibleSize.width / 2, visibleSize.height / 2);

@@ -11,7 +11,6 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "stepengine/DrawStep.h"
@@ -27,9 +26,8 @@ int intOf(const rapidjson::Value& object, const char* key) {
 
 void DrawStep::prepareNodes() {
     QZ_ASSERT(rootContainer, "DrawStep::prepareNodes comes after setRootNode");
-    // Unfinished until the composed drawing has been saved, even if an earlier one was.
-    engine::SettingsStore::instance().setBool(pictureName, false);
-
+    // An earlier finished drawing stays saved (its key and its working files) until the new one
+    // is saved over it: the picture is drawn from the shipped copy.
     eraserBrush = engine::Sprite::create("spine_skin/a1.png");
     // Stamping it into a stroke layer removes coverage where the stamp is opaque.
     eraserBrush->setBlendFunc(engine::BlendFunc::erase());
@@ -55,7 +53,7 @@ void DrawStep::prepareNodes() {
     snapshotRT = engine::RenderTexture::create(static_cast<int>(w), static_cast<int>(h), true);
     snapshotRT->setPosition(w / 2, h / 2);
 
-    bodySkeleton = createWorkingSkeleton();
+    bodySkeleton = createShippedSkeleton();
     if (bodySkeleton) {
         rootContainer->addChild(bodySkeleton, 0);
         bodySkeleton->setPosition(w / 2, h / 2);

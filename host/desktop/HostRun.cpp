@@ -15,6 +15,7 @@
 #include "engine/base/BackgroundWork.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/ScreenRenderer.h"
 #include "game/app/AppDelegate.h"
 
@@ -54,6 +55,9 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
             ? systemLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))
             : options.language;
     bridge.tellLanguage(language);
+
+    // The shared settings store holds the switch; the game reads it when it asks its question.
+    if (options.parentGate >= 0) engine::SettingsStore::instance().setBool("parent_gate", options.parentGate == 1);
 
     std::unique_ptr<AppDelegate> app;
     if (!options.preview.empty()) {

@@ -73,6 +73,8 @@ std::string usageText() {
            "  --mute            no audio device\n"
            "  --lang TAG        the language of texts and voices, e.g. fr, pt-BR, ja (default:\n"
            "                    from LC_ALL, LC_MESSAGES or LANG; English when it has none)\n"
+           "  --parent-gate on|off  stores whether the grown-ups' question guards what leaves\n"
+           "                    the game (exit, links out); it stays so for later runs\n"
            "  --preview FILE    show one file of the pack centred on the screen instead of the\n"
            "                    game: a layout (.csb), an image (.png) or a skeleton (.json with its\n"
            "                    .atlas beside it; its animations play one after another)\n"
@@ -204,6 +206,14 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
                     result.error = "--ads: '" + value + "' is not one of grant, deny, silent";
                     good = false;
                 }
+            }
+        } else if (name == "--parent-gate") {
+            good = takeValue();
+            if (good && (value == "on" || value == "off")) {
+                o.parentGate = value == "on" ? 1 : 0;
+            } else if (good) {
+                result.error = "--parent-gate: '" + value + "' is not one of on, off";
+                good = false;
             }
         } else {
             result.error = "unknown option '" + args[i] + "'";

@@ -22,6 +22,8 @@ struct HostOptions {
     AdAnswer ads = AdAnswer::Grant;
     double splashSeconds = 0.3;
     bool mute = false;
+    // --parent-gate on|off: stores the game's "parent_gate" setting before it starts; -1 leaves it.
+    int parentGate = -1;
     std::string preview;
     bool checkRedraw = false;  // compare every partly redrawn frame with a full redraw
     int renderThreads = 0;     // 0: the screen's default

@@ -34,7 +34,8 @@ struct GameSound {
 const GameSound kSounds[] = {
     {"music/bgm.mp3", true},           {"music/bgm2.mp3", true},
     {"music/button.mp3", false},       {"music/book.mp3", false},
-    {"music/save.mp3", false},         {"music/enter_select.mp3", false},
+    {"music/save.mp3", false},         {"music/save_fail.mp3", false},
+    {"music/enter_select.mp3", false},
     {"music/confirm_over.mp3", false}, {"music/finish_allstep.mp3", false},
     {"music/toogood1.mp3", false},     {"music/toogood2.mp3", false},
     {"music/celebrate1.mp3", false},   {"music/celebrate2.mp3", false},

@@ -32,12 +32,18 @@ struct TextBox {
 // dialog question: 34 points, one line between the dialog's picture and its buttons.
 const TextBox kTip{32, {310, 96}};
 const TextBox kDialog{34, {540, 80}};
+// The question of a hold-to-confirm dialog (two lines of 34 points) and of the parent gate (two
+// lines of 30 points above its numbers), across the board.
+const TextBox kQuestion{34, {540, 100}};
+const TextBox kGate{30, {540, 90}};
 
 // Where the game shows each text. A new key needs its place here.
 const std::map<std::string, TextBox> kBoxes = {
     {"saveok", kTip},      {"autosave", kTip},      {"fillall", kTip},
     {"ad_load_err", kTip}, {"update_ok", kTip},     {"update_err", kTip},
     {"exit_ask", kDialog}, {"update_ask", kDialog}, {"update_wait", kDialog},
+    {"savefail", kTip},    {"savefull", kTip},      {"exportok", kTip},
+    {"exportfail", kTip},  {"delete_ask", kQuestion}, {"gate_ask", kGate},
 };
 
 TEST(TextFitPack, EveryTextFitsItsBoxInEveryLanguage) {

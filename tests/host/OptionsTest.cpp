@@ -17,7 +17,8 @@ TEST(HostOptions, ReadsEveryOption) {
         {"--assets",    "pack",         "--data=d/",    "--headless", "--seconds",      "2.5",
          "--script",    "s.qzs",        "--screenshot", "shot.png",   "--events=e.tsv", "--log",
          "run.log",     "--ads",        "deny",         "--splash=0", "--mute",         "--preview",
-         "ui/home.csb", "--fullscreen", "--verbose",    "--lang",     "pt-BR"});
+         "ui/home.csb", "--fullscreen", "--verbose",    "--lang",     "pt-BR",
+         "--parent-gate", "off"});
     ASSERT_TRUE(r.ok) << r.error;
     const qzhost::HostOptions& o = r.options;
     EXPECT_EQ(o.assets, "pack");
@@ -32,6 +33,7 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(o.splashSeconds, 0.0);
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(o.preview, "ui/home.csb");
+    EXPECT_EQ(o.parentGate, 0);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.verbose);
     EXPECT_EQ(o.language, "pt-BR");
@@ -46,6 +48,8 @@ TEST(HostOptions, DefaultsWhenNothingIsGiven) {
     EXPECT_LT(r.options.seconds, 0.0);
     EXPECT_EQ(r.options.ads, AdAnswer::Grant);
     EXPECT_DOUBLE_EQ(r.options.splashSeconds, 0.3);
+    EXPECT_EQ(r.options.parentGate, -1) << "the stored setting is left alone";
+    EXPECT_EQ(parseHostOptions({"--parent-gate=on"}).options.parentGate, 1);
     EXPECT_EQ(parseHostOptions({"--ads=silent"}).options.ads, AdAnswer::Silent);
     EXPECT_TRUE(parseHostOptions({"--help"}).options.help);
     EXPECT_TRUE(parseHostOptions({"--version"}).options.version);
@@ -78,6 +82,7 @@ TEST(HostOptions, RefusesMistakes) {
         {{"--seconds", "soon"}, "'soon' is not a number of seconds"},
         {{"--splash=inf"}, "'inf' is not a number of seconds"},
         {{"--ads", "maybe"}, "'maybe' is not one of grant, deny, silent"},
+        {{"--parent-gate", "no"}, "'no' is not one of on, off"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script="}, "--script needs a value"},
         {{"--lang"}, "--lang needs a value"},

@@ -17,6 +17,12 @@ Language chineseSimplified() {
                 {"exit_ask", "要离开游戏吗？"},
                 {"update_ask", "有新图画！现在下载吗？"},
                 {"update_wait", "请稍等……"},
+                {"savefail", "没能保存。\n请再试一次！"},
+                {"savefull", "画廊满了！\n先删掉一张吧。"},
+                {"delete_ask", "删除这幅画吗？\n请按住绿色的勾。"},
+                {"gate_ask", "家长请按顺序\n点击这些数字"},
+                {"exportok", "副本已存到\n图片文件夹。"},
+                {"exportfail", "没能\n做出副本。"},
             }};
 }
 

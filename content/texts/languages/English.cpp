@@ -16,6 +16,12 @@ Language english() {
                 {"exit_ask", "Leave the game?"},
                 {"update_ask", "New pictures! Get them now?"},
                 {"update_wait", "Please wait..."},
+                {"savefail", "Could not save.\nPlease try again."},
+                {"savefull", "The gallery is full.\nDelete one first."},
+                {"delete_ask", "Delete this picture?\nHold the green tick."},
+                {"gate_ask", "For grown-ups:\ntouch them in order"},
+                {"exportok", "A copy is in your\npictures folder."},
+                {"exportfail", "Could not make\na copy."},
             }};
 }
 

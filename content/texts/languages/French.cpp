@@ -17,6 +17,12 @@ Language french() {
                 {"exit_ask", "Quitter le jeu\u00a0?"},
                 {"update_ask", "Nouveaux dessins\u00a0! On y va\u00a0?"},
                 {"update_wait", "Patiente un peu..."},
+                {"savefail", "Pas enregistré.\nEssaie encore !"},
+                {"savefull", "Galerie pleine !\nEfface un dessin."},
+                {"delete_ask", "Effacer ce dessin ?\nReste appuyé sur le vert."},
+                {"gate_ask", "Pour les adultes : touche\nles chiffres dans l'ordre"},
+                {"exportok", "Une copie est\ndans tes images."},
+                {"exportfail", "Impossible de\nfaire une copie."},
             }};
 }
 

@@ -16,6 +16,12 @@ Language german() {
                 {"exit_ask", "Spiel beenden?"},
                 {"update_ask", "Neue Bilder! Jetzt holen?"},
                 {"update_wait", "Einen Moment..."},
+                {"savefail", "Nicht gespeichert.\nVersuch es nochmal!"},
+                {"savefull", "Galerie ist voll!\nLösch erst ein Bild."},
+                {"delete_ask", "Dieses Bild löschen?\nHalte den grünen Haken."},
+                {"gate_ask", "Für Erwachsene: tippe die\nZahlen der Reihe nach"},
+                {"exportok", "Eine Kopie liegt\nin deinen Bildern."},
+                {"exportfail", "Die Kopie ging\nleider nicht."},
             }};
 }
 

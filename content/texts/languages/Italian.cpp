@@ -16,6 +16,12 @@ Language italian() {
                 {"exit_ask", "Vuoi uscire dal gioco?"},
                 {"update_ask", "Disegni nuovi! Li scarichiamo?"},
                 {"update_wait", "Aspetta un attimo..."},
+                {"savefail", "Non salvato.\nRiprova!"},
+                {"savefull", "Galleria piena!\nCancellane uno."},
+                {"delete_ask", "Cancellare il disegno?\nTieni premuto il verde."},
+                {"gate_ask", "Per gli adulti: tocca i\nnumeri in ordine"},
+                {"exportok", "Una copia è\nnelle tue immagini."},
+                {"exportfail", "Impossibile\nfare la copia."},
             }};
 }
 

@@ -16,6 +16,12 @@ Language portugueseBrazil() {
                 {"exit_ask", "Sair do jogo?"},
                 {"update_ask", "Desenhos novos! Vamos baixar?"},
                 {"update_wait", "Espere um pouquinho..."},
+                {"savefail", "Não foi salvo.\nTente de novo!"},
+                {"savefull", "Galeria cheia!\nApague um antes."},
+                {"delete_ask", "Apagar este desenho?\nSegure o sinal verde."},
+                {"gate_ask", "Para adultos: toque os\nnúmeros em ordem"},
+                {"exportok", "Uma cópia está\nnas suas imagens."},
+                {"exportfail", "Não deu para\nfazer a cópia."},
             }};
 }
 

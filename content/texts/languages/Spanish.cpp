@@ -16,6 +16,12 @@ Language spanish() {
                 {"exit_ask", "¿Salir del juego?"},
                 {"update_ask", "¡Dibujos nuevos! ¿Los traemos?"},
                 {"update_wait", "Espera un poquito..."},
+                {"savefail", "No se guardó.\n¡Prueba otra vez!"},
+                {"savefull", "¡Galería llena!\nBorra un dibujo."},
+                {"delete_ask", "¿Borrar este dibujo?\nMantén pulsado el verde."},
+                {"gate_ask", "Para adultos: toca\nlos números en orden"},
+                {"exportok", "Hay una copia\nen tus imágenes."},
+                {"exportfail", "No se pudo\nhacer la copia."},
             }};
 }
 

@@ -16,6 +16,12 @@ Language turkish() {
                 {"exit_ask", "Oyundan çıkalım mı?"},
                 {"update_ask", "Yeni resimler! İndirelim mi?"},
                 {"update_wait", "Biraz bekle..."},
+                {"savefail", "Kaydedilemedi.\nTekrar dene!"},
+                {"savefull", "Galeri dolu!\nÖnce birini sil."},
+                {"delete_ask", "Bu resim silinsin mi?\nYeşil işarete basılı tut."},
+                {"gate_ask", "Yetişkinler için: sayılara\nsırayla dokun"},
+                {"exportok", "Bir kopyası\nResimler'de."},
+                {"exportfail", "Kopya\nyapılamadı."},
             }};
 }
 

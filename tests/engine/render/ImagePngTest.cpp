@@ -9,6 +9,7 @@
 #include "RenderFixtures.h"
 #include "engine/render/Image.h"
 #include "engine/render/PngCodec.h"
+#include "support/PlainPng.h"
 
 namespace {
 
@@ -91,6 +92,66 @@ TEST_F(ImagePngTest, SaveToFileWritesAPngThatLoadsBackByName) {
     ASSERT_EQ(loaded->dataLength(), rgba.size());
     EXPECT_EQ(0, std::memcmp(loaded->data(), rgba.data(), rgba.size()));
     EXPECT_EQ(logged("PNG:"), 0);
+}
+
+TEST_F(ImagePngTest, UnpremultiplyingIsTheExactInverseOfPremultiplying) {
+    for (unsigned a = 1; a < 256; ++a) {
+        for (unsigned c = 0; c <= a; ++c) ASSERT_EQ(engine::mulDiv255(engine::unpremultiply(c, a), a), c) << c << "/" << a;
+    }
+    EXPECT_EQ(engine::unpremultiply(0, 0), 0);
+    EXPECT_EQ(engine::unpremultiply(200, 100), 255);  // not a premultiplied colour: clamped
+}
+
+// A premultiplied image (what a canvas holds) saves as a standard PNG with the marker; the game's
+// premultiplied load gives back the very bytes; an unmarked file of an earlier version, declared
+// premultiplied, loads without being multiplied a second time.
+TEST_F(ImagePngTest, PremultipliedPixelsSaveStraightAndEveryFormLoadsBackRight) {
+    std::vector<std::uint8_t> straight = sampleRgba();
+    std::vector<std::uint8_t> premultiplied = straight;
+    for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
+        for (std::size_t c = i; c < i + 3; ++c) premultiplied[c] = engine::mulDiv255(straight[c], straight[i + 3]);
+    }
+    ImagePtr canvas(new Image());
+    ASSERT_TRUE(canvas->initWithRawData(premultiplied.data(), 5, 3, true));
+    canvas->setText("generation", "7");
+    ASSERT_TRUE(canvas->saveToFile(dir_.file("new.png")));
+
+    const qztest::PlainPng plain = qztest::readPlainPng(dir_.file("new.png"));
+    ASSERT_TRUE(plain.ok());
+    for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
+        const unsigned a = premultiplied[i + 3];
+        ASSERT_EQ(plain.rgba[i + 3], a);
+        for (std::size_t c = i; c < i + 3; ++c) {
+            ASSERT_EQ(plain.rgba[c], engine::unpremultiply(premultiplied[c], a)) << "byte " << c;
+            // The colour was painted straight; premultiplying lost at most 255 / a levels of it.
+            if (a > 0) {
+                ASSERT_LE(std::abs(int(plain.rgba[c]) - int(straight[c])), int(255 / a + 1)) << c;
+            }
+        }
+    }
+
+    ImagePtr again(new Image());
+    ASSERT_TRUE(again->initWithImageFile(dir_.file("new.png"), engine::UnmarkedPng::premultiplied));
+    EXPECT_TRUE(again->hasPremultipliedAlpha());
+    EXPECT_EQ(0, std::memcmp(again->data(), premultiplied.data(), premultiplied.size()));
+    EXPECT_EQ(again->texts().at("generation"), "7");
+
+    // An earlier version's file: the premultiplied bytes, no marker.
+    std::vector<unsigned char> legacy;
+    ASSERT_TRUE(engine::encodePng(premultiplied.data(), 5, 3, legacy));
+    ImagePtr old = decode(legacy);
+    ImagePtr oldAsSave(new Image());
+    ASSERT_TRUE(oldAsSave->initWithImageData(legacy.data(), legacy.size(), engine::UnmarkedPng::premultiplied));
+    EXPECT_EQ(0, std::memcmp(oldAsSave->data(), premultiplied.data(), premultiplied.size()));
+    EXPECT_NE(0, std::memcmp(old->data(), premultiplied.data(), premultiplied.size()))
+        << "an unmarked file is a standard one unless the caller says otherwise";
+    Image::setPNGPremultipliedAlphaEnabled(false);
+    ImagePtr oldStraight(new Image());
+    ASSERT_TRUE(oldStraight->initWithImageData(legacy.data(), legacy.size(), engine::UnmarkedPng::premultiplied));
+    EXPECT_FALSE(oldStraight->hasPremultipliedAlpha());
+    ASSERT_EQ(oldStraight->dataLength(), plain.rgba.size());
+    EXPECT_EQ(0, std::memcmp(oldStraight->data(), plain.rgba.data(), plain.rgba.size()))
+        << "read straight, an old save gives the colours a new one stores";
 }
 
 TEST_F(ImagePngTest, BadInputEndsInAnEmptyImageAndOneLogLine) {

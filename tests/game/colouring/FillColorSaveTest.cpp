@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "colouring/ColouringSave.h"
 #include "colouring/FillSelectScene.h"
 #include "core/VkHelper.h"
 #include "engine/nodes/TransitionFade.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Image.h"
 #include "engine/ui/Widget.h"
 #include "game/colouring/FillListProbe.h"
+#include "support/TempDir.h"
 #include "game/colouring/FillSceneFixture.h"
 
 namespace {
@@ -31,6 +33,15 @@ std::string readText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The colour file without the save's generation number, which pairs it with its picture.
+std::string coloursOnly(std::string text) {
+    const std::size_t at = text.find(",\"gen\":");
+    if (at == std::string::npos) return text;
+    std::size_t end = at + 7;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return text.erase(at, end - at);
 }
 
 class FillColorSaveTest : public fill::FillSceneTest {
@@ -100,7 +111,7 @@ TEST_F(FillColorSaveTest, SaveWritesTheColoursAndAPictureThatReopensTheSame) {
 
     audio_->clearCalls();
     saveWith("Image_save");
-    EXPECT_EQ(readText(colourFile()), json(colours));
+    EXPECT_EQ(coloursOnly(readText(colourFile())), json(colours));
     EXPECT_TRUE(tipShown);
     EXPECT_EQ(takeEffects(),
               (std::vector<std::string>{"music/button.mp3", "voice/en/saveok.mp3", "music/save.mp3"}));
@@ -162,7 +173,7 @@ TEST_F(FillColorSaveTest, BackSavesThenShowsTheListOnceTheImageIsWritten) {
             director.runFrames(1);
         }
         ASSERT_TRUE(std::filesystem::exists(colourFile()));
-        EXPECT_EQ(readText(colourFile()), json(std::vector<Color3B>(shapes.size(), Color3B::white())));
+        EXPECT_EQ(coloursOnly(readText(colourFile())), json(std::vector<Color3B>(shapes.size(), Color3B::white())));
         auto* fade = dynamic_cast<engine::TransitionFade*>(director.runningScene());
         ASSERT_NE(fade, nullptr) << "no fade to the list";
         EXPECT_FLOAT_EQ(fade->duration(), 0.5f);
@@ -179,6 +190,50 @@ TEST_F(FillColorSaveTest, BackSavesThenShowsTheListOnceTheImageIsWritten) {
         for (const HostCall& call : take()) unfinished += call == HostCall{"level", level, "3"};
         EXPECT_EQ(unfinished, c.unfinishedEvents);
     }
+}
+
+// A save cut short (killed, or the disk full) between its two files: opening the picture finds the
+// last pair that belongs together, never a picture of one save with the colours of another.
+TEST_F(FillColorSaveTest, ASaveCutShortLeavesTheLastConsistentPair) {
+    waitReady();
+    const std::string staged = ColouringSave::stagedPicturePath(1);
+    saveWith("Image_save");
+    const std::string committedPicture = readText(imageFile());
+    const std::string committedColours = readText(colourFile());
+    ASSERT_NE(committedColours.find("\"gen\":1"), std::string::npos);
+
+    // The next save's picture, written aside as generation 2.
+    auto stagePicture = [&] {
+        std::vector<std::uint8_t> rgba(4 * 4 * 4, 200);
+        engine::RefPtr<engine::Image> next = new engine::Image();
+        next->release();
+        next->initWithRawData(rgba.data(), 4, 4, true);
+        next->setText("generation", "2");
+        ASSERT_TRUE(next->saveToFile(staged));
+    };
+    const std::vector<Color3B> newer(shapes.size(), Color3B{9, 99, 199});
+    struct Case {
+        const char* what;
+        bool committed;  // the colour file of generation 2 was written
+    };
+    for (const Case& c : {Case{"cut before the colours", false}, Case{"cut after the colours", true}}) {
+        SCOPED_TRACE(c.what);
+        qztest::writeRaw(imageFile(), committedPicture);
+        qztest::writeRaw(colourFile(), committedColours);
+        stagePicture();
+        const std::string stagedBytes = readText(staged);
+        const std::string newerColours = json(newer).substr(0, json(newer).size() - 1) + ",\"gen\":2}";
+        if (c.committed) qztest::writeRaw(colourFile(), newerColours);
+        open();
+        waitReady();
+        EXPECT_FALSE(std::filesystem::exists(staged));
+        EXPECT_EQ(readText(imageFile()), c.committed ? stagedBytes : committedPicture);
+        EXPECT_EQ(readText(colourFile()), c.committed ? newerColours : committedColours);
+        EXPECT_EQ(fillScene->colors == newer, c.committed);
+    }
+    // The next save follows on from the generation read.
+    saveWith("Image_save");
+    EXPECT_NE(readText(colourFile()).find("\"gen\":3"), std::string::npos);
 }
 
 TEST_F(FillColorSaveTest, ReopenedFinishedPictureCongratulatesAgainOnlyAfterAFill) {

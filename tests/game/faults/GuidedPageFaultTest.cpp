@@ -1,13 +1,15 @@
 // The guided drawing's finale saves the composed page over the working page; while the disk is
 // full or the writable directory read-only, the working files stay as they were, the picture is
-// not marked drawn (in the running game or in the settings file) and the child can still go on
-// to play the picture with the page that is on disk.
+// not marked drawn (in the running game or in the settings file), the child is told that it was
+// not saved, and can still go on to play the picture with the page that is on disk.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../followscene/FollowSceneFixture.h"
 #include "SaveFaultFixture.h"
 #include "WriteFaults.h"
+#include "core/QzSaves.h"
 
 namespace {
 
@@ -51,6 +53,10 @@ TEST_F(GuidedPageFaultTest, AFailedPageSaveMarksNothingAndLetsTheChildPlay) {
                   std::vector<std::string>{});
         EXPECT_TRUE(workingFilesShipped());
         EXPECT_FALSE(engine::SettingsStore::instance().getBool("spine1", false));
+        // The child sees and hears that the drawing was not kept.
+        EXPECT_EQ(faults::tipText(follow), QzGlobal::getInstance()->getString("savefail"));
+        const std::vector<std::string> effects = takeEffects();
+        EXPECT_NE(std::find(effects.begin(), effects.end(), QzSaves::kNotSavedSound), effects.end());
 
         director.runFor(0.6);  // past the confirm button's lock-out
         tap(widget("Image_confirm_over"));

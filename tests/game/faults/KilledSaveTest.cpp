@@ -2,8 +2,6 @@
 // an earlier one and is killed (SIGKILL) at a random moment while the file is being written. The
 // earlier picture must be there, whole, after every kill (or the new one, whole, when the write
 // won the race); what a killed write leaves behind must not count as a saved picture.
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "SaveFaultFixture.h"
+#include "WriteWatch.h"
 #include "engine/nodes/RenderTexture.h"
 #include "freedraw/DrawScene.h"
 #include "gallery/GalleryScene.h"
@@ -25,50 +24,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using engine::TouchPhase;
 using engine::Vec2;
+using faults::WriteWatch;
 
 // Kills at random moments; more rounds (up to the most) while none has landed inside the write,
 // which a busy machine can make rare.
 constexpr int kRounds = 12;
 constexpr int kMostRounds = 60;
 const std::string kPicture = "savedraw1.png";
-
-// Watches a folder for the temporary file of a write of `target` being made and renamed.
-class WriteWatch {
-public:
-    WriteWatch(const std::string& folder, std::string target)
-        : fd_(inotify_init1(IN_NONBLOCK)), target_(std::move(target)) {
-        inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO);
-    }
-    ~WriteWatch() { ::close(fd_); }
-    WriteWatch(const WriteWatch&) = delete;
-    WriteWatch& operator=(const WriteWatch&) = delete;
-
-    // Waits up to `seconds` for the temporary file (started) or the rename (finished). Both
-    // events may come in one read: each is remembered once seen.
-    bool waitFor(bool finished, double seconds) {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (!(finished ? finished_ : started_) && Clock::now() < deadline) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 10) <= 0) continue;
-            alignas(inotify_event) char buffer[4096];
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                const std::string name = event->len ? event->name : "";
-                started_ |= (event->mask & IN_CREATE) && name.rfind(target_ + ".tmp", 0) == 0;
-                finished_ |= (event->mask & IN_MOVED_TO) && name == target_;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-        return finished ? finished_ : started_;
-    }
-
-private:
-    int fd_;
-    std::string target_;
-    bool started_ = false;
-    bool finished_ = false;
-};
 
 class KilledSaveTest : public faults::SaveFaultTest {
 protected:
@@ -143,7 +105,7 @@ TEST_F(KilledSaveTest, TheEarlierPictureSurvivesAKillAtAnyMomentOfTheWrite) {
     Clock::duration window{};
     std::string finished;
     {
-        WriteWatch watch(files.writablePath(), kPicture);
+        WriteWatch watch(files.writablePath(), kPicture + ".tmp", kPicture);
         const pid_t child = startWriting(watch);
         ASSERT_NE(child, -1) << "the save never started writing";
         const auto started = Clock::now();
@@ -169,7 +131,7 @@ TEST_F(KilledSaveTest, TheEarlierPictureSurvivesAKillAtAnyMomentOfTheWrite) {
     for (int round = 0; round < kRounds || (killedMidWrite == 0 && round < kMostRounds); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::size_t leftBefore = leftovers().size();
-        WriteWatch watch(files.writablePath(), kPicture);
+        WriteWatch watch(files.writablePath(), kPicture + ".tmp", kPicture);
         const pid_t child = startWriting(watch);
         ASSERT_NE(child, -1) << "the save never started writing";
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "colouring/FillColorScene.h"
 #include "core/VkHelper.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
@@ -103,6 +104,16 @@ protected:
         return false;
     }
     std::string text(const char* key) const { return QzGlobal::getInstance()->getString(key); }
+    // Fills the first region, from the bottom-left up, that a tap at a point of the picture finds
+    // and that is not `color` yet.
+    static void fillSomeRegion(FillColorScene* fill, engine::Color3B color) {
+        fill->changePenColor(color);
+        const std::vector<engine::Color3B> before = fill->colors;
+        for (float y = 100; y < 700 && fill->colors == before; y += 10) {
+            for (float x = 300; x < 1000 && fill->colors == before; x += 10) fill->checkFill({x, y});
+        }
+        ASSERT_NE(fill->colors, before) << "no region took the colour";
+    }
 };
 
 }  // namespace faults

@@ -1,7 +1,8 @@
 // Every kind of save the game makes, through the real scenes, while the disk is full or the
 // folder the save goes to is read-only: no crash, everything the writable directory held before
 // stays byte for byte (an earlier good save included, and no temporary file is left behind), the
-// failure is logged, and nothing tells the child or the game that the save worked.
+// failure is logged and shown and heard, and nothing tells the child or the game that the save worked.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "colouring/FillColorScene.h"
 #include "colouring/FillSelectScene.h"
 #include "core/JsonConfig.h"
+#include "core/QzSaves.h"
 #include "engine/nodes/TransitionFade.h"
 #include "engine/ui/ImageView.h"
 #include "follow/FollowSelectScene.h"
@@ -38,19 +40,9 @@ protected:
         for (int i = 0; i <= 10; ++i) touch(TouchPhase::Moved, from + (to - from) * (i / 10.0f));
         touch(TouchPhase::Ended, to);
     }
-    // Fills the first region, from the bottom-left up, that a tap at a point of the picture finds
-    // and that is not `color` yet.
-    static void fillSomeRegion(FillColorScene* fill, engine::Color3B color) {
-        fill->changePenColor(color);
-        const std::vector<engine::Color3B> before = fill->colors;
-        for (float y = 100; y < 700 && fill->colors == before; y += 10) {
-            for (float x = 300; x < 1000 && fill->colors == before; x += 10) fill->checkFill({x, y});
-        }
-        ASSERT_NE(fill->colors, before) << "no region took the colour";
-    }
     // The save button pressed under the fault (once its lock-out after the last press is over):
-    // the scene logs `failure`, the writable directory is as it was, and neither the save sound
-    // nor a tip tells the child otherwise.
+    // the scene logs `failure`, the writable directory is as it was, and the child sees and hears
+    // that the work was not saved, never the save sound.
     void expectSaveButtonFails(WriteFault fault, engine::Scene* scene, engine::Widget* save,
                                const std::string& failure) {
         scene->removeChildByTag(VkHelper::kTipTag);
@@ -63,8 +55,10 @@ protected:
         }
         director.runFor(0.1);
         EXPECT_EQ(changedSince(before), std::vector<std::string>{});
-        EXPECT_FALSE(savePlayed());
-        EXPECT_EQ(faults::tipText(scene), "");
+        const std::vector<std::string> effects = takeEffects();
+        EXPECT_EQ(std::count(effects.begin(), effects.end(), "music/save.mp3"), 0);
+        EXPECT_EQ(std::count(effects.begin(), effects.end(), QzSaves::kNotSavedSound), 1);
+        EXPECT_EQ(faults::tipText(scene), text("savefail"));
     }
     std::string unlockFolder() const { return files.writablePath() + "update/data/"; }
     // The unlock flag as the saved unlock list holds it; 0 when absent.
@@ -98,7 +92,7 @@ protected:
     }
 };
 
-TEST_F(SaveUnderFaultTest, FreeDrawingKeepsTheSavedPictureAndSaysNothing) {
+TEST_F(SaveUnderFaultTest, FreeDrawingKeepsTheSavedPictureAndSaysItWasNotSaved) {
     DrawScene* draw = open<DrawScene>();
     ASSERT_NE(draw, nullptr);
     engine::Widget* save = engine::findWidgetByName(draw->rootPanel, "Button_save");
@@ -122,7 +116,7 @@ TEST_F(SaveUnderFaultTest, FreeDrawingKeepsTheSavedPictureAndSaysNothing) {
     EXPECT_EQ(faults::tipText(draw), text("saveok"));
 }
 
-TEST_F(SaveUnderFaultTest, ColouringKeepsItsColoursAndPictureAndSaysNothing) {
+TEST_F(SaveUnderFaultTest, ColouringKeepsItsColoursAndPictureAndSaysTheyWereNotSaved) {
     QzGlobal::getInstance()->fillId = 1;
     FillColorScene* fill = open<FillColorScene>();
     ASSERT_NE(fill, nullptr);
@@ -184,7 +178,7 @@ TEST_F(SaveUnderFaultTest, ColouringLeavingDoesNotClaimAFailedSaveWorked) {
     auto* fade = dynamic_cast<engine::TransitionFade*>(director.runningScene());
     ASSERT_NE(fade, nullptr) << "a failed save still leads back to the list";
     EXPECT_FALSE(claimed);
-    EXPECT_NE(faults::tipText(fade->inScene()), text("autosave"));
+    EXPECT_EQ(faults::tipText(fade->inScene()), text("savefail"));
 }
 
 TEST_F(SaveUnderFaultTest, GuidedDrawingUnlockIsKeptOnlyAsFarAsItWasSaved) {

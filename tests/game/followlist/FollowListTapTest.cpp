@@ -141,7 +141,14 @@ TEST_F(FollowListTest, PromotionCardHandsItsLinkToTheHost) {
     FollowSelectScene* list = openList();
     ASSERT_NE(list, nullptr);
     take();
+    // It points out of the game: nothing goes to the host until a grown-up passes the gate.
     openCard(list, 501);
+    EXPECT_TRUE(take().empty());
+    ASSERT_TRUE(answerParentGate(list, false));
+    EXPECT_TRUE(take().empty()) << "a refused gate does nothing";
+    director.runFor(1);
+    openCard(list, 501);
+    ASSERT_TRUE(answerParentGate(list, true));
     EXPECT_EQ(take(), (std::vector<HostCall>{{"url", "https://www.example.com/qzdraw/puzzle", ""},
                                              {"level", "ad1", "0"}}));
     director.runFor(1);

@@ -1,7 +1,13 @@
 // The guided-drawing scene in drawing mode, on pack picture 1: opening resets the working files
-// from the shipped copies and tells the host, the step buttons follow the current step (painted
+// from the shipped copies (unless they hold a finished drawing, which stays until a new one is
+// saved) and tells the host, the step buttons follow the current step (painted
 // with real touches), and a new step brings a random pen until the child picks one.
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "FollowSceneFixture.h"
+#include "follow/FollowSelectScene.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageView.h"
 #include "freedraw/UIPenSelect.h"
@@ -20,9 +26,10 @@ protected:
 };
 
 TEST_F(FollowSceneDrawTest, OpeningStartsFromTheShippedCopiesAndTellsTheHost) {
-    // A finished drawing of the picture was saved before, and its page is cached.
-    saveDrawing();
+    // Working files left over from an unfinished visit, one of them cached.
     const std::string page = files.writablePath() + "spine1.png";
+    saveDrawing();
+    engine::SettingsStore::instance().setBool("spine1", false);
     engine::RefPtr<engine::Texture2D> oldPage = engine::TextureCache::instance().addImage(page);
     ASSERT_NE(oldPage, nullptr);
 
@@ -45,6 +52,43 @@ TEST_F(FollowSceneDrawTest, OpeningStartsFromTheShippedCopiesAndTellsTheHost) {
     EXPECT_TRUE(off(follow->lastButton));
     EXPECT_EQ(step().owner, follow);
     EXPECT_FALSE(director.scheduler().hasUpdate(follow)) << "nothing walks while drawing";
+}
+
+// A finished drawing stays saved (its page, its key: the list, the gallery and play show it) while
+// the picture is drawn again and when the child leaves half way; only a new finished drawing
+// replaces it.
+TEST_F(FollowSceneDrawTest, AFinishedDrawingStaysUntilANewOneIsSaved) {
+    const std::string page = files.writablePath() + "spine1.png";
+    const std::vector<unsigned char> saved = saveDrawing();
+    // A working skeleton gone missing is copied again; the saved page stays.
+    std::filesystem::remove(files.writablePath() + "spine1.json");
+
+    openForDrawing();
+    EXPECT_EQ(bytes(files.writablePath() + "spine1.json"), bytes("boss/spine1.json"));
+    paintRows(step().getStepPics(0).at(0), 1, 40);
+    EXPECT_EQ(bytes(page), saved);
+    EXPECT_TRUE(engine::SettingsStore::instance().getBool("spine1", false));
+    tap(widget("Image_back"));
+    EXPECT_NE(runningAfterFade<FollowSelectScene>(), nullptr);
+    EXPECT_EQ(bytes(page), saved) << "leaving half way keeps the old drawing";
+    EXPECT_TRUE(engine::SettingsStore::instance().getBool("spine1", false));
+
+    // Drawn again to the end: the new page replaces the old one.
+    openForDrawing();
+    for (int k = 0; k < step().stepCount; ++k) {
+        ASSERT_EQ(step().curStep, k);
+        for (const std::string& piece : step().getStepPics(k)) paintRows(piece, 1, 1000);
+        director.runFor(1.6);
+        if (k + 1 < step().stepCount) director.runFor(kStepChange);
+    }
+    director.runFor(3.2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (bytes(page) == saved && std::chrono::steady_clock::now() < deadline) {
+        director.mainLoop();
+        std::this_thread::yield();
+    }
+    EXPECT_NE(bytes(page), saved) << "the new drawing was never saved";
+    EXPECT_TRUE(engine::SettingsStore::instance().getBool("spine1", false));
 }
 
 TEST_F(FollowSceneDrawTest, StepButtonsFollowTheCurrentStep) {

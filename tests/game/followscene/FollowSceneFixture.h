@@ -75,6 +75,12 @@ protected:
     }
 
     DrawStep& step() const { return *follow->stepEngine; }
+    // The scene running once a scene change's fade is over, if it is a T.
+    template <typename T>
+    T* runningAfterFade() {
+        director.runFor(kSceneChange);
+        return dynamic_cast<T*>(director.runningScene());
+    }
     engine::Widget* widget(const std::string& name) const {
         return engine::findWidgetByName(follow->rootPanel, name);
     }

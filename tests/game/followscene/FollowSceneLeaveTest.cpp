@@ -2,6 +2,7 @@
 // (telling the host when the drawing was left unfinished) or to the gallery, restart makes a new
 // scene with the same flags, and delete forgets the saved drawing.
 #include "FollowSceneFixture.h"
+#include "widgets/UIHoldConfirm.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageView.h"
@@ -25,11 +26,6 @@ protected:
         FollowScene::playMode = true;
         FollowScene::backGallery = true;
         open();
-    }
-    template <typename T>
-    T* runningAfterFade() {
-        director.runFor(kSceneChange);
-        return dynamic_cast<T*>(director.runningScene());
     }
     bool stoppedEffects() const {
         for (const engine::AudioCall& call : audio_->calls()) {
@@ -78,11 +74,29 @@ TEST_F(FollowSceneLeaveTest, OpenedFromTheGalleryThePictureAtOncePlaysTheSavedDr
     EXPECT_TRUE(takeDrawingEvents().empty()) << "the gallery's pictures tell the host nothing";
 }
 
+// Delete asks first: a quick tap on the tick or the cross keeps the drawing; held, the tick deletes.
 TEST_F(FollowSceneLeaveTest, DeleteForgetsTheSavedDrawing) {
-    saveDrawing();
+    const std::vector<unsigned char> saved = saveDrawing();
     openFromGallery();
     director.runFor(kPlayStart);
-    tap(widget("Image_delete"));
+    auto ask = [&] {
+        director.runFor(0.6);  // the delete button's lock-out after a press
+        tap(widget("Image_delete"));
+        return dynamic_cast<UIHoldConfirm*>(UIDialog::openOn(follow));
+    };
+    UIHoldConfirm* dialog = ask();
+    ASSERT_NE(dialog, nullptr);
+    hold(dialog->confirmButton, 0.2);
+    tap(dialog->cancelButton);
+    EXPECT_EQ(UIDialog::openOn(follow), nullptr);
+    director.runFor(kSceneChange);
+    EXPECT_EQ(director.runningScene(), follow);
+    EXPECT_EQ(bytes(files.writablePath() + "spine1.png"), saved);
+    EXPECT_TRUE(engine::SettingsStore::instance().getBool("spine1", false));
+
+    dialog = ask();
+    ASSERT_NE(dialog, nullptr);
+    hold(dialog->confirmButton, UIHoldConfirm::kHoldSeconds + 0.1);
     EXPECT_TRUE(workingFilesShipped());
     EXPECT_FALSE(engine::SettingsStore::instance().getBool("spine1", true));
     EXPECT_EQ(engine::TextureCache::instance().getTextureForKey(files.writablePath() + "spine1.png"), nullptr)
@@ -91,8 +105,8 @@ TEST_F(FollowSceneLeaveTest, DeleteForgetsTheSavedDrawing) {
     EXPECT_TRUE(takeDrawingEvents().empty());
 }
 
-// Restart re-creates the scene for the same picture in the same mode: drawing starts again from
-// the shipped copies at the first step, play keeps the saved drawing.
+// Restart re-creates the scene for the same picture in the same mode: drawing starts again at the
+// first step, and both keep the saved drawing.
 TEST_F(FollowSceneLeaveTest, RestartMakesANewSceneWithTheSameFlags) {
     for (const bool play : {false, true}) {
         SCOPED_TRACE(play ? "play mode" : "drawing mode");
@@ -112,12 +126,11 @@ TEST_F(FollowSceneLeaveTest, RestartMakesANewSceneWithTheSameFlags) {
         follow = again;
         EXPECT_EQ(FollowScene::playMode, play);
         EXPECT_EQ(FollowScene::backGallery, play);
+        EXPECT_EQ(bytes(files.writablePath() + "spine1.png"), saved);
         if (play) {
-            EXPECT_EQ(bytes(files.writablePath() + "spine1.png"), saved);
             EXPECT_TRUE(take().empty());
             EXPECT_EQ(step().curStep, -1);
         } else {
-            EXPECT_TRUE(workingFilesShipped());
             EXPECT_EQ(take(), (std::vector<HostCall>{{"level", level, "1"}}));
             EXPECT_EQ(step().curStep, 0);
         }

@@ -3,6 +3,8 @@
 // segment, the eraser rubs out under each sample only, and saves go to the first free number, off
 // the engine thread, without ever losing a drawing that was saved before.
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -11,12 +13,15 @@
 #include "core/JavaApi.h"
 #include "core/QzGlobal.h"
 #include "core/QzMath.h"
+#include "core/QzSaves.h"
 #include "core/VkHelper.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "freedraw/DrawScene.h"
 #include "freedraw/UIPenSelect.h"
+#include "support/PlainPng.h"
 
 namespace {
 
@@ -51,15 +56,42 @@ bool samePixels(const Image* a, const Image* b) {
     return true;
 }
 
-// The PNG's bytes exactly as written (the canvas is premultiplied; the file keeps its bytes).
-Image* decodeStraight(const std::string& path) {
-    Image::setPNGPremultipliedAlphaEnabled(false);
+// The saved picture as the gallery loads it: premultiplied again, which gives the canvas's bytes.
+Image* decodeAsShown(const std::string& path) {
     Image* image = new Image();
-    const bool ok = image->initWithImageFile(path);
-    Image::setPNGPremultipliedAlphaEnabled(true);
-    if (ok) return image;
+    if (image->initWithImageFile(path, engine::UnmarkedPng::premultiplied)) return image;
     image->release();
     return nullptr;
+}
+
+// Read as any viewer reads it, the file is the canvas in straight colours: over the white page it
+// shows what the screen showed within a level, and a soft edge keeps the pen's colour (no dark
+// fringe: a premultiplied file has colours at or below alpha, (133, 113, 19, 136) for this yellow).
+void expectStandardPng(const std::string& path, const ImageRef& canvas) {
+    const qztest::PlainPng plain = qztest::readPlainPng(path);
+    ASSERT_TRUE(plain.ok());
+    ASSERT_EQ(plain.width, canvas->width());
+    int softEdges = 0;
+    for (int row = 0; row < plain.height; ++row) {
+        for (int x = 0; x < plain.width; ++x) {
+            const std::uint8_t* stored = plain.at(x, row);
+            const Color4B shown = canvas->pixelAt(x, row);
+            const int a = stored[3];
+            ASSERT_EQ(a, shown.a);
+            const std::uint8_t screen[3] = {shown.r, shown.g, shown.b};
+            for (int c = 0; c < 3; ++c) {
+                const int overWhite = static_cast<int>(std::lround(stored[c] * a / 255.0)) + 255 - a;
+                ASSERT_LE(std::abs(overWhite - (screen[c] + 255 - a)), 1) << x << "," << row;
+            }
+            if (a > 8 && a < 200) {
+                ++softEdges;
+                const int pen[3] = {250, 212, 35};
+                // Each overlapping dab rounds the premultiplied colour once more.
+                for (int c = 0; c < 3; ++c) ASSERT_LE(std::abs(stored[c] - pen[c]), 3 * 255 / a + 2) << x << "," << row;
+            }
+        }
+    }
+    EXPECT_GT(softEdges, 20) << "the stroke has soft edges to look at";
 }
 
 class DrawSceneTest : public panels::PanelTest {
@@ -263,6 +295,7 @@ TEST_F(DrawSceneTest, EraserRubsOutUnderEachSampleOnly) {
 }
 
 TEST_F(DrawSceneTest, SavesTakeTheFirstFreeNumberAndKeepItForTheVisit) {
+    draw->changePenColor({250, 212, 35});
     stroke(line({200, 300}, 40, 7));
     takeEffects();
     tap(widget("Button_save"));
@@ -274,19 +307,20 @@ TEST_F(DrawSceneTest, SavesTakeTheFirstFreeNumberAndKeepItForTheVisit) {
         << "the tip is spoken";
     EXPECT_NE(draw->getChildByTag(VkHelper::kTipTag), nullptr);
     {
-        const ImageRef saved(decodeStraight(file(1)));
+        const ImageRef saved(decodeAsShown(file(1)));
         ASSERT_NE(saved.image, nullptr);
         const ImageRef page = shot();
         EXPECT_TRUE(samePixels(saved.image, page.image));
         EXPECT_EQ(pixel(saved, 50, 50), kClear) << "the white page is not saved";
     }
+    expectStandardPng(file(1), shot());
 
     // Saving again in the same visit overwrites the same file with the newer drawing.
     stroke(line({200, 100}, 40, 4));
     save();
     EXPECT_FALSE(exists(2));
     {
-        const ImageRef saved(decodeStraight(file(1)));
+        const ImageRef saved(decodeAsShown(file(1)));
         ASSERT_NE(saved.image, nullptr);
         EXPECT_EQ(pixel(saved, 240, 100).a, 255);
     }
@@ -304,6 +338,35 @@ TEST_F(DrawSceneTest, SavesTakeTheFirstFreeNumberAndKeepItForTheVisit) {
     EXPECT_EQ(draw->saveIndex, 2);
     EXPECT_TRUE(exists(2));
     EXPECT_FALSE(exists(4));
+}
+
+// A directory in the way takes its number; with every number the gallery lists taken, nothing is
+// overwritten and the child is told that there is no room.
+TEST_F(DrawSceneTest, SavingNeverOverwritesAnotherWork) {
+    std::filesystem::create_directories(file(1));
+    stroke(line({200, 300}, 40, 4));
+    save();
+    EXPECT_EQ(draw->saveIndex, 2);
+    EXPECT_TRUE(exists(2));
+
+    for (int n = 3; n <= QzGlobal::kLastDrawNumber; ++n) qztest::writeRaw(file(n), "work " + std::to_string(n));
+    openScene();
+    stroke(line({200, 300}, 40, 4));
+    const std::string second = qztest::readRaw(file(2));
+    takeEffects();
+    tap(widget("Button_save"));
+    director.runFor(0.2);
+    EXPECT_EQ(draw->saveIndex, -1);
+    EXPECT_EQ(qztest::readRaw(file(2)), second);
+    for (int n = 3; n <= QzGlobal::kLastDrawNumber; ++n) ASSERT_EQ(qztest::readRaw(file(n)), "work " + std::to_string(n));
+    EXPECT_FALSE(exists(QzGlobal::kLastDrawNumber + 1));
+    // Written and spoken, with the "not saved" sound.
+    EXPECT_EQ(takeEffects(),
+              (std::vector<std::string>{"music/button.mp3", "voice/en/savefull.mp3", QzSaves::kNotSavedSound}));
+    const engine::Node* tip = draw->getChildByTag(VkHelper::kTipTag);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(tip->children().at(0))->string(),
+              QzGlobal::getInstance()->getString("savefull"));
 }
 
 TEST_F(DrawSceneTest, SavingNeverHoldsUpAFrame) {
@@ -339,8 +402,12 @@ TEST_F(DrawSceneTest, FailedSaveKeepsTheEarlierFileAndTheDrawing) {
     if (engine::Node* earlierTip = draw->getChildByTag(VkHelper::kTipTag)) earlierTip->removeFromParent();
     draw->saveFile();
     finishSave(idle);
-    EXPECT_EQ(draw->getChildByTag(VkHelper::kTipTag), nullptr) << "a failed save never says it saved";
-    EXPECT_TRUE(takeEffects().empty());
+    const engine::Node* tip = draw->getChildByTag(VkHelper::kTipTag);
+    ASSERT_NE(tip, nullptr) << "a failed save says so";
+    auto* label = dynamic_cast<engine::Label*>(tip->children().at(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->string(), QzGlobal::getInstance()->getString("savefail"));
+    EXPECT_EQ(takeEffects(), (std::vector<std::string>{"voice/en/savefail.mp3", QzSaves::kNotSavedSound}));
     bool logged = false;
     for (const std::string& line : engine::capturedLogLines()) logged |= line.rfind("FILE:", 0) == 0;
     engine::setLogCapture(false);
@@ -350,7 +417,7 @@ TEST_F(DrawSceneTest, FailedSaveKeepsTheEarlierFileAndTheDrawing) {
     EXPECT_EQ(qztest::readRaw(file(1)), earlier);
     // The drawing on the canvas is intact and saves once the directory is back.
     save();
-    const ImageRef saved(decodeStraight(file(1)));
+    const ImageRef saved(decodeAsShown(file(1)));
     ASSERT_NE(saved.image, nullptr);
     EXPECT_EQ(pixel(saved, 240, 100).a, 255);
     EXPECT_EQ(pixel(saved, 240, 300).a, 255);

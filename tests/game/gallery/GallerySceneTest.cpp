@@ -2,19 +2,28 @@
 // each view lists exactly the saves of its number range, the tabs switch views and the gallery
 // remembers the last one, free drawings and coloured pictures open full size and are deleted from
 // there for good, and a guided drawing opens in the guided-drawing scene in play mode.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../sceneflow/SceneFixture.h"
+#include "app/BackKey.h"
+#include "core/QzSaves.h"
 #include "core/Thumbnails.h"
 #include "engine/base/BackgroundWork.h"
 #include "core/Random.h"
+#include "core/VkHelper.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "widgets/CircleMenu.h"
+#include "widgets/UIHoldConfirm.h"
 
 namespace {
 
@@ -155,6 +164,80 @@ TEST_F(GallerySceneTest, ThumbnailsOfTheShownViewFitTheirFrameAndFullPicturesAre
     EXPECT_EQ(gallery->viewMenus[2]->items.back()->childrenCount(), 1u);
 }
 
+// A soft stroke edge, yellow (250, 212, 35) at alpha 136, shows on the white page as
+// (133, 113, 19) + 119 in each channel: whether saved now (straight, marked) or by an earlier
+// version (premultiplied, unmarked). Multiplying a premultiplied file again would darken it.
+TEST_F(GallerySceneTest, SavedPicturesShowWithoutAFringe) {
+    engine::RefPtr<engine::Image> edge = new engine::Image();
+    edge->release();
+    const std::vector<std::uint8_t> premultiplied = [] {
+        std::vector<std::uint8_t> p;
+        for (int i = 0; i < 64 * 48; ++i) p.insert(p.end(), {133, 113, 19, 136});
+        return p;
+    }();
+    ASSERT_TRUE(edge->initWithRawData(premultiplied.data(), 64, 48, true));
+    ASSERT_TRUE(edge->saveToFile(saveName(1, 1)));  // as a free drawing is saved now
+    std::vector<unsigned char> old;
+    ASSERT_TRUE(engine::encodePng(premultiplied.data(), 64, 48, old));  // an earlier version's file
+    qztest::writeRaw(saveName(2, 1), std::string(old.begin(), old.end()));
+    GalleryScene::selIndex = 1;
+    openGallery();
+
+    // The carousel's thumbnails hold the same premultiplied colour (both items are near the middle).
+    showThumbnails();
+    for (const engine::Node* item : gallery->viewMenus[1]->items) {
+        SCOPED_TRACE("thumbnail of " + std::to_string(item->tag()));
+        ASSERT_EQ(item->childrenCount(), 2u);
+        const auto* thumbnail = dynamic_cast<const engine::Sprite*>(item->children()[1]);
+        ASSERT_NE(thumbnail, nullptr);
+        ASSERT_NE(thumbnail->texture(), nullptr);
+        const std::uint8_t* texel = thumbnail->texture()->data();
+        EXPECT_NEAR(texel[0], 133, 1);
+        EXPECT_NEAR(texel[1], 113, 1);
+        EXPECT_NEAR(texel[2], 19, 1);
+        EXPECT_EQ(texel[3], 136);
+    }
+
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n == 1 ? "saved now" : "saved by an earlier version");
+        gallery->onClickDraw(reinterpret_cast<void*>(static_cast<std::intptr_t>(n)));
+        engine::RenderTexture* screen = engine::RenderTexture::create(1334, 750);
+        screen->begin();
+        screen->visitNode(gallery);
+        screen->end();
+        engine::RefPtr<engine::Image> shot = screen->newImage();
+        shot->release();
+        const engine::Color4B centre = shot->pixelAt(667, 375);
+        EXPECT_NEAR(centre.r, 252, 1);
+        EXPECT_NEAR(centre.g, 232, 1);
+        EXPECT_NEAR(centre.b, 138, 1);
+    }
+}
+
+// An export that cannot be written says so, and the host hears nothing to share.
+TEST_F(GallerySceneTest, AnExportThatFailsSaysSo) {
+    writePng(saveName(1, 1), 40, 30, kRed);
+    qztest::writeRaw(tmp.file("not-a-folder"), "x");
+    setenv("XDG_PICTURES_DIR", tmp.file("not-a-folder/pics").c_str(), 1);
+    GalleryScene::selIndex = 1;
+    openGallery();
+    gallery->onClickDraw(reinterpret_cast<void*>(static_cast<std::intptr_t>(1)));
+    takeEffects();
+    tap(detailChild("Image_export"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!gallery->getChildByTag(VkHelper::kTipTag) && std::chrono::steady_clock::now() < deadline) {
+        director.mainLoop();
+        std::this_thread::yield();
+    }
+    unsetenv("XDG_PICTURES_DIR");
+    const engine::Node* tip = gallery->getChildByTag(VkHelper::kTipTag);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(tip->children().at(0))->string(),
+              QzGlobal::getInstance()->getString("exportfail"));
+    EXPECT_EQ(takeEffects(), (std::vector<std::string>{"voice/en/exportfail.mp3", QzSaves::kNotSavedSound}));
+    for (const scenes::HostCall& call : hostCalls) EXPECT_NE(call[0], "share");
+}
+
 TEST_F(GallerySceneTest, TabsShowOneViewAndTheLastOneIsShownNextTime) {
     GalleryScene::selIndex = 2;
     openGallery();
@@ -225,7 +308,35 @@ TEST_P(GalleryDetailTest, OpensFullSizeClosesWithoutHarmAndDeletesForGood) {
 
     director.runFor(0.5);  // the carousel takes taps on its middle item again
     openMiddle();
+    // Deleting asks first. A quick tap on the tick, or the cross, keeps the work; while the question
+    // is open nothing behind it reacts.
     tap(detailChild("Image_delete"));
+    auto* ask = dynamic_cast<UIHoldConfirm*>(UIDialog::openOn(gallery));
+    ASSERT_NE(ask, nullptr);
+    hold(ask->confirmButton, 0.3);
+    EXPECT_EQ(UIDialog::openOn(gallery), ask);
+    EXPECT_FLOAT_EQ(ask->progress(), 0.0f) << "let go early, the ring empties";
+    tap(detailChild("Image_view_back"));
+    EXPECT_TRUE(gallery->detailPanel->isVisible()) << "the panel behind the question took a tap";
+    tap(ask->cancelButton);
+    EXPECT_EQ(UIDialog::openOn(gallery), nullptr);
+    EXPECT_TRUE(gallery->detailPanel->isVisible());
+    EXPECT_TRUE(files.isFileExist(saveName(2, kind)));
+    // The back key answers the question "no" too, and goes no further.
+    tap(detailChild("Image_delete"));
+    ASSERT_NE(UIDialog::openOn(gallery), nullptr);
+    EXPECT_TRUE(BackKey::press());
+    EXPECT_EQ(UIDialog::openOn(gallery), nullptr);
+    EXPECT_TRUE(gallery->detailPanel->isVisible());
+    EXPECT_TRUE(files.isFileExist(saveName(2, kind)));
+    EXPECT_EQ(tagsOf(gallery->viewMenus[kind]), (std::vector<int>{2, 5}));
+
+    // Held until the ring is full, the tick deletes it.
+    tap(detailChild("Image_delete"));
+    ask = dynamic_cast<UIHoldConfirm*>(UIDialog::openOn(gallery));
+    ASSERT_NE(ask, nullptr);
+    hold(ask->confirmButton, UIHoldConfirm::kHoldSeconds + 0.1);
+    EXPECT_EQ(UIDialog::openOn(gallery), nullptr);
     EXPECT_FALSE(gallery->detailPanel->isVisible());
     EXPECT_FALSE(gallery->detailPanel->isEnabled());
     EXPECT_EQ(tagsOf(gallery->viewMenus[kind]), std::vector<int>{5});
@@ -269,9 +380,13 @@ TEST_F(GallerySceneTest, GuidedDrawingComesAliveInTheMiddleOpensInPlayModeAndIsD
     FollowScene* follow = afterFade<FollowScene>();
     ASSERT_NE(follow, nullptr);
 
-    // Deleted there, it is gone from the gallery that comes back; the other one stays.
+    // Deleted there (the question answered by holding the tick), it is gone from the gallery that
+    // comes back; the other one stays.
     director.runFor(0.5);
     tap(engine::findWidgetByName(follow->rootPanel, "Image_delete"));
+    auto* ask = dynamic_cast<UIHoldConfirm*>(UIDialog::openOn(follow));
+    ASSERT_NE(ask, nullptr);
+    hold(ask->confirmButton, UIHoldConfirm::kHoldSeconds + 0.1);
     gallery = afterFade<GalleryScene>();
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(tagsOf(gallery->viewMenus[0]), std::vector<int>{2});

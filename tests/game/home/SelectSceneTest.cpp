@@ -8,6 +8,7 @@
 #include "../sceneflow/SceneFixture.h"
 #include "core/Random.h"
 #include "engine/events/KeyboardListener.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/ImageView.h"
 
@@ -134,10 +135,27 @@ TEST_F(SelectSceneTest, BackKeyOpensTheExitDialogAndCancelClosesIt) {
     EXPECT_EQ(director.nextScene(), nullptr);
 }
 
-TEST_F(SelectSceneTest, ConfirmingTheExitDialogEndsTheEngine) {
+// Leaving the game goes through the parent gate: refused or cancelled, nothing happens and the
+// dialog stays; passed, the engine ends. With the gate turned off the confirm ends it at once.
+TEST_F(SelectSceneTest, ConfirmingTheExitDialogEndsTheEngineOnceAGrownUpAgrees) {
     openHome();
     press(KeyCode::Back);
-    tap(dialogButton("Image_ok"));
+    auto confirm = [&] {
+        director.runFor(0.6);  // the button's lock-out after a press
+        tap(dialogButton("Image_ok"));
+    };
+    confirm();
+    ASSERT_NE(dynamic_cast<UIParentGate*>(UIDialog::openOn(home)), nullptr);
+    EXPECT_FALSE(director.isEndRequested());
+    tap(UIDialog::openOn(home)->cancelButton);
+    EXPECT_EQ(UIDialog::openOn(home), nullptr);
+    confirm();
+    ASSERT_TRUE(answerParentGate(home, false));
+    EXPECT_EQ(UIDialog::openOn(home), nullptr) << "a wrong number ends the gate";
+    EXPECT_FALSE(director.isEndRequested());
+    EXPECT_EQ(dialogs().size(), 1u) << "the exit dialog is still open";
+    confirm();
+    ASSERT_TRUE(answerParentGate(home, true));
     EXPECT_TRUE(director.isEndRequested());
     director.runFrames(1);
     EXPECT_EQ(director.runningScene(), nullptr) << "the scene is torn down";
@@ -148,6 +166,15 @@ TEST_F(SelectSceneTest, ConfirmingTheExitDialogEndsTheEngine) {
     openHome();
     press(KeyCode::Back);
     EXPECT_EQ(dialogs().size(), 1u);
+}
+
+TEST_F(SelectSceneTest, WithTheGateOffTheExitConfirmEndsAtOnce) {
+    engine::SettingsStore::instance().setBool(UIParentGate::kSettingKey, false);
+    openHome();
+    press(KeyCode::Back);
+    tap(dialogButton("Image_ok"));
+    EXPECT_TRUE(director.isEndRequested());
+    EXPECT_EQ(UIDialog::openOn(home), nullptr);
 }
 
 TEST_F(SelectSceneTest, AnimalsPeekInTurnAndTheTitleBobs) {

@@ -28,6 +28,7 @@
 #include "support/EngineProbes.h"
 #include "support/TempDir.h"
 #include "widgets/SpriteButton.h"
+#include "widgets/UIParentGate.h"
 
 namespace panels {
 
@@ -89,6 +90,27 @@ protected:
         touch(engine::TouchPhase::Ended, at);
     }
     void tap(const engine::Node* node) { tap(centreOf(node)); }
+    // A finger held on the node's middle for `seconds` of frames, then lifted there (the node may
+    // be gone by then).
+    void hold(const engine::Node* node, double seconds) {
+        const engine::Vec2 at = centreOf(node);
+        touch(engine::TouchPhase::Began, at);
+        director.runFor(seconds);
+        touch(engine::TouchPhase::Ended, at);
+    }
+
+    // Answers the parent gate open on `parent` by touching its keys: the three numbers in order, or
+    // a wrong first one. False when no gate is open there.
+    bool answerParentGate(engine::Node* parent, bool rightly) {
+        auto* gate = dynamic_cast<UIParentGate*>(UIDialog::openOn(parent));
+        if (!gate) return false;
+        if (!rightly) {
+            tap(gate->key(gate->sequence()[0] % 9 + 1));
+            return true;
+        }
+        for (int n : gate->sequence()) tap(gate->key(n));
+        return true;
+    }
 
     // The effects played since the last call, by name.
     std::vector<std::string> takeEffects() { return qztest::takeEffects(*audio_); }

@@ -27,6 +27,7 @@
 #include "freedraw/DrawScene.h"
 #include "update/QzAssetMgr.h"
 #include "widgets/CircleMenu.h"
+#include "widgets/UIHoldConfirm.h"
 
 namespace {
 
@@ -164,6 +165,8 @@ TEST_F(SceneMapTest, HomeExitDialogConfirmedEndsTheEngine) {
     open<SelectScene>();
     director.eventDispatcher().dispatchKey(engine::KeyCode::Back, true);
     tapWidget("Image_ok");
+    EXPECT_FALSE(director.isEndRequested()) << "a grown-up is asked first";
+    ASSERT_TRUE(answerParentGate(director.runningScene(), true));
     EXPECT_TRUE(director.isEndRequested());
     director.runFrames(1);
     EXPECT_EQ(director.runningScene(), nullptr);
@@ -275,11 +278,15 @@ TEST_F(SceneMapTest, GuidedDrawingRestartsBacksOutAndDeletesByWhereItCameFrom) {
         }
     }
 
-    // Deleting the saved drawing returns to a gallery that no longer lists it.
+    // Deleting the saved drawing (its question answered by holding the tick) returns to a gallery
+    // that no longer lists it.
     saveFollow(2);
     FollowScene::playMode = FollowScene::backGallery = true;
-    open<FollowScene>();
+    engine::Scene* follow = open<FollowScene>();
     tapWidget("Image_delete");
+    auto* ask = dynamic_cast<UIHoldConfirm*>(UIDialog::openOn(follow));
+    ASSERT_NE(ask, nullptr);
+    hold(ask->confirmButton, UIHoldConfirm::kHoldSeconds + 0.1);
     GalleryScene* gallery = afterFade<GalleryScene>();
     ASSERT_NE(gallery, nullptr);
     EXPECT_FALSE(engine::SettingsStore::instance().getBool("spine2", true));

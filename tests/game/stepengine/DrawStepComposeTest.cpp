@@ -120,7 +120,7 @@ protected:
 TEST_F(DrawnPictureTest, TheFinaleFreezesTheViewThenSavesThePageAndOnlyThenMarksThePictureDrawn) {
     ASSERT_NO_FATAL_FAILURE(drawEveryStep());
     ASSERT_EQ(step->curStep, step->stepCount);
-    EXPECT_FALSE(settings.getBool("spine1", true));
+    EXPECT_FALSE(settings.getBool("spine1", false));
     director.runFor(3.05);
     EXPECT_FALSE(ownerWasCalled("showConfirmBtn(1)")) << "frozen before the 3 s shrink ended";
     director.runFor(0.1);
@@ -153,7 +153,7 @@ TEST_F(DrawnPictureTest, TheFinaleFreezesTheViewThenSavesThePageAndOnlyThenMarks
     EXPECT_TRUE(step->strokeRTs.empty()) << "the stroke layers went with their clipping nodes";
 
     ASSERT_TRUE(runUntil([this] { return logged("before savePreview"); }));
-    EXPECT_FALSE(settings.getBool("spine1", true)) << "marked drawn before the page was saved";
+    EXPECT_FALSE(settings.getBool("spine1", false)) << "marked drawn before the page was saved";
     EXPECT_TRUE(logged("save png ok"));
     for (const char* stage : {"startcombinepic", "handle pic=pic_tail", "handle pic over", "combineToRender",
                               "copyToFileRender"}) {
@@ -326,7 +326,7 @@ TEST_F(FixtureComposeTest, AWriteThatFailsLeavesThePictureUndrawn) {
     EXPECT_TRUE(logged("save png ok")) << "the request itself was accepted";
     EXPECT_TRUE(
         logged("STEP: the drawing could not be written to " + tmp.file("blocker/writable/spine3.png")));
-    EXPECT_FALSE(settings.getBool("spine3", true));
+    EXPECT_FALSE(settings.getBool("spine3", false));
 }
 
 TEST_F(FixtureComposeTest, ASaveThatCompletesAfterTheSceneWentStillMarksThePictureDrawn) {

@@ -25,6 +25,8 @@ protected:
 
     // A fresh drawing of the picture, its first step open, the left half of its piece painted.
     void openFirstStep() {
+        // The drawing's delayed calls hold the step engine: they go with its container.
+        if (step) step->rootContainer->removeFromParent();
         step.reset();
         step = openPicture();
         ASSERT_TRUE(step->stepReady);

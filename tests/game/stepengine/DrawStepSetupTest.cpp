@@ -149,7 +149,7 @@ TEST_F(DrawStepSetupTest, CutsThePageIntoPiecesWithTheirLayers) {
     step.prepareNodes();
     director.runFrames(1);  // everything the step keeps must survive the autorelease pool
 
-    EXPECT_FALSE(settings.getBool("spine3", true));
+    EXPECT_TRUE(settings.getBool("spine3", false)) << "the earlier drawing stays until a new one is saved";
     EXPECT_TRUE(logged("create render name=pic_odd,x=10,y=4,w=9,h=5,curstep=-1"));
 
     struct Piece {
@@ -263,7 +263,7 @@ TEST_F(DrawStepSetupTest, MissingFilesGiveAnEmptyPicture) {
     EXPECT_TRUE(step.picRTs.empty());
     EXPECT_TRUE(step.pageImage->isEmpty());
     EXPECT_EQ(step.skin.panelRoot, nullptr);
-    EXPECT_FALSE(settings.getBool("spine8", true));
+    EXPECT_FALSE(settings.has("spine8"));
 }
 
 TEST_F(DrawStepSetupTest, APieceOnAMissingPageIsEmpty) {

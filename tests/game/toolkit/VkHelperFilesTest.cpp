@@ -1,8 +1,11 @@
 // File copies into the writable directory (through the file search, over an older copy, from a
 // missing source, to destinations that cannot or must not be written) and free save numbers.
+#include <filesystem>
+
 #include <string>
 
 #include "ToolkitFixture.h"
+#include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 
 namespace {
@@ -57,7 +60,7 @@ TEST_F(VkHelperFilesTest, DestinationThatCannotOrMustNotBeWrittenFails) {
     EXPECT_EQ(qztest::readRaw(writable() + "update/data/spine1..json"), "{}");
 }
 
-TEST_F(VkHelperFilesTest, NewIndexIsTheFirstFreeNumberOrFifty) {
+TEST_F(VkHelperFilesTest, NewIndexIsTheFirstFreeNumberAndNeverATakenOne) {
     EXPECT_EQ(VkHelper::getNewIndex("savedraw"), 1);
     put("writable/savedraw1.png", "x");
     put("writable/savedraw2.png", "x");
@@ -65,11 +68,18 @@ TEST_F(VkHelperFilesTest, NewIndexIsTheFirstFreeNumberOrFifty) {
     put("writable/savefill3.png", "x");
     EXPECT_EQ(VkHelper::getNewIndex("savedraw"), 3);
     EXPECT_EQ(VkHelper::getNewIndex("savefill"), 1);
+    // Something that is not a file in the way (a directory, a dangling link) is skipped.
+    std::filesystem::create_directories(writable() + "savedraw3.png");
+    std::filesystem::create_symlink(writable() + "nowhere", writable() + "savedraw5.png");
+    EXPECT_EQ(VkHelper::getNewIndex("savedraw"), 6);
 
-    for (int n = 1; n <= 49; ++n) put("writable/savedraw" + std::to_string(n) + ".png", "x");
-    EXPECT_EQ(VkHelper::getNewIndex("savedraw"), 50);
-    put("writable/savedraw50.png", "x");
-    EXPECT_EQ(VkHelper::getNewIndex("savedraw"), 50);
+    // Numbers run as far as the gallery lists; with all taken there is none, not a reused one.
+    for (int n = 1; n < QzGlobal::kLastDrawNumber; ++n) {
+        if (n != 3 && n != 5) put("writable/savedraw" + std::to_string(n) + ".png", "x");
+    }
+    EXPECT_EQ(VkHelper::getNewIndex("savedraw"), QzGlobal::kLastDrawNumber);
+    put("writable/savedraw" + std::to_string(QzGlobal::kLastDrawNumber) + ".png", "x");
+    EXPECT_EQ(VkHelper::getNewIndex("savedraw"), -1);
     // Only the writable directory counts, not the assets.
     put("assets/savefill1.png", "x");
     EXPECT_EQ(VkHelper::getNewIndex("savefill"), 1);
