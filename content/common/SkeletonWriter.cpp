@@ -320,7 +320,8 @@ std::string SkeletonWriter::skeletonJson() const {
         if (!found) fail("slot '" + s.name + "' starts with attachment '" + s.attachment + "' it does not have");
     }
     for (const auto& entry : animations_) {
-        for (const auto& [slotName, t] : entry.second->slots_) {
+        for (const auto& [boundName, t] : entry.second->slots_) {
+            const std::string& slotName = boundName;  // C++17 lambdas cannot capture a structured binding
             for (const AttachmentKey& k : t.attachment) {
                 if (!k.name) continue;
                 bool found = std::any_of(attachments_.begin(), attachments_.end(),

@@ -5,12 +5,16 @@
 // encoding) may call them from its own thread.
 #include "engine/platform/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <system_error>
 
 #include "engine/base/Assert.h"
@@ -32,16 +36,29 @@ bool statIs(const std::string& path, bool wantDirectory) {
     return wantDirectory ? S_ISDIR(info.st_mode) : !S_ISDIR(info.st_mode);
 }
 
+// Only regular files are read: a FIFO would block for ever and a device (or a link to one) could
+// stream without end. Opened without blocking, so a FIFO is turned away instead of waited on.
 template <typename Bytes>
-bool readWhole(const std::string& path, Bytes& out) {
+bool readWhole(const std::string& path, Bytes& out, std::size_t maxBytes) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const bool statted = ::fstat(fd, &info) == 0;
+    if (!statted || !S_ISREG(info.st_mode)) {
+        // A folder is simply not a file; anything else in a file's place is worth a line.
+        if (statted && !S_ISDIR(info.st_mode))
+            logWarning("FILE: %s is not a regular file, not read", path.c_str());
         ::close(fd);
         return false;
     }
+    auto tooLarge = [&] {
+        logWarning("FILE: %s holds more than %zu bytes, not read", path.c_str(), maxBytes);
+        ::close(fd);
+        out.clear();
+        return false;
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return tooLarge();
     // The size is only a hint: the file may grow or shrink while it is read.
     std::size_t used = 0;
     out.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096);
@@ -56,6 +73,7 @@ bool readWhole(const std::string& path, Bytes& out) {
         }
         if (got == 0) break;
         used += static_cast<std::size_t>(got);
+        if (used > maxBytes) return tooLarge();
     }
     ::close(fd);
     out.resize(used);
@@ -191,19 +209,24 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
     return !full.empty() && statIs(full, true);
 }
 
-bool FileUtils::readFileAt(const std::string& path, std::string& out) const { return readWhole(path, out); }
+bool FileUtils::readFileAt(const std::string& path, std::string& out, std::size_t maxBytes) const {
+    return readWhole(path, out, maxBytes);
+}
 
 std::string FileUtils::getStringFromFile(const std::string& nameOrPath) const {
     std::string content;
     std::string path = resolve(nameOrPath, false);
-    if (path.empty() || !readWhole(path, content)) logWarning("FILE: cannot read '%s'", nameOrPath.c_str());
+    if (path.empty() || !readWhole(path, content, kMaxReadBytes))
+        logWarning("FILE: cannot read '%s'", nameOrPath.c_str());
     return content;
 }
 
-std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& nameOrPath) const {
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& nameOrPath,
+                                                      std::size_t maxBytes) const {
     std::vector<unsigned char> content;
     std::string path = resolve(nameOrPath, false);
-    if (path.empty() || !readWhole(path, content)) logWarning("FILE: cannot read '%s'", nameOrPath.c_str());
+    if (path.empty() || !readWhole(path, content, maxBytes))
+        logWarning("FILE: cannot read '%s'", nameOrPath.c_str());
     return content;
 }
 
@@ -251,6 +274,48 @@ bool FileUtils::removeFile(const std::string& path) const {
     // Removing what is already gone is not worth a log line; the caller still learns of it.
     if (errno != ENOENT) logWarning("FILE: cannot remove %s: %s", path.c_str(), errorText(errno).c_str());
     return false;
+}
+
+namespace {
+
+// The writer's process id in "NAME.tmpPID-N", or 0 when `name` is not such a temporary file.
+long temporaryFileWriter(const std::string& name) {
+    std::size_t tmp = name.rfind(".tmp");
+    std::size_t dash = name.rfind('-');
+    if (tmp == std::string::npos || tmp == 0 || dash == std::string::npos || dash < tmp + 5 ||
+        dash + 1 == name.size())
+        return 0;
+    auto digits = [&](std::size_t from, std::size_t to) {
+        return name.find_first_not_of("0123456789", from) >= to;
+    };
+    if (!digits(tmp + 4, dash) || name.find_first_not_of("0123456789", dash + 1) != std::string::npos)
+        return 0;
+    return std::strtol(name.c_str() + tmp + 4, nullptr, 10);
+}
+
+}  // namespace
+
+int FileUtils::removeLeftoverTemporaryFiles(const std::string& directory) const {
+    DIR* folder = ::opendir(directory.c_str());
+    if (!folder) return 0;
+    int removed = 0;
+    const std::string base = withSlash(directory);
+    while (dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        const long writer = temporaryFileWriter(name);
+        // A writer that still runs (this process among them) may be writing it right now.
+        if (writer <= 0 || writer == ::getpid() || ::kill(static_cast<pid_t>(writer), 0) == 0 ||
+            errno != ESRCH)
+            continue;
+        struct stat info;
+        if (::lstat((base + name).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink((base + name).c_str()) == 0) {
+            log("FILE: removed %s, left behind by a write that was cut off", (base + name).c_str());
+            ++removed;
+        }
+    }
+    ::closedir(folder);
+    return removed;
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// The most a whole-file read takes unless the caller names another limit.
+constexpr std::size_t kMaxReadBytes = 64u << 20;
+
 class FileUtils {
 public:
     static FileUtils& instance();
@@ -33,11 +36,15 @@ public:
     // Relative names are looked up as above (a directory through the same search).
     bool isFileExist(const std::string& nameOrPath) const;
     bool isDirectoryExist(const std::string& path) const;
-    // Reads the whole file (name resolved as above); empty, and a "FILE:" line, when missing or unreadable.
+    // Reads the whole file (name resolved as above); empty, and a "FILE:" line, when missing or
+    // unreadable. Reads take only regular files (links to them included) of at most the limit.
     std::string getStringFromFile(const std::string& nameOrPath) const;
-    std::vector<unsigned char> getDataFromFile(const std::string& nameOrPath) const;
-    // Reads the file at exactly this path (no search, nothing logged); false when it cannot be read.
-    bool readFileAt(const std::string& path, std::string& out) const;
+    std::vector<unsigned char> getDataFromFile(const std::string& nameOrPath,
+                                               std::size_t maxBytes = kMaxReadBytes) const;
+    // Reads the file at exactly this path (no search); false when it cannot be read. Nothing is
+    // logged for a missing file; something that is not a regular file, or is larger than
+    // `maxBytes`, is refused with a "FILE:" line.
+    bool readFileAt(const std::string& path, std::string& out, std::size_t maxBytes = kMaxReadBytes) const;
     // Atomic write: temporary file + fsync + rename. Returns false (and logs) on any failure,
     // leaving the previous file untouched. The path is used unchanged, as for the calls below.
     bool writeStringToFile(const std::string& data, const std::string& path) const;
@@ -47,6 +54,9 @@ public:
     bool createDirectory(const std::string& path) const;
     bool removeFile(const std::string& path) const;
     bool renameFile(const std::string& from, const std::string& to) const;
+    // Removes the temporary files ("NAME.tmpPID-N") that writes of processes no longer running
+    // left in `directory` when they were killed; returns how many. For start-up.
+    int removeLeftoverTemporaryFiles(const std::string& directory) const;
 
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
     // A relative name with no ".." part, so that root + name stays inside the root (for names

@@ -26,7 +26,7 @@ bool Image::initWithImageFile(const std::string& name, UnmarkedPng unmarked) {
         clear();
         return false;
     }
-    std::vector<unsigned char> bytes = files.getDataFromFile(path);
+    std::vector<unsigned char> bytes = files.getDataFromFile(path, kMaxPngFileBytes);
     return adoptDecoded(bytes.data(), bytes.size(), path, unmarked);
 }
 

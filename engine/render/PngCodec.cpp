@@ -22,6 +22,8 @@ namespace {
 
 struct ErrorSink {
     char message[200] = "unknown error";
+    char warning[200] = "";  // the first warning, logged when the image loads anyway
+    int warnings = 0;
 };
 
 void onPngError(png_structp png, png_const_charp message) {
@@ -30,9 +32,17 @@ void onPngError(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-void onPngWarning(png_structp, png_const_charp) {
-    // Warnings (an odd colour profile, an unknown chunk) do not make an image unusable.
+void onPngWarning(png_structp png, png_const_charp message) {
+    // Warnings (an odd colour profile, a transparency list longer than the palette, which libpng
+    // then ignores) do not make an image unusable; they are logged once it has loaded.
+    auto* sink = static_cast<ErrorSink*>(png_get_error_ptr(png));
+    if (sink->warnings++ == 0)
+        std::snprintf(sink->warning, sizeof sink->warning, "%s", message ? message : "?");
 }
+
+// Deflate never packs more than 1032 bytes into one (258-byte matches at 2 bits each), so
+// compressed data that short cannot hold the image: refused before its pixels are allocated.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 // ============================================================================================
 // Decoding
@@ -51,25 +61,66 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
     reader->offset += count;
 }
 
-// Phase 1: reads the header and asks for 8-bit RGBA output. No C++ objects live here.
-bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
+// Phase 1: reads the header and asks for 8-bit RGBA output, or for palette images one byte per
+// pixel holding its palette index (libpng would draw an index past the palette black without a
+// word; expandPalette refuses it). No C++ objects live here.
+bool readHeader(png_structp png, png_infop info, const MemoryReader* reader, png_uint_32* width,
+                png_uint_32* height, bool* indexed) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     int bitDepth = png_get_bit_depth(png, info);
     int colorType = png_get_color_type(png, info);
-    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    if (transparency) png_set_tRNS_to_alpha(png);
-    if (bitDepth == 16) png_set_strip_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !transparency) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    // Every stored row is a filter byte and its packed pixels.
+    const std::uint64_t storedRow =
+        (static_cast<std::uint64_t>(png_get_image_width(png, info)) * png_get_channels(png, info) * bitDepth +
+         7) /
+            8 +
+        1;
+    const std::uint64_t left = reader->size - reader->offset;  // the image data and what follows it
+    if (left * kMaxDeflateRatio < storedRow * png_get_image_height(png, info))
+        png_error(png, "too little image data for the size in its header");
+    *indexed = colorType == PNG_COLOR_TYPE_PALETTE;
+    if (*indexed) {
+        if (bitDepth < 8) png_set_packing(png);
+    } else {
+        if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+        const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+        if (transparency) png_set_tRNS_to_alpha(png);
+        if (bitDepth == 16) png_set_strip_16(png);
+        if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+            png_set_gray_to_rgb(png);
+        if (!(colorType & PNG_COLOR_MASK_ALPHA) && !transparency) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     *width = png_get_image_width(png, info);
     *height = png_get_image_height(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(*width) * 4)
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(*width) * (*indexed ? 1 : 4))
         png_error(png, "unexpected row layout");
+    return true;
+}
+
+// Turns the indices in the first width x height bytes of `rgba` into RGBA, from the last pixel
+// back, so each pixel's four bytes land where no index is still unread.
+bool expandPalette(png_structp png, png_infop info, std::vector<std::uint8_t>& rgba, ErrorSink& sink) {
+    png_colorp palette = nullptr;
+    int colours = 0;
+    png_get_PLTE(png, info, &palette, &colours);
+    png_bytep alpha = nullptr;
+    int alphas = 0;
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_get_tRNS(png, info, &alpha, &alphas, nullptr);
+    for (std::size_t i = rgba.size() / 4; i-- > 0;) {
+        const int index = rgba[i];
+        if (index >= colours) {
+            std::snprintf(sink.message, sizeof sink.message, "a pixel names colour %d past the palette of %d",
+                          index, colours);
+            return false;
+        }
+        rgba[i * 4] = palette[index].red;
+        rgba[i * 4 + 1] = palette[index].green;
+        rgba[i * 4 + 2] = palette[index].blue;
+        rgba[i * 4 + 3] = index < alphas ? alpha[index] : 0xff;
+    }
     return true;
 }
 
@@ -134,24 +185,30 @@ bool decodePng(const unsigned char* data, std::size_t size, const std::string& l
     MemoryReader reader{data, size, 0};
     png_set_read_fn(png, &reader, readFromMemory);
     png_set_user_limits(png, kMaxPngDimension, kMaxPngDimension);
+    // Any CRC error fails the image, in ancillary chunks too (libpng's default drops those quietly).
+    png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_ERROR_QUIT);
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    bool ok = readHeader(png, info, &width, &height);
+    bool indexed = false;
+    bool ok = readHeader(png, info, &reader, &width, &height, &indexed);
     if (ok) {
         out.width = static_cast<int>(width);
         out.height = static_cast<int>(height);
         out.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * (indexed ? 1 : 4);
         std::vector<png_bytep> rows(height);
-        for (png_uint_32 y = 0; y < height; ++y)
-            rows[y] = out.rgba.data() + static_cast<std::size_t>(y) * width * 4;
-        ok = readRows(png, info, rows.data());
+        for (png_uint_32 y = 0; y < height; ++y) rows[y] = out.rgba.data() + y * rowBytes;
+        ok = readRows(png, info, rows.data()) && (!indexed || expandPalette(png, info, out.rgba, sink));
         if (ok) out.texts = readTexts(png, info);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
         logWarning("PNG: %s: %s", label.c_str(), sink.message);
         out = DecodedPng{};
+    } else if (sink.warnings > 0) {
+        logWarning("PNG: %s loaded with %d warning(s), the first: %s", label.c_str(), sink.warnings,
+                   sink.warning);
     }
     return ok;
 }

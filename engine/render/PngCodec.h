@@ -15,6 +15,10 @@
 namespace engine {
 
 constexpr int kMaxPngDimension = 8192;
+// The largest file such an image can need: 16-bit RGBA rows, each with its filter byte, stored
+// uncompressed (5 bytes of deflate framing per 64 KiB), and room for the other chunks.
+constexpr std::size_t kMaxPngFileBytes =
+    static_cast<std::size_t>(kMaxPngDimension) * (1 + kMaxPngDimension * 8) / 65535 * 65540 + (1u << 20);
 
 // Text chunks (tEXt) by keyword. Files this engine writes from premultiplied pixels carry
 // kStraightAlphaKeyword = kStraightAlphaValue: their colours were un-premultiplied exactly, as a

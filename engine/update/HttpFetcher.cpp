@@ -14,6 +14,9 @@ constexpr int kPollMs = 50;
 struct Transfer {
     const HttpFetcher::Sink* sink;
     std::uint64_t maxBytes;
+    const PinnedOrigins* origins;
+    CURL* easy;
+    std::string refusedUrl;  // a request to an origin that is not pinned
     std::uint64_t received = 0;
     bool tooLarge = false;
     bool sinkRefused = false;
@@ -33,6 +36,16 @@ std::size_t onBody(char* data, std::size_t, std::size_t size, void* user) {
     return size;
 }
 
+// Called before each request, redirects included, with the address about to be asked.
+int beforeRequest(void* user, char*, char*, int, int) {
+    Transfer& transfer = *static_cast<Transfer*>(user);
+    char* url = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &url);
+    if (!transfer.origins || (url && transfer.origins->allows(url))) return CURL_PREREQFUNC_OK;
+    transfer.refusedUrl = url ? url : "?";
+    return CURL_PREREQFUNC_ABORT;
+}
+
 void initialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -40,8 +53,9 @@ void initialiseCurlOnce() {
 
 }  // namespace
 
-HttpFetcher::HttpFetcher(const std::atomic<bool>& cancelled, FetchTimeouts timeouts)
-    : cancelled_(cancelled), timeouts_(timeouts) {
+HttpFetcher::HttpFetcher(const std::atomic<bool>& cancelled, FetchTimeouts timeouts,
+                         const PinnedOrigins* origins)
+    : cancelled_(cancelled), timeouts_(timeouts), origins_(origins) {
     initialiseCurlOnce();
 }
 
@@ -55,7 +69,7 @@ bool HttpFetcher::fetch(const std::string& url, std::uint64_t maxBytes, const Si
         error = "cannot start a transfer";
         return false;
     }
-    Transfer transfer{&sink, maxBytes};
+    Transfer transfer{&sink, maxBytes, origins_, easy, {}};
     char curlError[CURL_ERROR_SIZE] = "";
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -71,6 +85,8 @@ bool HttpFetcher::fetch(const std::string& url, std::uint64_t maxBytes, const Si
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, beforeRequest);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
     curl_multi_add_handle(multi, easy);
 
     CURLcode result = CURLE_OK;
@@ -100,7 +116,9 @@ bool HttpFetcher::fetch(const std::string& url, std::uint64_t maxBytes, const Si
         error = "cancelled";
         return false;
     }
-    if (transfer.tooLarge) {
+    if (!transfer.refusedUrl.empty()) {
+        error = "refused " + transfer.refusedUrl + ": not the update server";
+    } else if (transfer.tooLarge) {
         error = "more than the expected " + std::to_string(maxBytes) + " bytes";
     } else if (transfer.sinkRefused) {
         error = "cannot store the download";

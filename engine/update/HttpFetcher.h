@@ -1,6 +1,7 @@
 // HTTP(S) downloads for the update manager, run on its background thread with libcurl. Each
 // transfer has a connect time-out and a stall time-out (too little data for too long), refuses
-// more bytes than the caller allows, follows a few redirects (HTTP and HTTPS only) and stops
+// more bytes than the caller allows, whether or not the server announced a length, follows a few
+// redirects (HTTP and HTTPS only, and only to the pinned origins when there are any) and stops
 // within a fraction of a second once the shared cancel flag is set.
 #pragma once
 
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "engine/update/UrlOrigin.h"
 
 namespace engine {
 
@@ -22,7 +25,9 @@ public:
     // Receives the body in order; returning false aborts the transfer.
     using Sink = std::function<bool(const char* data, std::size_t size)>;
 
-    HttpFetcher(const std::atomic<bool>& cancelled, FetchTimeouts timeouts);
+    // With `origins`, every request (the first and each redirect) must go to one of them.
+    HttpFetcher(const std::atomic<bool>& cancelled, FetchTimeouts timeouts,
+                const PinnedOrigins* origins = nullptr);
 
     // True when the whole body arrived with a success status. Otherwise `error` says why.
     bool fetch(const std::string& url, std::uint64_t maxBytes, const Sink& sink, std::string& error) const;
@@ -35,6 +40,7 @@ public:
 private:
     const std::atomic<bool>& cancelled_;
     FetchTimeouts timeouts_;
+    const PinnedOrigins* origins_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/update/Sha256.h"
 
 #include <openssl/evp.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -27,6 +28,10 @@ std::string Sha256::finishHex() {
 }
 
 bool hashFile(const std::string& path, std::uint64_t& size, std::string& hex) {
+    // Only a regular file is an installed asset: a link or a device in its place (which could
+    // stream for ever) counts as nothing installed.
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     Sha256 hasher;

@@ -1,6 +1,9 @@
 // Safe mapping of asset names to paths under the storage path.
 #include "engine/update/StorageArea.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +24,8 @@ std::string folderOf(const std::string& path) { return path.substr(0, path.rfind
 
 }  // namespace
 
-StorageArea::StorageArea(const std::string& root) : root_(root) {
+StorageArea::StorageArea(const std::string& root, std::vector<std::string> ownFiles)
+    : root_(root), ownFiles_(std::move(ownFiles)) {
     if (root_.empty() || root_.back() != '/') root_ += '/';
 }
 
@@ -40,9 +44,20 @@ bool StorageArea::folderIsInside(const std::string& folder) const {
     return real == realRoot || real.rfind(realRoot + "/", 0) == 0;
 }
 
+// The atomic write of an own file leaves "NAME.tmpPID-N" beside it while it runs.
+bool StorageArea::isOwnFile(const std::string& name) const {
+    return std::any_of(ownFiles_.begin(), ownFiles_.end(), [&](const std::string& own) {
+        return name == own || name.rfind(own + ".tmp", 0) == 0;
+    });
+}
+
 bool StorageArea::pathFor(const std::string& name, std::string& path, std::string& error) const {
     if (!isSafeAssetName(name)) {
         error = "unsafe name, refused";
+        return false;
+    }
+    if (isOwnFile(name)) {
+        error = "the game's own file, refused";
         return false;
     }
     path = root_ + name;
@@ -68,9 +83,16 @@ bool StorageArea::preparePathFor(const std::string& name, std::string& path, std
 }
 
 bool StorageArea::resetStaging() const {
+    // remove_all on a path without a trailing slash removes a symbolic link itself, never what it
+    // points to. ".update" is kept when it is a real folder (it holds the installed manifest); the
+    // staging folder is always emptied.
     std::error_code ignored;
-    std::filesystem::remove_all(stagingDirectory(), ignored);
-    return FileUtils::instance().createDirectory(stagingDirectory());
+    const std::string manager = root_ + ".update", staging = manager + "/staging";
+    struct stat info;
+    if (::lstat(manager.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+        std::filesystem::remove_all(manager, ignored);
+    std::filesystem::remove_all(staging, ignored);
+    return FileUtils::instance().createDirectory(manager) && FileUtils::instance().createDirectory(staging);
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 // the next attempt finds the assets already installed by their hashes and skips them.
 #include "engine/update/UpdateJob.h"
 
+#include <sys/statvfs.h>
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -15,7 +17,6 @@ namespace engine {
 namespace {
 
 constexpr std::uint64_t kMaxVersionFileBytes = 1u << 20;
-constexpr std::uint64_t kMaxManifestBytes = 16u << 20;
 
 UpdateEvent event(UpdateEvent::Code code, std::string message, std::string assetId = {}) {
     UpdateEvent made;
@@ -32,11 +33,15 @@ bool fetchManifest(const UpdateJobContext& context, const std::string& url, std:
     if (url.empty()) {
         failure =
             event(UpdateEvent::Code::ManifestDownloadError, "the local manifest names no server address");
-    } else if (!HttpFetcher(*context.cancelled, context.timeouts).fetchText(url, maxBytes, text, error)) {
+    } else if (!HttpFetcher(*context.cancelled, context.timeouts, &context.origins)
+                    .fetchText(url, maxBytes, text, error)) {
         failure = event(UpdateEvent::Code::ManifestDownloadError, url + ": " + error);
     } else if (!parseUpdateManifest(text, manifest, error)) {
         failure = event(UpdateEvent::Code::ManifestParseError, url + ": " + error);
+    } else if (!(error = offOriginAddress(manifest, context.origins)).empty()) {
+        failure = event(UpdateEvent::Code::ManifestParseError, url + ": " + error);
     } else {
+        leaveOutOwnFiles(manifest, context.storage);
         return true;
     }
     logWarning("UPDATE: %s", failure.message.c_str());
@@ -58,14 +63,44 @@ bool isInPlace(const UpdateAsset& asset, const std::string& path, const UpdateMa
     return before && sameContent(*before, asset);
 }
 
+// Free bytes for an unprivileged writer on the disk that holds `folder`; 0 when unknown.
+std::uint64_t freeBytesAt(const std::string& folder) {
+    struct statvfs info;
+    if (::statvfs(folder.c_str(), &info) != 0) return 0;
+    return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+// A version too large for the cap or for the disk is refused before anything is fetched.
+bool fitsLimits(const UpdateJobContext& context, const UpdateManifest& remote, std::uint64_t neededBytes,
+                std::string& why) {
+    std::uint64_t listed = 0;
+    for (const UpdateAsset& asset : remote.assets) {
+        listed += asset.size;
+        if (listed < asset.size || listed > context.maxUpdateBytes) {
+            why = "version " + remote.version + " lists more than " + std::to_string(context.maxUpdateBytes) +
+                  " bytes, refused";
+            return false;
+        }
+    }
+    if (neededBytes == 0) return true;
+    std::uint64_t free = freeBytesAt(context.storage.root());
+    if (neededBytes > free || free - neededBytes < context.keepFreeBytes) {
+        why = "version " + remote.version + " needs " + std::to_string(neededBytes) + " bytes, " +
+              std::to_string(free) + " are free";
+        return false;
+    }
+    return true;
+}
+
 class Attempt {
 public:
     Attempt(const UpdateJobContext& context, const UpdateManifest& remote)
         : context_(context), remote_(remote) {}
 
-    // Installs those of `assets` that are not in place yet; returns the names that failed.
-    std::vector<std::string> run(const std::vector<const UpdateAsset*>& assets, const UpdateManifest& local) {
-        std::vector<std::string> failed;
+    // Installs those of `assets` that are not in place yet; returns the names that failed. False
+    // (with nothing fetched) when the version does not fit the limits.
+    bool run(const std::vector<const UpdateAsset*>& assets, const UpdateManifest& local,
+             std::vector<std::string>& failed, std::string& refusal) {
         std::vector<const UpdateAsset*> needed;
         for (const UpdateAsset* asset : assets) {
             std::string path, error;
@@ -75,6 +110,10 @@ public:
                 needed.push_back(asset);
                 totalBytes_ += asset->size;
             }
+        }
+        if (!fitsLimits(context_, remote_, totalBytes_, refusal)) {
+            logWarning("UPDATE: %s", refusal.c_str());
+            return false;
         }
         totalFiles_ = needed.size() + failed.size();
         filesDone_ = failed.size();
@@ -92,7 +131,7 @@ public:
             progress(asset->name, 0, true);
         }
         if (needed.empty()) progress("", 0, true);
-        return failed;
+        return true;
     }
 
 private:
@@ -127,7 +166,7 @@ private:
             return false;
         }
         std::string url = remote_.packageUrl + HttpFetcher::escapePath(asset.name);
-        bool received = HttpFetcher(*context_.cancelled, context_.timeouts)
+        bool received = HttpFetcher(*context_.cancelled, context_.timeouts, &context_.origins)
                             .fetch(
                                 url, asset.size,
                                 [&](const char* data, std::size_t size) {
@@ -156,11 +195,14 @@ private:
         if (asset.zip) {
             std::string folder = asset.name.substr(0, asset.name.rfind('/') + 1);
             if (!unpackZip(staged.path(), folder, context_.storage, context_.unpack, *context_.cancelled,
-                           error)) {
+                           context_.check, error)) {
                 code = UpdateEvent::Code::DecompressionError;
                 error = asset.name + ": " + error;
                 return false;
             }
+        } else if (context_.check && !context_.check(asset.name, staged.path(), error)) {
+            error = "refused: " + error;
+            return false;
         }
         if (!staged.commit(target)) {
             error = "cannot move the download into place";
@@ -177,6 +219,27 @@ private:
 };
 
 }  // namespace
+
+void leaveOutOwnFiles(UpdateManifest& manifest, const StorageArea& storage) {
+    auto own = [&](const UpdateAsset& asset) {
+        if (!storage.isOwnFile(asset.name)) return false;
+        logWarning("UPDATE: %s is the game's own file, left out of version %s", asset.name.c_str(),
+                   manifest.version.c_str());
+        return true;
+    };
+    manifest.assets.erase(std::remove_if(manifest.assets.begin(), manifest.assets.end(), own),
+                          manifest.assets.end());
+}
+
+std::string offOriginAddress(const UpdateManifest& manifest, const PinnedOrigins& origins) {
+    const std::pair<const char*, const std::string*> addresses[] = {{"manifestUrl", &manifest.manifestUrl},
+                                                                    {"versionUrl", &manifest.versionUrl},
+                                                                    {"packageUrl", &manifest.packageUrl}};
+    for (const auto& [key, url] : addresses)
+        if (!url->empty() && !origins.allows(*url))
+            return std::string("\"") + key + "\" " + *url + " is not on the update server, refused";
+    return {};
+}
 
 UpdateEvent runCheck(const UpdateJobContext& context, const UpdateManifest& local) {
     bool useVersionFile = !local.versionUrl.empty();
@@ -215,7 +278,12 @@ UpdateOutcome runUpdate(const UpdateJobContext& context, const UpdateManifest& l
         outcome.last = event(UpdateEvent::Code::UpdateFailed, "cannot create the staging folder");
         return outcome;
     }
-    outcome.failed = Attempt(context, outcome.remote).run(assets, local);
+    std::string refusal;
+    if (!Attempt(context, outcome.remote).run(assets, local, outcome.failed, refusal)) {
+        outcome.haveRemote = false;  // nothing to retry: the same version would be refused again
+        outcome.last = event(UpdateEvent::Code::UpdateFailed, refusal);
+        return outcome;
+    }
     if (context.cancelled->load()) {
         outcome.last = event(UpdateEvent::Code::UpdateFailed, "cancelled");
     } else if (!outcome.failed.empty()) {

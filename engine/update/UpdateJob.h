@@ -13,6 +13,7 @@
 #include "engine/update/StorageArea.h"
 #include "engine/update/UpdateEvent.h"
 #include "engine/update/UpdateManifest.h"
+#include "engine/update/UrlOrigin.h"
 #include "engine/update/ZipUnpacker.h"
 
 namespace engine {
@@ -21,9 +22,19 @@ struct UpdateJobContext {
     StorageArea storage;
     FetchTimeouts timeouts;
     UnpackLimits unpack;
-    const std::atomic<bool>* cancelled;
+    PinnedOrigins origins;
+    std::uint64_t maxUpdateBytes = 0;  // the sum of one version's asset sizes
+    std::uint64_t keepFreeBytes = 0;   // left free on the storage's disk after the download
+    ContentCheck check;                // may be empty
+    const std::atomic<bool>* cancelled = nullptr;
     std::function<void(const UpdateEvent&)> emit;
 };
+
+// Drops the assets that name one of the application's own files, each with a log line.
+void leaveOutOwnFiles(UpdateManifest& manifest, const StorageArea& storage);
+
+// Why a manifest cannot be used (an address off the pinned origins), or empty.
+std::string offOriginAddress(const UpdateManifest& manifest, const PinnedOrigins& origins);
 
 // The end of an update attempt, applied by the manager on the engine thread.
 struct UpdateOutcome {

@@ -16,12 +16,25 @@ std::string nextEventName() {
     return "engine.update." + std::to_string(serial++);
 }
 
-bool readManifestAt(const std::string& path, UpdateManifest& manifest) {
+bool readManifestAt(const std::string& path, const StorageArea& storage, UpdateManifest& manifest) {
     std::string text, error;
-    if (path.empty() || !FileUtils::instance().readFileAt(path, text)) return false;
-    if (parseUpdateManifest(text, manifest, error)) return true;
-    logWarning("UPDATE: ignoring manifest %s: %s", path.c_str(), error.c_str());
-    return false;
+    if (path.empty() || !FileUtils::instance().readFileAt(path, text, kMaxManifestBytes)) return false;
+    if (!parseUpdateManifest(text, manifest, error)) {
+        logWarning("UPDATE: ignoring manifest %s: %s", path.c_str(), error.c_str());
+        return false;
+    }
+    leaveOutOwnFiles(manifest, storage);
+    return true;
+}
+
+// The shipped manifest names the server for good; http only when it is itself an http address.
+PinnedOrigins originsOf(const UpdateManifest& shipped) {
+    PinnedOrigins origins;
+    for (const std::string* url : {&shipped.manifestUrl, &shipped.versionUrl, &shipped.packageUrl}) {
+        std::string origin = originOf(*url);
+        if (!origin.empty()) origins.allowed.push_back(origin);
+    }
+    return origins;
 }
 
 // An application update shipped content newer than the installed download. Installed files that
@@ -51,7 +64,15 @@ UpdateManager* UpdateManager::create(const std::string& manifestName, const std:
 UpdateManager::UpdateManager(const std::string& manifestName, const std::string& storagePath,
                              const UpdateOptions& options)
     : channel_(std::make_shared<Channel>()),
-      context_{StorageArea(storagePath), options.timeouts, options.unpack, nullptr, {}} {
+      context_{StorageArea(storagePath, options.ownFiles),
+               options.timeouts,
+               options.unpack,
+               {},
+               options.maxUpdateBytes,
+               options.keepFreeBytes,
+               options.check,
+               nullptr,
+               {}} {
     channel_->owner = this;
     channel_->eventName = nextEventName();
     context_.cancelled = &channel_->cancelled;
@@ -74,16 +95,26 @@ UpdateManager::~UpdateManager() {
 
 bool UpdateManager::loadLocalManifest(const std::string& manifestName) {
     UpdateManifest shipped, installed;
-    bool haveShipped = readManifestAt(FileUtils::instance().fullPathForFilename(manifestName), shipped);
-    bool haveInstalled = readManifestAt(context_.storage.installedManifestPath(), installed);
-    if (haveInstalled && (!haveShipped || compareVersions(installed.version, shipped.version) >= 0)) {
-        local_ = std::move(installed);
-    } else if (haveShipped) {
-        if (haveInstalled) retireInstalled(installed, shipped, context_.storage);
-        local_ = std::move(shipped);
-    } else {
+    bool haveShipped =
+        readManifestAt(FileUtils::instance().fullPathForFilename(manifestName), context_.storage, shipped);
+    if (!haveShipped) {
+        // Only the shipped manifest can say which server to trust.
         logDebug("UPDATE: no local manifest (%s)", manifestName.c_str());
         return false;
+    }
+    context_.origins = originsOf(shipped);
+    bool haveInstalled =
+        readManifestAt(context_.storage.installedManifestPath(), context_.storage, installed);
+    std::string offOrigin = haveInstalled ? offOriginAddress(installed, context_.origins) : "";
+    if (!offOrigin.empty()) {
+        logWarning("UPDATE: ignoring the installed manifest: %s", offOrigin.c_str());
+        haveInstalled = false;
+    }
+    if (haveInstalled && compareVersions(installed.version, shipped.version) >= 0) {
+        local_ = std::move(installed);
+    } else {
+        if (haveInstalled) retireInstalled(installed, shipped, context_.storage);
+        local_ = std::move(shipped);
     }
     return true;
 }

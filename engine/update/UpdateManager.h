@@ -13,6 +13,9 @@
 //                   DecompressionError, then UpdateProgression; finally UpdateFinished | UpdateFailed
 //   downloadFailedAssets(): as update(), for the assets that failed in the last attempt.
 //
+// The server is pinned: every address of a fetched manifest, and every request and redirect,
+// must have an origin (scheme, host, port) of the shipped manifest's addresses.
+//
 // Releasing the last reference cancels the work in progress: it waits only for the transfer loop
 // to notice (a few tens of milliseconds) and no event is delivered afterwards.
 #pragma once
@@ -21,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/update/HttpFetcher.h"
@@ -34,6 +38,16 @@ namespace engine {
 struct UpdateOptions {
     FetchTimeouts timeouts;
     UnpackLimits unpack;
+    // Names under the storage path that the application writes itself; a manifest or an archive
+    // listing one is not allowed to replace it (the asset is left out with a log line).
+    std::vector<std::string> ownFiles;
+    // A version whose assets add up to more is refused before anything is downloaded, as is one
+    // whose missing assets would leave less than `keepFreeBytes` free on the storage's disk.
+    std::uint64_t maxUpdateBytes = 256ull << 20;
+    std::uint64_t keepFreeBytes = 16ull << 20;
+    // Looks at each downloaded file (archive entries too) after its hash matched and before it
+    // is installed; a refusal is an asset error and the old file stays. Worker thread.
+    ContentCheck check;
 };
 
 class UpdateManager : public Ref {

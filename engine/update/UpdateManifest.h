@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// The largest manifest read, from the server or from disk.
+constexpr std::uint64_t kMaxManifestBytes = 16u << 20;
+
 struct UpdateAsset {
     std::string name;  // relative to the storage path, as listed (checked only when installed)
     std::uint64_t size = 0;

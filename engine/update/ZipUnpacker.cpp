@@ -1,8 +1,10 @@
 // Zip unpacking with libzip: a checking pass over the central directory, then a writing pass.
 #include "engine/update/ZipUnpacker.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/update/StagedFile.h"
@@ -64,6 +66,13 @@ bool listEntries(zip_t* archive, const std::string& folder, const StorageArea& s
             return false;
         }
         if (directory) continue;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive, i, 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK) {
+            error = "entry \"" + std::string(raw) + "\" is a symbolic link, refused";
+            return false;
+        }
         claimed += (info.valid & ZIP_STAT_SIZE) ? info.size : 0;
         if (claimed > limits.maxBytes) {
             error = "unpacks to more than " + std::to_string(limits.maxBytes) + " bytes";
@@ -74,11 +83,14 @@ bool listEntries(zip_t* archive, const std::string& folder, const StorageArea& s
     return true;
 }
 
-bool unpackEntry(zip_t* archive, const Entry& entry, const StorageArea& storage, const UnpackLimits& limits,
-                 std::uint64_t& total, const std::atomic<bool>& cancelled, std::string& error) {
-    std::string target;
-    if (!storage.preparePathFor(entry.name, target, error)) return false;
-    StagedFile staged;
+struct StagedEntry {
+    std::string name;
+    std::unique_ptr<StagedFile> file;
+};
+
+bool stageEntry(zip_t* archive, const Entry& entry, const StorageArea& storage, const UnpackLimits& limits,
+                std::uint64_t& total, const std::atomic<bool>& cancelled, StagedFile& staged,
+                std::string& error) {
     zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
     if (!file || !staged.open(storage.stagingDirectory())) {
         if (file) zip_fclose(file);
@@ -107,17 +119,38 @@ bool unpackEntry(zip_t* archive, const Entry& entry, const StorageArea& storage,
     }
     zip_fclose(file);
     std::string hex;
-    if (ok && (!staged.finish(hex) || !staged.commit(target))) {
-        error = "cannot install " + entry.name;
+    if (ok && !staged.finish(hex)) {
+        error = "cannot store " + entry.name;
         ok = false;
     }
     return ok;
 }
 
+// Folders first, so that the renames, the only step left that touches installed files, follow
+// one another with nothing in between that is likely to fail.
+bool installStaged(std::vector<StagedEntry>& staged, const StorageArea& storage, std::string& error) {
+    std::vector<std::string> targets;
+    for (const StagedEntry& entry : staged) {
+        targets.emplace_back();
+        if (!storage.preparePathFor(entry.name, targets.back(), error)) {
+            error = entry.name + ": " + error;
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        if (!staged[i].file->commit(targets[i])) {
+            error = "cannot install " + staged[i].name;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool unpackZip(const std::string& archivePath, const std::string& folder, const StorageArea& storage,
-               const UnpackLimits& limits, const std::atomic<bool>& cancelled, std::string& error) {
+               const UnpackLimits& limits, const std::atomic<bool>& cancelled, const ContentCheck& check,
+               std::string& error) {
     Archive archive(archivePath);
     if (!archive.get()) {
         error = "not a zip archive: " + archive.error();
@@ -126,9 +159,18 @@ bool unpackZip(const std::string& archivePath, const std::string& folder, const 
     std::vector<Entry> entries;
     if (!listEntries(archive.get(), folder, storage, limits, entries, error)) return false;
     std::uint64_t total = 0;
-    for (const Entry& entry : entries)
-        if (!unpackEntry(archive.get(), entry, storage, limits, total, cancelled, error)) return false;
-    return true;
+    std::vector<StagedEntry> staged;
+    for (const Entry& entry : entries) {
+        staged.push_back({entry.name, std::make_unique<StagedFile>()});
+        if (!stageEntry(archive.get(), entry, storage, limits, total, cancelled, *staged.back().file, error))
+            return false;
+        std::string why;
+        if (check && !check(entry.name, staged.back().file->path(), why)) {
+            error = entry.name + ": " + why;
+            return false;
+        }
+    }
+    return installStaged(staged, storage, error);
 }
 
 }  // namespace engine

@@ -35,7 +35,7 @@ inline std::string feedZip(const std::string& bytes) {
     const engine::UnpackLimits limits{1u << 20, 64};
     const std::atomic<bool> cancelled{false};
     std::string error;
-    engine::unpackZip(archive, "pack/", storage, limits, cancelled, error);
+    engine::unpackZip(archive, "pack/", storage, limits, cancelled, {}, error);
 
     // A name that climbed out of the storage folder would land beside it or further up.
     if (namesIn(zone) != std::set<std::string>{"store"} || namesIn(environment.scratch()) != scratchBefore) {

@@ -8,6 +8,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "follow/FollowSelectScene.h"
 #include "widgets/QzKeyFocus.h"
@@ -33,6 +34,12 @@ public:
         // Exact fit: the canvas is stretched to the frame in x and y independently.
         director.setDesignResolution(kDesignSize);
 
+        // Writes killed half-way (the game, or the device, stopped mid-save) leave their temporary
+        // files behind; nothing reads them, so they only take room.
+        engine::FileUtils& files = engine::FileUtils::instance();
+        for (const std::string& folder : {files.writablePath(), files.writablePath() + "update/data/"})
+            files.removeLeftoverTemporaryFiles(folder);
+
         engine::SettingsStore& settings = engine::SettingsStore::instance();
         settings.setInt("musictype", 0);
         FollowSelectScene* first = FollowSelectScene::create();
@@ -46,8 +53,12 @@ public:
         return true;
     }
 
-    // Music and effects go on as they are and nothing is saved: the frame loop only pauses.
-    void applicationDidEnterBackground() override { engine::Director::instance().stopAnimation(); }
+    // Music and effects go on as they are: the frame loop only pauses, once the settings changed
+    // so far are on disk (a process in the background may be ended without notice).
+    void applicationDidEnterBackground() override {
+        engine::Director::instance().stopAnimation();
+        engine::SettingsStore::instance().flush();
+    }
     void applicationWillEnterForeground() override { engine::Director::instance().startAnimation(); }
 };
 

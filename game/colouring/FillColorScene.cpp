@@ -7,6 +7,7 @@
 #include "app/BackKey.h"
 #include "colouring/UIFillSelect.h"
 #include "core/JavaApi.h"
+#include "core/LayoutCheck.h"
 #include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
@@ -45,7 +46,10 @@ bool FillColorScene::init() {
     addChild(engine::LayerColor::create({255, 255, 255, 255}));
 
     engine::Node* layout = engine::LayoutLoader::load("fillcolor_scene.csb");
-    if (!layout) return false;
+    std::vector<std::string> needed = UIFillSelect::layoutWidgets();
+    needed.insert(needed.end(),
+                  {"Panel_root", "Panel_code", "Image_back", "Image_save", "Image_bigger", "Image_smaller"});
+    if (!layout || !layoutHasWidgets(layout, "fillcolor_scene.csb", needed)) return false;
     rootPanel = engine::findWidgetByName(layout, "Panel_root");
     addChild(layout, 0);
 

@@ -9,6 +9,7 @@
 #include "app/SceneFlow.h"
 #include "colouring/ColouringSave.h"
 #include "core/JavaApi.h"
+#include "core/LayoutCheck.h"
 #include "core/QzGlobal.h"
 #include "core/QzSaves.h"
 #include "core/VkHelper.h"
@@ -55,7 +56,9 @@ bool FillSelectScene::init() {
     visibleSize = engine::Director::instance().visibleSize();
 
     engine::Node* layout = engine::LayoutLoader::load("fill_select_scene.csb");
-    if (!layout) return false;
+    if (!layout || !layoutHasWidgets(layout, "fill_select_scene.csb",
+                                     {"Panel_root", "Panel_code", "Image_back", "Button_gallery"}))
+        return false;
     rootPanel = engine::findWidgetByName(layout, "Panel_root");
     addChild(layout);
 

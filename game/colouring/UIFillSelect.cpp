@@ -3,14 +3,15 @@
 
 #include <string>
 
+#include "core/LayoutCheck.h"
 #include "core/Random.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
-#include "widgets/QzKeyFocus.h"
 #include "engine/ui/Widget.h"
+#include "widgets/QzKeyFocus.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ constexpr int kFirstRandom = 1;
 constexpr int kRandomCount = 9;
 
 }  // namespace
+
+std::vector<std::string> UIFillSelect::layoutWidgets() {
+    return numberedWidgets("Image_pen", kSwatchCount, "/Image_color");
+}
 
 UIFillSelect::UIFillSelect(engine::Widget* root, IChangeColor* target) : root(root), target(target) {
     initUI();

@@ -7,6 +7,7 @@
 // and deletes it from its own destructor, while the layout is still attached.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -21,6 +22,10 @@ struct Touch;
 
 class UIFillSelect {
 public:
+    static constexpr int kSwatchCount = 12;
+    // The widgets the panel finds by name in its owner's layout.
+    static std::vector<std::string> layoutWidgets();
+
     UIFillSelect(engine::Widget* root, IChangeColor* target);
     ~UIFillSelect();
     UIFillSelect(const UIFillSelect&) = delete;
@@ -41,7 +46,7 @@ public:
     std::vector<engine::Node*> swatches;  // Image_pen1 ... Image_pen12, in that order
     // Positions in swatches still to be drawn by randomColor; refilled when a draw finds it empty.
     std::vector<int> colorBag;
-    int swatchCount = 12;
+    int swatchCount = kSwatchCount;
     engine::Node* selectedSwatch = nullptr;
 
 private:

@@ -2,8 +2,6 @@
 // that replaces ours only on success, which is what keeps the previous content after a failed load.
 #include "core/JsonConfig.h"
 
-#include <cmath>
-
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -12,6 +10,7 @@
 #include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonLimits.h"
 
 namespace {
 
@@ -20,28 +19,8 @@ const rapidjson::Value& nullValue() {
     return value;
 }
 
-// Far deeper than any file of the game (catalogues nest a few levels). Walking and writing a
-// document recurse once per level, so one nested deeper is refused like text that does not parse.
-constexpr int kMaxDepth = 64;
-
-// Why a parsed document cannot be taken, or nullptr. Besides the depth: the default number
-// conversion reads some numbers beyond the double range (2.11e310) as infinities, which no save
-// could write back, so every later save of the document would fail.
-const char* unusable(const rapidjson::Value& value, int levels) {
-    if (value.IsDouble()) return std::isfinite(value.GetDouble()) ? nullptr : "a number beyond the double range";
-    if (!value.IsObject() && !value.IsArray()) return nullptr;
-    if (levels == 0) return "nesting deeper than 64 levels";
-    if (value.IsArray()) {
-        for (const rapidjson::Value& item : value.GetArray()) {
-            if (const char* why = unusable(item, levels - 1)) return why;
-        }
-        return nullptr;
-    }
-    for (const auto& member : value.GetObject()) {
-        if (const char* why = unusable(member.value, levels - 1)) return why;
-    }
-    return nullptr;
-}
+// Catalogues, step data and colour saves are a few hundred kilobytes at most.
+constexpr std::size_t kMaxDocumentBytes = 1u << 20;
 
 // A non-copying view of the name, usable for lookups only.
 rapidjson::Value nameRef(const std::string& name) {
@@ -60,7 +39,7 @@ void JsonConfig::loadFile(const std::string& name, bool scrambled) {
     engine::FileUtils& files = engine::FileUtils::instance();
     std::string path = files.fullPathForFilename(name);
     std::string text;
-    if (path.empty() || !files.readFileAt(path, text)) {
+    if (path.empty() || !files.readFileAt(path, text, kMaxDocumentBytes)) {
         engine::log("JSON: cannot read '%s'", name.c_str());
         return;
     }
@@ -78,7 +57,9 @@ void JsonConfig::loadFile(const std::string& name, bool scrambled) {
                     rapidjson::GetParseError_En(parsed.GetParseError()), parsed.GetErrorOffset());
         return;
     }
-    if (const char* why = unusable(parsed, kMaxDepth)) {
+    // Walking and writing a document recurse once per level, so one nested deeper than that is
+    // refused like text that does not parse.
+    if (const char* why = engine::jsonUnusable(parsed)) {
         engine::log("JSON: cannot load %s: it holds %s", path.c_str(), why);
         return;
     }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/QzTextTable.h"
+#include "core/SavedDrawingKeys.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
@@ -58,6 +59,8 @@ void QzGlobal::initDataOnce() {
     const std::string updateDir = writablePath() + kUpdateDir;
     if (!files.isDirectoryExist(updateDir + "data/")) files.createDirectory(updateDir + "data/");
     files.setSearchPaths({updateDir});
+    // After a settings file lost beyond its last good copy, the saved guided drawings come back.
+    rebuildSavedDrawingKeys();
 }
 
 void QzGlobal::addPackFonts() {

@@ -4,6 +4,7 @@
 #include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
+#include "core/LayoutCheck.h"
 #include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
@@ -70,7 +71,11 @@ bool FollowScene::init() {
     if (!Scene::init()) return false;
     visibleSize = engine::Director::instance().visibleSize();
     layoutNode = engine::LayoutLoader::load("follow_scene.csb");
-    if (!layoutNode) return false;
+    std::vector<std::string> needed = UIPenSelect::layoutWidgets();
+    needed.insert(needed.end(), {"Panel_root", "Panel_acts", "Panel_step_ctl", "Image_confirm_over",
+                                 "Button_last", "Button_next", "Button_reset", "Image_back", "Image_delete",
+                                 "Button_1", "Button_2", "Button_3"});
+    if (!layoutNode || !layoutHasWidgets(layoutNode, "follow_scene.csb", needed)) return false;
     pictureName = QzGlobal::getInstance()->getSaveName(QzGlobal::getInstance()->followId, 0);
 
     addChild(engine::LayerColor::create({255, 255, 255, 255}), kPageZ);

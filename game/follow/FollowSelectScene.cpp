@@ -7,6 +7,7 @@
 #include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
+#include "core/LayoutCheck.h"
 #include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
@@ -51,6 +52,9 @@ bool FollowSelectScene::init() {
 
     engine::Node* layout = engine::LayoutLoader::load("follow_select_scene.csb");
     if (!layout) return false;
+    std::vector<std::string> needed = numberedWidgets("Image_sort", UISortBtn::kCount);
+    needed.insert(needed.end(), {"Panel_root", "Panel_code", "Image_back", "Button_gallery"});
+    if (!layoutHasWidgets(layout, "follow_select_scene.csb", needed)) return false;
     rootPanel = engine::findWidgetByName(layout, "Panel_root");
     addChild(layout);
 

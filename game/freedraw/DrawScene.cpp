@@ -8,6 +8,7 @@
 #include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "core/JavaApi.h"
+#include "core/LayoutCheck.h"
 #include "core/QzGlobal.h"
 #include "core/QzMath.h"
 #include "core/VkHelper.h"
@@ -64,7 +65,9 @@ bool DrawScene::init() {
     engine::Node* layout = engine::LayoutLoader::load("draw_scene.csb");
     if (!layout) return false;
     rootPanel = static_cast<engine::Widget*>(layout->getChildByName("Panel_root"));
-    if (!rootPanel) return false;
+    std::vector<std::string> needed = UIPenSelect::layoutWidgets();
+    needed.insert(needed.end(), {"Image_back", "Button_save"});
+    if (!rootPanel || !layoutHasWidgets(rootPanel, "draw_scene.csb", needed)) return false;
     addChild(layout, kLayoutZ);
 
     initUI();

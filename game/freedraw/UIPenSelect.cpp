@@ -4,14 +4,15 @@
 
 #include <string>
 
+#include "core/LayoutCheck.h"
 #include "core/Random.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
-#include "widgets/QzKeyFocus.h"
 #include "engine/ui/Widget.h"
+#include "widgets/QzKeyFocus.h"
 
 namespace {
 
@@ -23,6 +24,12 @@ constexpr float kPopPeriod = 0.3f;
 constexpr float kHiddenX = 20000;
 
 }  // namespace
+
+std::vector<std::string> UIPenSelect::layoutWidgets() {
+    std::vector<std::string> names = numberedWidgets("Image_pen", kPenCount, "/Image_color");
+    names.insert(names.end(), {"Image_erase", "Panel_pen"});
+    return names;
+}
 
 UIPenSelect::UIPenSelect(engine::Widget* root, IChangeColor* target) : root(root), target(target) {
     fillColorBag();

@@ -8,6 +8,7 @@
 // root's touches and the eraser's clicks).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -22,6 +23,10 @@ struct Touch;
 
 class UIPenSelect {
 public:
+    static constexpr int kPenCount = 10;
+    // The widgets the panel finds by name in its owner's layout.
+    static std::vector<std::string> layoutWidgets();
+
     UIPenSelect(engine::Widget* root, IChangeColor* target);
     ~UIPenSelect();
     UIPenSelect(const UIPenSelect&) = delete;
@@ -47,7 +52,7 @@ public:
     engine::Widget* root;
     IChangeColor* target;
     std::vector<engine::Node*> pens;  // Image_pen1 ... Image_pen10, in that order
-    int penCount = 10;
+    int penCount = kPenCount;
     engine::Node* selectedPen = nullptr;
     // Where the pens rest (the last pen's position; every pen shares its x).
     float penRestX = 0, penRestY = 0;

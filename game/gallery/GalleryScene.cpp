@@ -5,9 +5,12 @@
 #include "app/SceneFlow.h"
 #include "shared/WorkReplay.h"
 #include "core/JavaApi.h"
+#include "core/LayoutCheck.h"
 #include "core/Random.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
@@ -39,7 +42,16 @@ bool GalleryScene::init() {
     engine::Node* layout = engine::LayoutLoader::load("gallery_scene.csb");
     if (!layout) return false;
     rootPanel = static_cast<engine::Widget*>(layout->getChildByName("Panel_root"));
-    if (!rootPanel) return false;
+    std::vector<std::string> needed = UISpineBtn::layoutWidgets();
+    needed.insert(needed.end(),
+                  {"Panel_code", "Image_back", "Panel_detail/Image_view_back", "Panel_detail/Image_delete"});
+    if (!rootPanel || !layoutHasWidgets(layout, "gallery_scene.csb", needed)) return false;
+    // The detail view is a sprite, not a widget; a layout that made it something else is damaged too.
+    engine::Node* view = engine::findWidgetByName(rootPanel, "Panel_detail")->getChildByName("Sprite_view");
+    if (!dynamic_cast<engine::Sprite*>(view)) {
+        engine::logWarning("LAYOUT: gallery_scene.csb has no widget \"Sprite_view\" that is a sprite");
+        return false;
+    }
     codePanel = engine::findWidgetByName(rootPanel, "Panel_code");
     addChild(layout);
     itemSize = {488, 375};

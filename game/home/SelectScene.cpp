@@ -4,11 +4,13 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/BackKey.h"
 #include "app/SceneFlow.h"
 #include "colouring/FillSelectScene.h"
 #include "core/JavaApi.h"
+#include "core/LayoutCheck.h"
 #include "core/QzGlobal.h"
 #include "core/VkHelper.h"
 #include "engine/actions/Actions.h"
@@ -63,7 +65,10 @@ bool SelectScene::init() {
     engine::Node* layout = engine::LayoutLoader::load("select_scene.csb");
     if (!layout) return false;
     root = static_cast<engine::Widget*>(layout->getChildByName("Panel_root"));
-    if (!root) return false;
+    std::vector<std::string> needed = UISpineBtn::layoutWidgets();
+    needed.insert(needed.end(), {"Panel_root/Button_gallery", "Image_title", "Image_sound", "Image_makeup1",
+                                 "Image_makeup2", "Image_makeup3"});
+    if (!root || !layoutHasWidgets(layout, "select_scene.csb", needed)) return false;
     addChild(layout);
 
     initUI();
@@ -163,7 +168,7 @@ void SelectScene::showExitDlg(engine::Node* parent) {
     // Without its layout there is no dialog to show (the loader has said why in the log).
     engine::Node* dialog = engine::LayoutLoader::load("close_dlg.csb");
     engine::Node* dialogRoot = dialog ? dialog->getChildByName("Panel_root") : nullptr;
-    if (!dialogRoot) return;
+    if (!dialogRoot || !layoutHasWidgets(dialogRoot, "close_dlg.csb", {"Image_ok", "Image_cancel"})) return;
     bExitShowing = true;
     exitDialog = dialog;
     parent->addChild(exitDialog);

@@ -13,6 +13,7 @@
 #include "engine/ui/Widget.h"
 #include "engine/update/UpdateEventListener.h"
 #include "engine/update/UpdateManager.h"
+#include "update/UpdateContentCheck.h"
 #include "widgets/SpriteButton.h"
 
 namespace {
@@ -45,16 +46,35 @@ QzAssetMgr::~QzAssetMgr() {
 
 void QzAssetMgr::init(engine::Node* hostNode) {
     host = hostNode;
+    engine::UpdateOptions options;
+    options.ownFiles = gameOwnUpdateFiles();
+    options.check = checkUpdatedContent;
     manager = engine::UpdateManager::create("data/project.manifest",
-                                            engine::FileUtils::instance().writablePath() + "update");
+                                            engine::FileUtils::instance().writablePath() + "update", options);
 }
 
 void QzAssetMgr::initUI() {
+    // A damaged window (which an update could bring) means no window: the update still runs, and
+    // what it reports is logged and shown as tips.
     window = engine::LayoutLoader::load("update_window.csb");
-    windowRoot = engine::findWidgetByName(window, "Panel_root");
+    windowRoot = window ? engine::findWidgetByName(window, "Panel_root") : nullptr;
+    progressBar =
+        windowRoot ? dynamic_cast<engine::LoadingBar*>(engine::findWidgetByName(windowRoot, "LoadingBar_1"))
+                   : nullptr;
+    bool complete = progressBar != nullptr;
+    for (const char* name :
+         {"Image_confirm", "Image_cancel", "Image_tipask", "Image_tipwait", "Image_loadbg"})
+        complete = complete && engine::findWidgetByName(windowRoot, name) != nullptr;
+    if (!complete) {
+        engine::logWarning(
+            "UPDATE: update_window.csb is missing or incomplete, the update runs without its window");
+        window = nullptr;
+        windowRoot = nullptr;
+        progressBar = nullptr;
+        return;
+    }
     host->addChild(window);
     window->setVisible(false);
-    progressBar = static_cast<engine::LoadingBar*>(engine::findWidgetByName(windowRoot, "LoadingBar_1"));
     progressBar->setPercent(0);
 }
 

@@ -30,6 +30,12 @@ constexpr const char* kHop = "anim3";
 
 }  // namespace
 
+std::vector<std::string> UISpineBtn::layoutWidgets() {
+    std::vector<std::string> names;
+    for (const Character& character : kCharacters) names.push_back(character.placeholder);
+    return names;
+}
+
 void UISpineBtn::init(engine::Widget* root, int selected) {
     this->root = root;
     this->selected = selected;

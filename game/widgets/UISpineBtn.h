@@ -22,6 +22,8 @@ class Widget;
 class UISpineBtn {
 public:
     static constexpr int kCount = 3;
+    // The placeholders the characters stand on, found by name under the root given to init.
+    static std::vector<std::string> layoutWidgets();
 
     UISpineBtn() = default;
     // The callbacks on root hold `this`.

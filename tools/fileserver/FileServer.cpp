@@ -19,13 +19,15 @@
 namespace qztools {
 namespace {
 
-void sendAll(int socket, const std::string& bytes) {
+// False once the peer has gone.
+bool sendAll(int socket, const std::string& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         ssize_t done = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (done <= 0) return;
+        if (done <= 0) return false;
         sent += static_cast<std::size_t>(done);
     }
+    return true;
 }
 
 int boundSocket(int& port) {
@@ -106,6 +108,11 @@ void FileServer::setFault(const std::string& path, Fault fault) {
     faults_[path] = fault;
 }
 
+void FileServer::setRedirect(const std::string& path, const std::string& location) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    redirects_[path] = location;
+}
+
 FileServer::Fault FileServer::faultFor(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = faults_.find(path);
@@ -168,6 +175,17 @@ void FileServer::answer(int client) {
 }
 
 int FileServer::send(int client, const std::string& path) {
+    std::string location;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = redirects_.find(path);
+        if (it != redirects_.end()) location = it->second;
+    }
+    if (!location.empty()) {
+        sendAll(client, "HTTP/1.1 302 Found\r\nLocation: " + location +
+                            "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        return 302;
+    }
     Fault fault = faultFor(path);
     std::error_code error;
     std::ifstream file;
@@ -182,6 +200,10 @@ int FileServer::send(int client, const std::string& path) {
     std::ostringstream content;
     content << file.rdbuf();
     std::string body = content.str();
+    if (fault == Fault::Endless) {
+        sendEndlessly(client, body);
+        return 200;
+    }
     sendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n");
     if (fault == Fault::None) {
@@ -194,6 +216,22 @@ int FileServer::send(int client, const std::string& path) {
         stopped_.wait_for(lock, std::chrono::seconds(10), [this] { return stopping_.load(); });
     }
     return 200;
+}
+
+// A body delimited only by the end of the connection, which a client that reads everything waits
+// for: it has to stop reading by itself. Bounded (the server's stop, 5 s, 64 MiB) so that a
+// client without a limit of its own fails its test instead of filling the disk.
+void FileServer::sendEndlessly(int client, const std::string& body) {
+    if (!sendAll(client,
+                 "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"))
+        return;
+    const std::string chunk = body.empty() ? std::string(4096, 'x') : body;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (std::size_t sent = 0;
+         sent < (64u << 20) && !stopping_ && std::chrono::steady_clock::now() < deadline;
+         sent += chunk.size()) {
+        if (!sendAll(client, chunk)) return;
+    }
 }
 
 void FileServer::sendBody(int client, const std::string& body) {

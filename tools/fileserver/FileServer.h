@@ -35,6 +35,7 @@ public:
         Fail,      // 500 Internal Server Error
         Truncate,  // announces the whole length, sends half, closes the connection
         Stall,     // announces the whole length, sends half, then waits until the server stops
+        Endless,   // announces no length and sends the file over and over until the client hangs up
     };
 
     explicit FileServer(std::string root, FileServerOptions options = {});
@@ -49,6 +50,8 @@ public:
     std::string url(const std::string& path = "") const;
 
     void setFault(const std::string& path, Fault fault);
+    // Answers `path` with "302 Found" to `location` instead of serving it.
+    void setRedirect(const std::string& path, const std::string& location);
     int requests(const std::string& path) const;
     int totalRequests() const;
 
@@ -60,6 +63,7 @@ private:
     void answer(int client);
     int send(int client, const std::string& path);
     void sendBody(int client, const std::string& body);
+    void sendEndlessly(int client, const std::string& body);
     Fault faultFor(const std::string& path) const;
 
     std::string root_;
@@ -70,6 +74,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable stopped_;
     std::map<std::string, Fault> faults_;
+    std::map<std::string, std::string> redirects_;
     std::map<std::string, int> counts_;
     int total_ = 0;
     std::thread thread_;

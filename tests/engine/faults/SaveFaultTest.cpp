@@ -59,7 +59,7 @@ bool saveImage(const std::string& path, int generation) {
 bool saveSetting(const std::string& path, int generation) {
     engine::SettingsStore store;
     store.open(path);
-    return store.setString("drawing", payload(generation));
+    return store.setString("drawing", payload(generation)) && store.flush();
 }
 
 struct Saver {

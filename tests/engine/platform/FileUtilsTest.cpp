@@ -2,6 +2,7 @@
 // file, and directory creation.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,6 +127,58 @@ TEST_F(FileUtilsTest, ReadsBytesExactlyAndLogsWhatItCannotRead) {
     EXPECT_TRUE(files.getDataFromFile("nothing.bin").empty());
     EXPECT_TRUE(files.getStringFromFile(tmp.file("assets")).empty());  // a directory
     EXPECT_EQ(fileLogLines(), 2);
+}
+
+TEST_F(FileUtilsTest, OnlyRegularFilesWithinTheLimitAreRead) {
+    put("writable/fine.json", "{}");
+    put("writable/big.json", std::string(2000, 'x'));
+    ASSERT_EQ(::mkfifo(tmp.file("writable/fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", tmp.file("writable/zero.json"));
+    std::filesystem::create_symlink("/dev/urandom", tmp.file("writable/random.png"));
+    std::filesystem::create_symlink(tmp.file("writable/fine.json"), tmp.file("writable/link.json"));
+    struct Case {
+        const char* name;
+        bool read;
+        const char* says;
+    } cases[] = {
+        {"fine.json", true, nullptr},
+        {"link.json", true, nullptr},  // a link to a regular file is that file
+        {"fifo.json", false, "not a regular file"},
+        {"zero.json", false, "not a regular file"},
+        {"random.png", false, "not a regular file"},
+        {"big.json", false, "more than 1000 bytes"},
+    };
+    for (const Case& c : cases) {
+        engine::clearCapturedLog();
+        std::string text;
+        EXPECT_EQ(files.readFileAt(tmp.file("writable/") + c.name, text, 1000), c.read) << c.name;
+        EXPECT_EQ(text.empty(), !c.read) << c.name;
+        std::vector<std::string> lines = engine::capturedLogLines();
+        EXPECT_EQ(lines.size(), c.says ? 1u : 0u) << c.name;
+        if (c.says && !lines.empty()) {
+            EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        }
+    }
+    EXPECT_TRUE(files.getDataFromFile(tmp.file("writable/zero.json")).empty());
+    EXPECT_TRUE(files.getStringFromFile(tmp.file("writable/fifo.json")).empty());
+}
+
+TEST_F(FileUtilsTest, TemporaryFilesOfKilledWritesAreRemoved) {
+    // A process id no process has: the highest the kernel would hand out, plus one.
+    const std::string gone = std::to_string(4194304 + 1);
+    const std::string mine = std::to_string(::getpid());
+    const std::vector<std::string> names = {"settings.json.tmp" + gone + "-3",
+                                            "savedraw2.png.tmp" + gone + "-0",
+                                            "savedraw3.png.tmp" + mine + "-1",
+                                            "notes.tmp" + gone,
+                                            "plain.tmp12-x",
+                                            "savedraw2.png"};
+    for (const std::string& name : names) put("writable/" + name, "bytes");
+    std::filesystem::create_directory(tmp.file("writable/folder.tmp" + gone + "-1"));
+    EXPECT_EQ(files.removeLeftoverTemporaryFiles(tmp.file("writable")), 2);
+    EXPECT_EQ(namesIn(tmp.file("writable")),
+              (std::vector<std::string>{"folder.tmp" + gone + "-1", "notes.tmp" + gone, "plain.tmp12-x",
+                                        "savedraw2.png", "savedraw3.png.tmp" + mine + "-1"}));
 }
 
 TEST_F(FileUtilsTest, WritesReplaceTheFileAndLeaveNoTemporaryFiles) {

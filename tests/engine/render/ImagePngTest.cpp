@@ -1,8 +1,10 @@
 // Images and PNG: lossless round trips, the premultiplied-alpha switch, and bad files (not a PNG,
 // truncated, corrupted, oversized) ending in an empty image and one "PNG:" line, never a crash.
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <cstring>
+#include <string>
 
 #include "RenderFixtures.h"
 #include "engine/render/Image.h"
@@ -207,6 +209,125 @@ TEST_F(ImagePngTest, MissingFileLogsAndLeavesTheImageEmpty) {
     EXPECT_FALSE(image->initWithImageFile("nowhere.png"));
     EXPECT_TRUE(image->isEmpty());
     EXPECT_EQ(logged("PNG:"), 1);
+}
+
+// PNG files put together chunk by chunk, for the damage an encoder would never write.
+void appendChunk(std::vector<unsigned char>& png, const std::string& type,
+                 const std::vector<unsigned char>& data, bool goodCrc = true) {
+    auto be32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) png.push_back(static_cast<unsigned char>(v >> (24 - 8 * i)));
+    };
+    be32(static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = png.size();
+    png.insert(png.end(), type.begin(), type.end());
+    png.insert(png.end(), data.begin(), data.end());
+    std::uint32_t crc =
+        static_cast<std::uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start)));
+    be32(goodCrc ? crc : crc ^ 1u);
+}
+
+std::vector<unsigned char> header(std::uint32_t width, std::uint32_t height, unsigned char depth,
+                                  unsigned char colourType) {
+    std::vector<unsigned char> data;
+    for (std::uint32_t v : {width, height})
+        for (int i = 0; i < 4; ++i) data.push_back(static_cast<unsigned char>(v >> (24 - 8 * i)));
+    data.insert(data.end(), {depth, colourType, 0, 0, 0});
+    return data;
+}
+
+std::vector<unsigned char> deflated(const std::vector<unsigned char>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> out(size);
+    compress(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+    out.resize(size);
+    return out;
+}
+
+// A 2 x 1 palette image with the given pixel indices, palette size and transparency list.
+std::vector<unsigned char> palettePng(std::vector<unsigned char> indices, int colours, int transparent) {
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    appendChunk(png, "IHDR", header(static_cast<std::uint32_t>(indices.size()), 1, 8, 3));
+    appendChunk(png, "PLTE", std::vector<unsigned char>(static_cast<std::size_t>(colours) * 3, 0x80));
+    if (transparent > 0)
+        appendChunk(png, "tRNS", std::vector<unsigned char>(static_cast<std::size_t>(transparent), 0x40));
+    indices.insert(indices.begin(), 0);  // filter: none
+    appendChunk(png, "IDAT", deflated(indices));
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+TEST_F(ImagePngTest, DamageAnEncoderWouldNeverWriteIsRefusedOrLogged) {
+    // A text chunk whose CRC does not match, before or after the image data.
+    const std::vector<unsigned char> good = samplePng();
+    const std::vector<unsigned char> text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'};
+    std::vector<unsigned char> badTextFirst(good.begin(), good.begin() + 33);
+    appendChunk(badTextFirst, "tEXt", text, false);
+    badTextFirst.insert(badTextFirst.end(), good.begin() + 33, good.end());
+    std::vector<unsigned char> badTextLast(good.begin(), good.end() - 12);
+    appendChunk(badTextLast, "tEXt", text, false);
+    badTextLast.insert(badTextLast.end(), good.end() - 12, good.end());
+    std::vector<unsigned char> goodText(good.begin(), good.begin() + 33);
+    appendChunk(goodText, "tEXt", text);
+    goodText.insert(goodText.end(), good.begin() + 33, good.end());
+
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        bool loads;
+        const char* logs;
+    } cases[] = {
+        {"text chunk with a good CRC", goodText, true, nullptr},
+        {"text chunk with a bad CRC before the image data", badTextFirst, false, "CRC"},
+        {"text chunk with a bad CRC after the image data", badTextLast, false, "CRC"},
+        {"palette indices inside the palette", palettePng({0, 1}, 2, 0), true, nullptr},
+        {"a palette index past the palette", palettePng({0, 5}, 2, 0), false, "past the palette"},
+        {"a transparency list longer than the palette", palettePng({0, 1}, 2, 4), true, "tRNS"},
+    };
+    for (const Case& c : cases) {
+        engine::clearCapturedLog();
+        ImagePtr image = decode(c.bytes);
+        EXPECT_EQ(!image->isEmpty(), c.loads) << c.what;
+        std::vector<std::string> lines = engine::capturedLogLines();
+        if (!c.logs) {
+            EXPECT_TRUE(lines.empty()) << c.what << ": " << (lines.empty() ? "" : lines[0]);
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << c.what;
+            EXPECT_NE(lines[0].find(c.logs), std::string::npos) << c.what << ": " << lines[0];
+        }
+    }
+    // Palette images still come out as their colours, with the transparency list's alphas.
+    Image::setPNGPremultipliedAlphaEnabled(false);
+    ImagePtr image = decode(palettePng({0, 1}, 2, 1));
+    ASSERT_FALSE(image->isEmpty());
+    EXPECT_EQ(image->pixelAt(0, 0), (Color4B{0x80, 0x80, 0x80, 0x40}));
+    EXPECT_EQ(image->pixelAt(1, 0), (Color4B{0x80, 0x80, 0x80, 0xff}));
+}
+
+TEST_F(ImagePngTest, AHugeHeaderOverATinyFileFailsBeforeItsPixelsAreAllocated) {
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    appendChunk(png, "IHDR", header(8192, 8192, 8, 6));
+    appendChunk(png, "IDAT", deflated(std::vector<unsigned char>(64, 0)));
+    appendChunk(png, "IEND", {});
+    ASSERT_LT(png.size(), 100u);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    engine::clearCapturedLog();
+    ImagePtr image = decode(png);
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_TRUE(image->isEmpty());
+    ASSERT_EQ(logged("PNG:"), 1);
+    EXPECT_NE(engine::capturedLogLines()[0].find("too little image data"), std::string::npos);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes of peak memory added";
+
+    // A flat image of the same size that really is there (deflate packs it about 1000:1) loads.
+    std::vector<unsigned char> row(1 + 8192 * 4, 0), raw;
+    raw.reserve(row.size() * 2048);
+    for (int y = 0; y < 2048; ++y) raw.insert(raw.end(), row.begin(), row.end());
+    std::vector<unsigned char> flat = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    appendChunk(flat, "IHDR", header(8192, 2048, 8, 6));
+    appendChunk(flat, "IDAT", deflated(raw));
+    appendChunk(flat, "IEND", {});
+    EXPECT_FALSE(decode(flat)->isEmpty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // installing, refusing hostile names and archives, failing safely on bad bytes, resuming after an
 // interruption, and cancelling on release. Events are only ever seen while the test steps frames.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -34,7 +35,9 @@ std::string sha256Of(const std::string& bytes) {
 }
 
 // A zip archive in memory, entries stored as given (names unchecked, as a hostile server might).
-std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entries) {
+// Entries named in `links` are marked as symbolic links (their bytes are the link's target).
+std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entries,
+                    const std::vector<std::string>& links = {}) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -42,7 +45,10 @@ std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entr
     zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
     for (const auto& [name, bytes] : entries) {
         zip_source_t* data = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
+        zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
+        if (std::find(links.begin(), links.end(), name) != links.end())
+            zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
     }
     zip_close(archive);
     std::string out;
@@ -54,6 +60,18 @@ std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entr
     zip_source_close(buffer);
     zip_source_free(buffer);
     return out;
+}
+
+// Damages the compressed data of the archive's last entry (its name and sizes stay valid), as a
+// broken deflate stream after good entries.
+std::string damageLastEntry(std::string zip) {
+    std::size_t local = zip.rfind("PK\x03\x04");
+    std::size_t central = zip.find("PK\x01\x02");
+    auto u16 = [&](std::size_t at) { return (unsigned char)zip[at] | ((unsigned char)zip[at + 1] << 8); };
+    std::size_t data = local + 30 + u16(local + 26) + u16(local + 28);
+    for (std::size_t i = data + 2; i < central && i < data + 40; ++i)
+        zip[i] = static_cast<char>(zip[i] ^ 0x5a);
+    return zip;
 }
 
 struct Asset {
@@ -87,7 +105,10 @@ protected:
     }
 
     std::string manifestJson(const std::string& version, const std::vector<Asset>& assets, int port) const {
-        std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
+        return manifestJsonAt(version, assets, "http://127.0.0.1:" + std::to_string(port) + "/");
+    }
+    std::string manifestJsonAt(const std::string& version, const std::vector<Asset>& assets,
+                               const std::string& base) const {
         std::string json = R"({"version":")" + version + R"(","packageUrl":")" + base + R"(assets/",)" +
                            R"("versionUrl":")" + base + R"(version.json","manifestUrl":")" + base +
                            R"(project.manifest","assets":[)";
@@ -109,9 +130,12 @@ protected:
         put(tmp.file("assets/data/project.manifest"), manifestJson(version, assets, port));
         for (const Asset& a : assets) put(tmp.file("assets/" + a.name), a.bytes);
     }
-    // The version the server offers.
+    // The version the server offers (whose addresses may name another server).
     void serve(const std::string& version, const std::vector<Asset>& assets, int port) {
-        std::string manifest = manifestJson(version, assets, port);
+        serveAt(version, assets, "http://127.0.0.1:" + std::to_string(port) + "/");
+    }
+    void serveAt(const std::string& version, const std::vector<Asset>& assets, const std::string& base) {
+        std::string manifest = manifestJsonAt(version, assets, base);
         put(tmp.file("server/project.manifest"), manifest);
         put(tmp.file("server/version.json"), R"({"version":")" + version + R"("})");
         for (const Asset& a : assets)
@@ -443,6 +467,186 @@ TEST_F(UpdateManagerTest, ReleasingTheManagerCancelsQuicklyAndSilences) {
     EXPECT_EQ(heardAfter, 0);
     EXPECT_FALSE(fs::exists(storage + "big.bin"));
     EXPECT_TRUE(fs::is_empty(storage + ".update/staging"));
+}
+
+TEST_F(UpdateManagerTest, TheGamesOwnFilesAreNeverTakenFromTheServer) {
+    TestHttpServer server(tmp.file("server/"));
+    options.ownFiles = {"data/follow_check.json"};
+    ship("1.0", {}, server.port());
+    put(storage + "data/follow_check.json", "the child's unlocks");
+    serve("1.1", {{"data/follow_check.json", "the server's copy"}, {"data/frame.json", "frames"}},
+          server.port());
+    makeManager();
+    checkAndUpdate();
+    EXPECT_EQ(events.back().code, Code::UpdateFinished) << "the rest of the version installs";
+    EXPECT_EQ(qztest::readRaw(storage + "data/follow_check.json"), "the child's unlocks");
+    EXPECT_EQ(qztest::readRaw(storage + "data/frame.json"), "frames");
+    EXPECT_EQ(server.requests("assets/data/follow_check.json"), 0);
+    std::vector<std::string> lines = engine::capturedLogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("data/follow_check.json is the game's own file") != std::string::npos;
+    }));
+
+    // Nor through an archive entry, nor the temporary file of its atomic write.
+    for (const char* entry : {"follow_check.json", "follow_check.json.tmp77-1"}) {
+        serve("1.2", {{"data/pack.zip", makeZip({{"ok.json", "ok"}, {entry, "gotcha"}}), true}},
+              server.port());
+        makeManager();
+        events.clear();
+        checkAndUpdate();
+        EXPECT_NE(find(Code::DecompressionError, "data/pack.zip"), nullptr) << entry;
+        EXPECT_FALSE(fs::exists(storage + "data/ok.json")) << entry;
+    }
+    EXPECT_EQ(qztest::readRaw(storage + "data/follow_check.json"), "the child's unlocks");
+    EXPECT_FALSE(fs::exists(storage + "data/follow_check.json.tmp77-1"));
+}
+
+TEST_F(UpdateManagerTest, AnArchiveThatFailsHalfWayInstallsNothing) {
+    TestHttpServer server(tmp.file("server/"));
+    ship("1.0", {}, server.port());
+    std::string big(200000, 'q');
+    for (std::size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>('a' + i % 13);
+    const std::pair<std::string, std::string> cases[] = {
+        {"broken deflate", damageLastEntry(makeZip({{"first.json", "first"}, {"second.bin", big}}))},
+        {"symbolic link", makeZip({{"first.json", "first"}, {"second.bin", "/etc/passwd"}}, {"second.bin"})},
+    };
+    for (const auto& [what, zip] : cases) {
+        serve("1.1", {{"packs/p.zip", zip, true}}, server.port());
+        makeManager();
+        events.clear();
+        checkAndUpdate();
+        EXPECT_NE(find(Code::DecompressionError, "packs/p.zip"), nullptr) << what;
+        EXPECT_EQ(events.back().code, Code::UpdateFailed) << what;
+        EXPECT_FALSE(fs::exists(storage + "packs/first.json")) << what;
+        EXPECT_FALSE(fs::exists(storage + "packs/second.bin")) << what;
+        EXPECT_FALSE(fs::exists(storage + "packs/p.zip")) << what;
+        EXPECT_TRUE(fs::is_empty(storage + ".update/staging")) << what;
+    }
+}
+
+TEST_F(UpdateManagerTest, TheShippedServerIsPinned) {
+    TestHttpServer server(tmp.file("server/"));
+    TestHttpServer other(tmp.file("other/"));
+    ship("1.0", {}, server.port());
+    std::string home = server.url(), away = other.url();
+    put(tmp.file("other/version.json"), R"({"version":"9.0"})");
+    put(tmp.file("other/project.manifest"), manifestJsonAt("9.0", {{"data/a.json", "a"}}, away));
+    put(tmp.file("other/assets/data/a.json"), "a");
+
+    // A served manifest whose addresses lead elsewhere (another port, https for an http server).
+    std::string sameHostHttps = "https://127.0.0.1:" + std::to_string(server.port()) + "/";
+    for (const std::string& base : {away, sameHostHttps}) {
+        serveAt("1.1", {{"data/a.json", "a"}}, base);
+        makeManager();
+        events.clear();
+        manager->update();
+        ASSERT_TRUE(runUntil({Code::ManifestParseError, Code::UpdateFinished, Code::UpdateFailed}));
+        EXPECT_EQ(events.back().code, Code::ManifestParseError) << base;
+        EXPECT_NE(events.back().message.find("not on the update server"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(storage + ".update/project.manifest"));
+
+    // A redirect off the server is refused before any request reaches it; one on it is followed.
+    serve("1.1", {{"data/a.json", "a"}, {"data/b.json", "b"}}, server.port());
+    server.setRedirect("assets/data/a.json", away + "assets/data/a.json");
+    server.setRedirect("assets/data/b.json", home + "assets/data/b-moved.json");
+    put(tmp.file("server/assets/data/b-moved.json"), "b");
+    makeManager();
+    events.clear();
+    checkAndUpdate();
+    const UpdateEvent* refused = find(Code::AssetError, "data/a.json");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_NE(refused->message.find("not the update server"), std::string::npos) << refused->message;
+    EXPECT_NE(find(Code::AssetUpdated, "data/b.json"), nullptr);
+    EXPECT_EQ(other.totalRequests(), 0);
+    EXPECT_FALSE(fs::exists(storage + "data/a.json"));
+
+    // An installed manifest that names another server (written before the pin) is not used.
+    put(storage + ".update/project.manifest", manifestJsonAt("5.0", {}, away));
+    makeManager();
+    EXPECT_EQ(manager->localManifest().version, "1.0");
+    EXPECT_EQ(manager->localManifest().manifestUrl, home + "project.manifest");
+}
+
+TEST_F(UpdateManagerTest, AnUpdateThatDoesNotFitIsRefusedBeforeAnyDownload) {
+    TestHttpServer server(tmp.file("server/"));
+    ship("1.0", {}, server.port());
+    serve("1.1", {{"a.bin", std::string(600, 'a')}, {"b.bin", std::string(600, 'b')}}, server.port());
+    struct Case {
+        const char* what;
+        std::uint64_t maxUpdateBytes, keepFreeBytes;
+        const char* says;
+    } cases[] = {
+        {"over the total cap", 1000, 0, "lists more than 1000 bytes"},
+        {"more than the disk has free", 1 << 20, ~0ull / 2, "are free"},
+    };
+    for (const Case& c : cases) {
+        options.maxUpdateBytes = c.maxUpdateBytes;
+        options.keepFreeBytes = c.keepFreeBytes;
+        makeManager();
+        events.clear();
+        checkAndUpdate();
+        EXPECT_EQ(events.back().code, Code::UpdateFailed) << c.what;
+        EXPECT_NE(events.back().message.find(c.says), std::string::npos) << events.back().message;
+        EXPECT_EQ(server.requests("assets/a.bin") + server.requests("assets/b.bin"), 0) << c.what;
+    }
+
+    // A body that announces no length is cut off at the listed size, not read for ever.
+    options = {};
+    server.setFault("assets/a.bin", TestHttpServer::Fault::Endless);
+    makeManager();
+    events.clear();
+    checkAndUpdate();
+    const UpdateEvent* cut = find(Code::AssetError, "a.bin");
+    ASSERT_NE(cut, nullptr);
+    // Without the cap the whole stream would be read, and refused only afterwards for its size.
+    EXPECT_NE(cut->message.find("more than the expected 600 bytes"), std::string::npos) << cut->message;
+    EXPECT_FALSE(fs::exists(storage + "a.bin"));
+}
+
+TEST_F(UpdateManagerTest, LinksInTheManagersFolderAreNeverFollowed) {
+    TestHttpServer server(tmp.file("server/"));
+    ship("1.0", {}, server.port());
+    serve("1.1", {{"data/a.json", "a"}}, server.port());
+    for (const char* linked : {".update/staging", ".update"}) {
+        fs::remove_all(storage + ".update");
+        fs::create_directories(storage + ".update");
+        put(tmp.file("victim/keep.txt"), "precious");
+        fs::remove(storage + linked);
+        fs::create_directory_symlink(tmp.file("victim"), storage + linked);
+        makeManager();
+        events.clear();
+        checkAndUpdate();
+        EXPECT_EQ(events.back().code, Code::UpdateFinished) << linked << ": " << events.back().message;
+        EXPECT_EQ(qztest::readRaw(tmp.file("victim/keep.txt")), "precious") << linked;
+        EXPECT_FALSE(fs::is_symlink(storage + linked)) << linked;
+        fs::remove(storage + "data/a.json");
+    }
+}
+
+TEST_F(UpdateManagerTest, ContentTheCheckRefusesIsNotInstalled) {
+    TestHttpServer server(tmp.file("server/"));
+    options.check = [](const std::string& name, const std::string& path, std::string& why) {
+        if (qztest::readRaw(path).find("nonsense") == std::string::npos) return true;
+        why = name + " does not load";
+        return false;
+    };
+    ship("1.0", {}, server.port());
+    put(storage + "data/follow.json", "good old catalogue");
+    serve("1.1",
+          {{"data/follow.json", "nonsense"},
+           {"data/more.zip", makeZip({{"a.json", "fine"}, {"frame.json", "nonsense"}}), true}},
+          server.port());
+    makeManager();
+    checkAndUpdate();
+    const UpdateEvent* refused = find(Code::AssetError, "data/follow.json");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_NE(refused->message.find("does not load"), std::string::npos) << refused->message;
+    EXPECT_NE(find(Code::DecompressionError, "data/more.zip"), nullptr);
+    EXPECT_EQ(events.back().code, Code::UpdateFailed);
+    EXPECT_EQ(qztest::readRaw(storage + "data/follow.json"), "good old catalogue");
+    EXPECT_FALSE(fs::exists(storage + "data/a.json"));
+    EXPECT_FALSE(fs::exists(storage + ".update/project.manifest"));
 }
 
 }  // namespace

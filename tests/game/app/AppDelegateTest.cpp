@@ -65,7 +65,15 @@ protected:
 };
 
 TEST_F(AppDelegateTest, LaunchSetsTheViewWritesTheLaunchValuesAndShowsThePictureList) {
+    // What a write killed half-way in an earlier run left (no process has this id).
+    const std::string leftovers[] = {files.writablePath() + "savedraw1.png.tmp4194305-0",
+                                     files.writablePath() + "update/data/follow_check.json.tmp4194305-2"};
+    for (const std::string& leftover : leftovers) {
+        std::filesystem::create_directories(std::filesystem::path(leftover).parent_path());
+        qztest::writeRaw(leftover, "half a save");
+    }
     EXPECT_TRUE(app->applicationDidFinishLaunching());
+    for (const std::string& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
     expectLaunched();
     EXPECT_EQ(calls.front(), (HostCall{"level", "enter_selectfd", "1"}));
 }

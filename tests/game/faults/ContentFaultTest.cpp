@@ -28,12 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 using engine::TouchPhase;
 
-enum class Break { Missing, CutShort };
+enum class Break { Missing, CutShort, WidgetRenamed };
 
 struct BrokenFile {
     const char* scene;
     const char* file;  // relative to the pack
     Break how;
+    const char* widget = nullptr;  // for WidgetRenamed: its last character becomes Q, as a flipped byte would
 };
 
 // What a child saw.
@@ -55,6 +56,14 @@ protected:
         fs::remove(root + broken.file);
         if (broken.how == Break::CutShort)
             qztest::writeRaw(root + broken.file, bytes.substr(0, bytes.size() / 2));
+        if (broken.how == Break::WidgetRenamed) {
+            const std::string name = std::string("\"") + broken.widget + "\"";
+            std::string renamed = bytes;
+            const std::size_t at = renamed.find(name);
+            EXPECT_NE(at, std::string::npos) << broken.widget << " is not in " << broken.file;
+            if (at != std::string::npos) renamed[at + name.size() - 2] = 'Q';
+            qztest::writeRaw(root + broken.file, renamed);
+        }
         return root;
     }
 
@@ -143,7 +152,9 @@ protected:
 
 std::string describe(const BrokenFile& broken) {
     return std::string(broken.scene) + " with " + broken.file +
-           (broken.how == Break::Missing ? " missing" : " cut short");
+           (broken.how == Break::Missing    ? " missing"
+            : broken.how == Break::CutShort ? " cut short"
+                                            : std::string(" without ") + broken.widget);
 }
 
 void expectHandled(const BrokenFile& broken, const Outcome& outcome) {
@@ -197,6 +208,28 @@ TEST_F(ContentFaultTest, ScenesWithoutTheirLayoutRefuseTheSceneChange) {
         {"gallery", "gallery_scene.csb", Break::CutShort},
     };
     for (const BrokenFile& broken : cases) expectHandled(broken, openInChild(broken));
+}
+
+// A layout that loads but lacks a widget the scene finds by name (a flipped byte in its name, or
+// a content update that renamed it) once crashed the scene; now the scene change is refused.
+TEST_F(ContentFaultTest, ScenesWhoseLayoutLacksAWidgetRefuseTheSceneChange) {
+    const std::vector<BrokenFile> cases = {
+        {"home", "select_scene.csb", Break::WidgetRenamed, "Image_follow"},
+        {"home", "close_dlg.csb", Break::WidgetRenamed, "Image_ok"},
+        {"guided-drawing list", "follow_select_scene.csb", Break::WidgetRenamed, "Image_sort5"},
+        {"guided drawing", "follow_scene.csb", Break::WidgetRenamed, "Image_color"},
+        {"colouring list", "fill_select_scene.csb", Break::WidgetRenamed, "Button_gallery"},
+        {"colouring", "fillcolor_scene.csb", Break::WidgetRenamed, "Image_smaller"},
+        {"free drawing", "draw_scene.csb", Break::WidgetRenamed, "Image_erase"},
+        {"gallery", "gallery_scene.csb", Break::WidgetRenamed, "Sprite_view"},
+        {"gallery", "gallery_scene.csb", Break::WidgetRenamed, "Image_draw"},  // a tab's character
+    };
+    for (const BrokenFile& broken : cases) {
+        const Outcome outcome = openInChild(broken);
+        expectHandled(broken, outcome);
+        EXPECT_NE(outcome.report.find("has no widget"), std::string::npos) << describe(broken) << ":\n"
+                                                                           << outcome.report;
+    }
 }
 
 }  // namespace

@@ -228,6 +228,7 @@ TEST_F(SaveUnderFaultTest, SoundSwitchKeepsTheSettingsFile) {
     ASSERT_NE(home, nullptr);
     director.runFor(1);
     tap(home->soundIcon);  // off, saved
+    ASSERT_TRUE(engine::SettingsStore::instance().flush());
     engine::SettingsStore stored;
     ASSERT_TRUE(stored.open(files.writablePath() + "settings.json"));
     ASSERT_FALSE(stored.getBool("sound", true)) << "the good switch was not saved";

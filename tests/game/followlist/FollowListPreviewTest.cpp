@@ -57,6 +57,8 @@ protected:
 TEST_F(FollowListPreviewTest, SavedDrawingShowsInItsCard) {
     saveDrawingOf3();
     if (HasFatalFailure()) return;
+    // The page is on disk, but the key says no drawing is saved (a missing key would be rebuilt).
+    engine::SettingsStore::instance().setBool("spine3", false);
 
     FollowSelectScene* shipped = openList();
     ASSERT_NE(shipped, nullptr);

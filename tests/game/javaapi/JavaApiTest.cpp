@@ -45,6 +45,7 @@ TEST_F(JavaApiTest, SplashOverIsTrueOnlyForExactlyTwo) {
         EXPECT_EQ(settings().getBool("splash_over", !k.stored), k.stored);
     }
     // Written through to the file, so it holds across a restart.
+    ASSERT_TRUE(settings().flush());
     engine::SettingsStore reopened;
     reopened.open(tmp.file("settings.json"));
     EXPECT_TRUE(reopened.getBool("splash_over", false));

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "app/BackKey.h"
+#include "core/JsonConfig.h"
 #include "core/QzGlobal.h"
+#include "core/QzMath.h"
 #include "core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -34,6 +36,7 @@
 #include "fileserver/FileServer.h"
 #include "support/TempDir.h"
 #include "update/QzAssetMgr.h"
+#include "update/UpdateContentCheck.h"
 #include "widgets/SpriteButton.h"
 
 namespace {
@@ -45,7 +48,13 @@ using TestHttpServer = qztools::FileServer;
 constexpr int kFramesPerSecond = 60;
 const std::string kAsset = "data/follow.json";
 const std::string kAssetPath = "assets/" + kAsset;  // as the server sees it
-const std::string kNewBytes = std::string(R"({"anims":[]})") + std::string(2000, ' ');
+// A guided-drawing catalogue the picture list can show, scrambled as the game reads it.
+std::string scrambled(std::string text) {
+    QzMath::XOREndcode(text, JsonConfig::key);
+    return text;
+}
+const std::string kNewBytes = scrambled(
+    R"({"sort":[{"index":1}],"anims":[{"type":1,"order":1,"tip":"new"}]})" + std::string(2000, ' '));
 
 std::string packDir() {
     if (const char* dir = std::getenv("QZ_PACK_DIR")) return std::string(dir) + "/";
@@ -101,14 +110,14 @@ protected:
         fs::create_directories(fs::path(tmp.file(relative)).parent_path());
         qztest::writeRaw(tmp.file(relative), bytes);
     }
-    std::string manifestJson(const std::string& version, const std::string& versionUrl,
-                             bool withAsset) const {
+    std::string manifestJson(const std::string& version, const std::string& versionUrl, bool withAsset,
+                             const std::string& bytes = kNewBytes) const {
         std::string json = R"({"version":")" + version + R"(","packageUrl":")" + server->url("assets/") +
                            R"(","versionUrl":")" + versionUrl + R"(","manifestUrl":")" +
                            server->url("project.manifest") + R"(","assets":[)";
         if (withAsset) {
-            json += R"({"name":")" + kAsset + R"(","size":)" + std::to_string(kNewBytes.size()) +
-                    R"(,"sha256":")" + sha256Of(kNewBytes) + R"("})";
+            json += R"({"name":")" + kAsset + R"(","size":)" + std::to_string(bytes.size()) +
+                    R"(,"sha256":")" + sha256Of(bytes) + R"("})";
         }
         return json + "]}";
     }
@@ -118,10 +127,10 @@ protected:
         put("shipped/data/project.manifest", manifestJson(version, versionUrl, false));
     }
     // The version the server offers: kAsset with new bytes.
-    void serve(const std::string& version) {
-        put("server/project.manifest", manifestJson(version, server->url("version.json"), true));
+    void serve(const std::string& version, const std::string& bytes = kNewBytes) {
+        put("server/project.manifest", manifestJson(version, server->url("version.json"), true, bytes));
         put("server/version.json", R"({"version":")" + version + R"("})");
-        put("server/" + kAssetPath, kNewBytes);
+        put("server/" + kAssetPath, bytes);
     }
 
     // The picture list's part: create, init on the scene, set the callback, start.
@@ -450,5 +459,68 @@ INSTANTIATE_TEST_SUITE_P(Manifest, QzAssetMgrManifestTest,
                              }
                              return "Unknown";
                          });
+
+TEST_F(QzAssetMgrTest, ACatalogueTheListCouldNotShowIsRefusedAndTheOldOneStays) {
+    put("writable/update/" + kAsset, kNewBytes);  // what an earlier update installed
+    ship("1.0");
+    serve("1.1", scrambled(R"({"anims":"nonsense"})"));
+    startUpdate();
+    ASSERT_TRUE(runUntil([this] { return windowShown(); }));
+    tap(widget("Image_confirm"));
+    ASSERT_TRUE(runUntil([] { return logged("Update failed."); }));
+    EXPECT_TRUE(logged("Asset data/follow.json : refused: lists no guided-drawing picture"));
+    EXPECT_EQ(qztest::readRaw(tmp.file("writable/update/" + kAsset)), kNewBytes);
+    EXPECT_FALSE(fs::exists(tmp.file("writable/update/.update/project.manifest")));
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(QzAssetMgrTest, ADamagedWindowLayoutLeavesTheUpdateWithoutAWindow) {
+    std::string layout = qztest::readRaw(packDir() + "update_window.csb");
+    ASSERT_FALSE(layout.empty());
+    const std::string damaged[] = {layout.substr(0, layout.size() / 2), "{" + layout, ""};
+    for (const std::string& bytes : damaged) {
+        put("writable/update/update_window.csb", bytes);
+        ship("1.4");
+        serve("1.4");
+        engine::clearCapturedLog();
+        startUpdate();
+        EXPECT_EQ(mgr->window, nullptr);
+        EXPECT_TRUE(logged("UPDATE: update_window.csb is missing or incomplete"));
+        ASSERT_TRUE(runUntil([] { return logged("ALREADY_UP_TO_DATE"); }));
+        runToSecond(8);  // the watchdog finds no window
+        delete mgr;
+        mgr = nullptr;
+    }
+}
+
+TEST(UpdateContentCheckTest, CataloguesAndTextsAreReadAsTheGameReadsThem) {
+    qztest::TempDir tmp;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool accepted;
+    } cases[] = {
+        {"data/follow.json", kNewBytes, true},
+        {"data/follow.json", R"({"sort":[{"index":1}],"anims":[{"type":1}]})", false},  // not scrambled
+        {"data/follow.json", scrambled(R"({"sort":[{"index":1}],"anims":[{"type":9}]})"), false},
+        {"data/follow.json", scrambled(R"({"anims":[{"type":1}]})"), false},
+        {"data/frame.json", scrambled(R"({"anims":[{"order":2,"tip":"a"}]})"), true},
+        {"data/frame.json", scrambled(R"({"anims":[]})"), false},
+        {"data/frame.json", scrambled(R"([1,2])"), false},
+        {"data/strings.json", scrambled(R"({"en":{"update_ok":"a","update_err":"b","saveok":"c"}})"), true},
+        {"data/strings.json", scrambled(R"({"en":{"update_ok":"a","update_err":7,"saveok":"c"}})"), false},
+        {"data/strings.json", scrambled(R"({"en":{"update_ok":"a","saveok":"c"}})"), false},
+        {"data/strings.json", scrambled(R"({"update_ok":"a","update_err":"b","saveok":"c"})"),
+         false},  // no language
+        {"anim/bt.json", "anything: checked where it is used", true},
+    };
+    for (const Case& c : cases) {
+        qztest::writeRaw(tmp.file("file"), c.bytes);
+        std::string why;
+        EXPECT_EQ(checkUpdatedContent(c.name, tmp.file("file"), why), c.accepted) << c.name << " " << c.bytes;
+        EXPECT_EQ(why.empty(), c.accepted) << why;
+    }
+    EXPECT_EQ(gameOwnUpdateFiles(), std::vector<std::string>{"data/follow_check.json"});
+}
 
 }  // namespace
