@@ -112,4 +112,5 @@ private:
 
     std::unique_ptr<WorkReplay> replay_;
     StrokeLog detailLog_;  // the shown work's log, when it has a usable one
+    bool detailPlayable_ = false;
 };

@@ -5,6 +5,7 @@
 // starts that picture blank again. A free drawing also offers to go on drawing it; either kind,
 // when its stroke log is whole and is the making of this very file, can be watched being made again.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "app/BackKey.h"
@@ -22,6 +23,7 @@
 #include "freedraw/DrawScene.h"
 #include "gallery/GalleryScene.h"
 #include "gallery/WorkExport.h"
+#include "shared/ReplayExport.h"
 #include "widgets/CircleMenu.h"
 #include "widgets/SpriteButton.h"
 #include "widgets/UIHoldConfirm.h"
@@ -34,6 +36,12 @@ constexpr int kDetailZ = 500;
 constexpr double kReplaySpeed = 10.0;
 constexpr double kLongestReplay = 20.0;
 const char* const kReplayKey = "replay";
+
+// The making of saved work n of `kind` (1 free drawing, 2 colouring) from its log.
+std::unique_ptr<WorkReplay> makingOf(int kind, int n, const StrokeLog& log) {
+    if (kind == 1) return std::make_unique<DrawReplay>(log);
+    return std::make_unique<FillReplay>(n, log);
+}
 
 }  // namespace
 
@@ -54,8 +62,15 @@ void GalleryScene::initDetailPanel() {
     engine::Widget* exportButton = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_export"));
     exportButton->setEnabled(true);
     exportButton->setClickCallback([this](engine::Widget*) {
+        WorkExport::MakingWriter making;
+        if (detailPlayable_) {
+            making = [kind = detailKind, n = detailNumber, log = detailLog_](const std::string& path) {
+                std::unique_ptr<WorkReplay> replay = makingOf(kind, n, log);
+                return replay->valid() && ReplayExport::writeWebP(*replay, log.width, log.height, path);
+            };
+        }
         WorkExport::exportSavedPicture(QzGlobal::getInstance()->getSaveName(detailNumber, detailKind),
-                                       detailKind == 1 ? "draw" : "fill");
+                                       detailKind == 1 ? "draw" : "fill", std::move(making));
     });
 
     engine::Widget* remove = static_cast<engine::Widget*>(detailPanel->getChildByName("Image_delete"));
@@ -93,8 +108,8 @@ void GalleryScene::openDetail(int kind, int n) {
     detailNumber = n;
 
     const bool drawing = kind == 1;
-    const bool playable = StrokeLog::loadFor(QzGlobal::getInstance()->getSaveName(n, kind), detailLog_);
-    if (engine::Widget* play = engine::findWidgetByName(detailPanel, "Button_play")) play->setVisible(playable);
+    detailPlayable_ = StrokeLog::loadFor(QzGlobal::getInstance()->getSaveName(n, kind), detailLog_);
+    if (engine::Widget* play = engine::findWidgetByName(detailPanel, "Button_play")) play->setVisible(detailPlayable_);
     if (engine::Widget* more = engine::findWidgetByName(detailPanel, "Button_continue")) more->setVisible(drawing);
 }
 
@@ -106,11 +121,7 @@ void GalleryScene::closeDetail() {
 
 void GalleryScene::playDetail() {
     stopReplay();
-    if (detailKind == 1) {
-        replay_ = std::make_unique<DrawReplay>(detailLog_);
-    } else {
-        replay_ = std::make_unique<FillReplay>(detailNumber, detailLog_);
-    }
+    replay_ = makingOf(detailKind, detailNumber, detailLog_);
     if (!replay_->valid()) {
         replay_.reset();
         return;

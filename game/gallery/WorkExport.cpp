@@ -44,6 +44,22 @@ std::string userDirsPictures(const std::string& text, const std::string& home) {
     return "";
 }
 
+// The picture's copy is what the child asked for and is already written; a making that cannot be
+// written is only logged.
+void writeMakingBeside(const std::string& copy, const WorkExport::MakingWriter& making) {
+    const std::string path = copy.substr(0, copy.size() - 4) + ".webp";
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found) {
+        engine::logWarning("EXPORT: %s is taken; the making is not written", path.c_str());
+        return;
+    }
+    if (making(path)) {
+        engine::log("EXPORT: %s", path.c_str());
+    } else {
+        engine::logWarning("EXPORT: the making could not be written to %s", path.c_str());
+    }
+}
+
 std::string kindStem(const std::string& kind) {
     if (kind == "draw") return "drawing";
     if (kind == "fill") return "colouring";
@@ -84,10 +100,10 @@ std::string WorkExport::uniqueName(const std::string& folder, const std::string&
     }
 }
 
-void WorkExport::exportSavedPicture(const std::string& path, const std::string& kind) {
+void WorkExport::exportSavedPicture(const std::string& path, const std::string& kind, MakingWriter making) {
     engine::Image* picture = new engine::Image();
     if (picture->initWithImageFile(path, engine::UnmarkedPng::premultiplied)) {
-        exportImage(picture, kind);
+        exportImage(picture, kind, std::move(making));
     } else {
         engine::logError("EXPORT: cannot read %s", path.c_str());
         QzSaves::tellNotSaved("exportfail");
@@ -95,7 +111,7 @@ void WorkExport::exportSavedPicture(const std::string& path, const std::string& 
     picture->release();
 }
 
-void WorkExport::exportImage(engine::Image* picture, const std::string& kind) {
+void WorkExport::exportImage(engine::Image* picture, const std::string& kind, MakingWriter making) {
     const std::string folder = exportFolder();
     // The name is taken on the worker, which runs one job after another, so two exports in quick
     // succession never take the same one.
@@ -117,7 +133,7 @@ void WorkExport::exportImage(engine::Image* picture, const std::string& kind) {
             *path = uniqueName(folder, stem);
             return flat.saveToFile(*path);
         },
-        [picture, path, folder, kind](bool written) {
+        [picture, path, folder, kind, making = std::move(making)](bool written) {
             picture->release();
             if (!written) {
                 engine::logError("EXPORT: could not write a copy into %s", folder.c_str());
@@ -125,6 +141,7 @@ void WorkExport::exportImage(engine::Image* picture, const std::string& kind) {
                 return;
             }
             engine::log("EXPORT: %s", path->c_str());
+            if (making) writeMakingBeside(*path, making);
             VkHelper::addTextTip("exportok", nullptr);
             VkHelper::playEffect("music/save.mp3", false);
             JavaApi::JavaInterface("share", *path, kind);

@@ -6,6 +6,7 @@
 // hears ("share", path, kind) so a phone can offer its share sheet, and the child sees how it went.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -23,9 +24,13 @@ public:
     // The first "<stem>-<n>.png" (n = 1, 2, ...) with nothing at that name in `folder`.
     static std::string uniqueName(const std::string& folder, const std::string& stem);
 
+    // Writes the making of a work to the path it is given; false when it could not.
+    using MakingWriter = std::function<bool(const std::string& path)>;
+
     // Exports the saved picture at `path` (kind "draw" or "fill"), read as the gallery reads it.
-    static void exportSavedPicture(const std::string& path, const std::string& kind);
+    // With `making`, its making goes beside the copy under the same name ending in ".webp".
+    static void exportSavedPicture(const std::string& path, const std::string& kind, MakingWriter making = nullptr);
     // Exports `picture` (premultiplied pixels, rows top first; the caller keeps its reference) as
     // kind `kind`.
-    static void exportImage(engine::Image* picture, const std::string& kind);
+    static void exportImage(engine::Image* picture, const std::string& kind, MakingWriter making = nullptr);
 };

@@ -1,9 +1,13 @@
 // The gallery's detail view and the making of a work: the play button is offered only for a work
 // whose log is whole and belongs to the very file shown; playing shows the work being made in place
 // of the picture and ends on it; a free drawing can be picked up again; deleting takes the log along.
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "../sceneflow/SceneFixture.h"
+#include "core/VkHelper.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "freedraw/DrawScene.h"
@@ -115,6 +119,26 @@ TEST_F(GalleryReplayTest, ContinueOpensTheDrawingToGoOnAndDeleteTakesTheLogAlong
     hold(ask->confirmButton, UIHoldConfirm::kHoldSeconds + 0.1);
     EXPECT_FALSE(files.isFileExist(drawing(2)));
     EXPECT_FALSE(files.isFileExist(StrokeLog::pathFor(drawing(2))));
+}
+
+TEST_F(GalleryReplayTest, TheExportWritesTheMakingBesideThePicture) {
+    saveDrawingWithLog(2);
+    setenv("XDG_PICTURES_DIR", tmp.file("pictures").c_str(), 1);
+    GalleryScene* gallery = openOnDrawing();
+    tap(child(gallery, "Image_export"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!gallery->getChildByTag(VkHelper::kTipTag) && std::chrono::steady_clock::now() < deadline) {
+        director.mainLoop();
+        std::this_thread::yield();
+    }
+    unsetenv("XDG_PICTURES_DIR");
+    ASSERT_TRUE(files.isFileExist(tmp.file("pictures/qzdraw/drawing-1.png")));
+    const std::string making = qztest::readRaw(tmp.file("pictures/qzdraw/drawing-1.webp"));
+    ASSERT_GT(making.size(), 30u);
+    EXPECT_EQ(making.substr(0, 4), "RIFF");
+    EXPECT_EQ(making.substr(8, 4), "WEBP");
+    EXPECT_NE(making.find("ANIM"), std::string::npos) << "not an animation";
+    EXPECT_NE(making.find("ANMF"), std::string::npos) << "no frame";
 }
 
 }  // namespace
