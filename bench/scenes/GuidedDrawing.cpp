@@ -1,5 +1,8 @@
 #include "GuidedDrawing.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "app/SceneFlow.h"
 #include "core/JsonConfig.h"
 #include "core/QzGlobal.h"
@@ -7,6 +10,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Image.h"
 #include "follow/FollowScene.h"
 #include "stepengine/DrawStep.h"
 
@@ -111,6 +115,20 @@ int saveEveryGuidedDrawing(GameWorld& world) {
     }
     world.frame();
     return saved;
+}
+
+void saveFreeDrawings(GameWorld& world, int count) {
+    const std::string drawing = world.writable() + QzGlobal::getInstance()->drawPrefix;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4, 0);
+    for (int y = 100; y < 650; ++y)
+        for (int x = 200 + y / 3; x < 260 + y / 3; ++x) {
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kScreenWidth + x) * 4];
+            p[0] = 230, p[1] = 60, p[2] = 40, p[3] = 255;
+        }
+    engine::RefPtr<engine::Image> image = new engine::Image();
+    image->release();
+    image->initWithRawData(rgba.data(), kScreenWidth, kScreenHeight, true);
+    for (int i = 1; i <= count; ++i) image->saveToFile(drawing + std::to_string(i) + ".png");
 }
 
 }  // namespace scenebench

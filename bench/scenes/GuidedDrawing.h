@@ -33,4 +33,7 @@ bool reachLastStep(GameWorld& world, FollowScene* scene, std::string& why);
 // as the gallery and the picture list find them. Returns how many.
 int saveEveryGuidedDrawing(GameWorld& world);
 
+// Free drawings 1 … count as the game saves them: the whole screen, transparent but for a stroke.
+void saveFreeDrawings(GameWorld& world, int count);
+
 }  // namespace scenebench

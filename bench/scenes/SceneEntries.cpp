@@ -65,20 +65,6 @@ void print(const std::string& scene, const Entry& e, bool arrived) {
     line.add("worst_ms", e.worstMs).add("worst_frame", e.worstFrame).add("ask_frame_ms", e.askMs).print();
 }
 
-void saveFreeDrawings(GameWorld& world, int count) {
-    const std::string drawing = world.writable() + QzGlobal::getInstance()->drawPrefix;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4, 0);
-    for (int y = 100; y < 650; ++y)
-        for (int x = 200 + y / 3; x < 260 + y / 3; ++x) {
-            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kScreenWidth + x) * 4];
-            p[0] = 230, p[1] = 60, p[2] = 40, p[3] = 255;
-        }
-    engine::RefPtr<engine::Image> image = new engine::Image();
-    image->release();
-    image->initWithRawData(rgba.data(), kScreenWidth, kScreenHeight, true);
-    for (int i = 1; i <= count; ++i) image->saveToFile(drawing + std::to_string(i) + ".png");
-}
-
 template <typename T>
 bool enter(GameWorld& world, const std::string& name, const std::function<void()>& before = {}) {
     const Entry e = timeEntry(world, [&] {

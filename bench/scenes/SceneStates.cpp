@@ -163,20 +163,7 @@ bool pictureList(GameWorld& world, FrameInput& input, std::string& note) {
 // picture of the pack (a saved drawing always belongs to a picture), and 30 free drawings.
 bool galleryPreviews(GameWorld& world, FrameInput& input, std::string& note) {
     const int saved = saveEveryGuidedDrawing(world);
-    const std::string drawing = world.writable() + QzGlobal::getInstance()->drawPrefix;
-    {
-        // A free drawing as the game saves it: the whole screen, transparent but for the strokes.
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4, 0);
-        for (int y = 100; y < 650; ++y)
-            for (int x = 200 + y / 3; x < 260 + y / 3; ++x) {
-                std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kScreenWidth + x) * 4];
-                p[0] = 230, p[1] = 60, p[2] = 40, p[3] = 255;
-            }
-        engine::RefPtr<engine::Image> image = new engine::Image();
-        image->release();
-        image->initWithRawData(rgba.data(), kScreenWidth, kScreenHeight, true);
-        for (int i = 1; i <= 30; ++i) image->saveToFile(drawing + std::to_string(i) + ".png");
-    }
+    saveFreeDrawings(world, 30);
     GalleryScene::selIndex = 0;
     SceneFlow::goTo<GalleryScene>();
     GalleryScene* scene = world.waitForScene<GalleryScene>();

@@ -64,16 +64,7 @@ ColouringPicture castlePicture() {
     tower(r, 60, 250, 120);
     tower(r, 540, 250, 120);
     tower(r, 300, 170, 120);
-    r.push_back({[](Canvas& c) {  // the gate
-                     cairo_t* cr = c.cr();
-                     cairo_new_sub_path(cr);
-                     cairo_move_to(cr, 305, 560);
-                     cairo_line_to(cr, 305, 470);
-                     cairo_arc(cr, 360, 470, 55, kPi, 2 * kPi);
-                     cairo_line_to(cr, 415, 560);
-                     cairo_close_path(cr);
-                 },
-                 {}});
+    r.push_back({[](Canvas& c) { arch(c, 360, 470, 55, 560); }, {}});  // the gate
     r.push_back({[](Canvas& c) {
                      polygon(c, {{305, 560}, {415, 560}, {470, 700}, {250, 700}});
                  },
@@ -204,16 +195,7 @@ ColouringPicture mushroomHousePicture() {
     for (Pt s :
          {Pt{230, 200}, Pt{360, 140}, Pt{490, 200}, Pt{300, 280}, Pt{430, 280}, Pt{170, 290}, Pt{560, 290}})
         r.push_back({[s](Canvas& c) { circle(c, s.x, s.y, s.x == 360 ? 45 : 32); }, mushroomCap});  // spots
-    r.push_back({[](Canvas& c) {  // the door
-                     cairo_t* cr = c.cr();
-                     cairo_new_sub_path(cr);
-                     cairo_move_to(cr, 315, 610);
-                     cairo_line_to(cr, 315, 500);
-                     cairo_arc(cr, 360, 500, 45, kPi, 2 * kPi);
-                     cairo_line_to(cr, 405, 610);
-                     cairo_close_path(cr);
-                 },
-                 {}});
+    r.push_back({[](Canvas& c) { arch(c, 360, 500, 45, 610); }, {}});  // the door
     r.push_back({[](Canvas& c) { circle(c, 255, 430, 32); }, {}});  // round windows
     r.push_back({[](Canvas& c) { circle(c, 465, 430, 32); }, {}});
     r.push_back({[](Canvas& c) {

@@ -29,16 +29,7 @@ ColouringPicture housePicture() {
     r.push_back({[](Canvas& c) { c.roundedRect(170, 300, 300, 300, 4); }, {}});              // wall
     r.push_back({[](Canvas& c) { polygon(c, {{130, 315}, {320, 140}, {510, 315}}); }, {}});  // roof
     r.push_back({[](Canvas& c) { circle(c, 320, 250, 28); }, {}});                           // attic window
-    r.push_back({[](Canvas& c) {                                                             // door
-                     cairo_t* cr = c.cr();
-                     cairo_new_sub_path(cr);
-                     cairo_move_to(cr, 280, 600);
-                     cairo_line_to(cr, 280, 490);
-                     cairo_arc(cr, 320, 490, 40, kPi, 2 * kPi);
-                     cairo_line_to(cr, 360, 600);
-                     cairo_close_path(cr);
-                 },
-                 {}});
+    r.push_back({[](Canvas& c) { arch(c, 320, 490, 40, 600); }, {}});                        // door
     r.push_back({[](Canvas& c) { c.roundedRect(195, 360, 70, 70, 6); }, {}});  // windows
     r.push_back({[](Canvas& c) { c.roundedRect(375, 360, 70, 70, 6); }, {}});
     r.push_back({[](Canvas& c) {

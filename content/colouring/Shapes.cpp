@@ -36,6 +36,16 @@ void circle(Canvas& c, double cx, double cy, double r) {
     cairo_close_path(c.cr());
 }
 
+void arch(Canvas& c, double cx, double springY, double r, double bottom) {
+    cairo_t* cr = c.cr();
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, cx - r, bottom);
+    cairo_line_to(cr, cx - r, springY);
+    cairo_arc(cr, cx, springY, r, kPi, 2 * kPi);
+    cairo_line_to(cr, cx + r, bottom);
+    cairo_close_path(cr);
+}
+
 void turnedEllipse(Canvas& c, double cx, double cy, double rx, double ry, double degrees) {
     cairo_t* cr = c.cr();
     cairo_save(cr);

@@ -29,6 +29,8 @@ void scalloped(Canvas& c, double cx, double cy, double rx, double ry, int bumps,
 void star(Canvas& c, double cx, double cy, double outer, double inner, int points, double startDegrees = -90);
 // An almond between two tips, `width` across at its middle: leaves, petals, fins.
 void leaf(Canvas& c, Pt from, Pt to, double width);
+// A doorway: straight sides from `bottom` up to `springY`, a half circle of radius `r` over them.
+void arch(Canvas& c, double cx, double springY, double r, double bottom);
 // A heart whose top dip is at (cx, top), `size` across.
 void heart(Canvas& c, double cx, double top, double size);
 
