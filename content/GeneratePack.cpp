@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "Generators.h"
-#include "common/JsonText.h"
-#include "common/Pack.h"
+#include "content/common/JsonText.h"
+#include "content/common/Pack.h"
 
 namespace content {
 

@@ -11,11 +11,11 @@
 
 #include "ContentVersions.h"
 #include "Generators.h"
-#include "common/Pack.h"
-#include "desktop/AppIcon.h"
-#include "update/ManifestWriter.h"
-#include "update/UpdateBuilder.h"
-#include "update/UpdateServer.h"
+#include "content/common/Pack.h"
+#include "content/desktop/AppIcon.h"
+#include "content/update/ManifestWriter.h"
+#include "content/update/UpdateBuilder.h"
+#include "content/update/UpdateServer.h"
 
 namespace {
 

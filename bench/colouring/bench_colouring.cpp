@@ -33,9 +33,9 @@
 #include <vector>
 
 #include "ThirtyRegionPicture.h"
-#include "colouring/FillColorScene.h"
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"

@@ -10,7 +10,7 @@
 
 #include "engine/render/CanvasHistory.h"
 #include "engine/render/RenderTarget.h"
-#include "support/Scribble.h"
+#include "tests/support/Scribble.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "FrameStats.h"
-#include "core/QzGlobal.h"
+#include "game/core/QzGlobal.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Node.h"
@@ -14,7 +14,7 @@
 #include "engine/platform/audio/silent/SilentAudio.h"
 #include "engine/render/ScreenRenderer.h"
 #include "engine/render/TextureCache.h"
-#include "widgets/SpriteButton.h"
+#include "game/widgets/SpriteButton.h"
 
 namespace scenebench {
 

@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/SceneFlow.h"
-#include "core/JsonConfig.h"
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/app/SceneFlow.h"
+#include "game/core/JsonConfig.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
-#include "follow/FollowScene.h"
-#include "stepengine/DrawStep.h"
+#include "game/follow/FollowScene.h"
+#include "game/stepengine/DrawStep.h"
 
 namespace scenebench {
 

@@ -10,12 +10,12 @@
 #include "FrameStats.h"
 #include "ResultLine.h"
 #include "SceneStates.h"
-#include "colouring/FillColorScene.h"
-#include "core/QzGlobal.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/core/QzGlobal.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Widget.h"
-#include "follow/FollowScene.h"
-#include "freedraw/DrawScene.h"
+#include "game/follow/FollowScene.h"
+#include "game/freedraw/DrawScene.h"
 
 namespace scenebench {
 

@@ -6,20 +6,20 @@
 #include <vector>
 
 #include "GuidedDrawing.h"
-#include "app/SceneFlow.h"
-#include "colouring/FillCfg.h"
-#include "colouring/FillColorScene.h"
-#include "core/QzGlobal.h"
+#include "game/app/SceneFlow.h"
+#include "game/colouring/FillCfg.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/core/QzGlobal.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Widget.h"
-#include "follow/FollowScene.h"
-#include "follow/FollowSelectScene.h"
-#include "freedraw/DrawScene.h"
-#include "gallery/GalleryScene.h"
-#include "stepengine/DrawStep.h"
-#include "widgets/CircleMenu.h"
+#include "game/follow/FollowScene.h"
+#include "game/follow/FollowSelectScene.h"
+#include "game/freedraw/DrawScene.h"
+#include "game/gallery/GalleryScene.h"
+#include "game/stepengine/DrawStep.h"
+#include "game/widgets/CircleMenu.h"
 
 namespace scenebench {
 

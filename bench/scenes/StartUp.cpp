@@ -3,9 +3,9 @@
 #include "FrameStats.h"
 #include "GameWorld.h"
 #include "ResultLine.h"
-#include "app/AppDelegate.h"
+#include "game/app/AppDelegate.h"
 #include "engine/render/ScreenRenderer.h"
-#include "follow/FollowSelectScene.h"
+#include "game/follow/FollowSelectScene.h"
 
 namespace scenebench {
 

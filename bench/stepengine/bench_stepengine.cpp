@@ -34,9 +34,9 @@
 #include <string>
 #include <vector>
 
-#include "core/QzGlobal.h"
-#include "core/QzMath.h"
-#include "core/VkHelper.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/QzMath.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -48,8 +48,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "stepengine/DrawStep.h"
-#include "stepengine/IDrawStepOwner.h"
+#include "game/stepengine/DrawStep.h"
+#include "game/stepengine/IDrawStepOwner.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
@@ -28,7 +28,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
-#include "widgets/CircleMenu.h"
+#include "game/widgets/CircleMenu.h"
 
 namespace {
 

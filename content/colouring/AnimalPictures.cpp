@@ -2,8 +2,8 @@
 // Coordinates are pixels on the 720 x 680 picture, y down; regions are listed bottom first.
 #include <vector>
 
-#include "colouring/ColouringPicture.h"
-#include "colouring/Shapes.h"
+#include "content/colouring/ColouringPicture.h"
+#include "content/colouring/Shapes.h"
 
 namespace content {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Generators.h"
-#include "colouring/ColouringPicture.h"
-#include "common/JsonText.h"
-#include "common/Pack.h"
+#include "content/Generators.h"
+#include "content/colouring/ColouringPicture.h"
+#include "content/common/JsonText.h"
+#include "content/common/Pack.h"
 
 namespace content {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Canvas.h"
+#include "content/common/Canvas.h"
 
 namespace content {
 

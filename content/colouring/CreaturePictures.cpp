@@ -4,8 +4,8 @@
 // first. The little stars, spots and dots are small on purpose: a child zooms in to reach them.
 #include <vector>
 
-#include "colouring/ColouringPicture.h"
-#include "colouring/Shapes.h"
+#include "content/colouring/ColouringPicture.h"
+#include "content/colouring/Shapes.h"
 
 namespace content {
 namespace {

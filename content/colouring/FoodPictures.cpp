@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "colouring/ColouringPicture.h"
-#include "colouring/Shapes.h"
+#include "content/colouring/ColouringPicture.h"
+#include "content/colouring/Shapes.h"
 
 namespace content {
 namespace {

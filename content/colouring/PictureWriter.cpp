@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "colouring/ColouringPicture.h"
-#include "colouring/Shapes.h"
-#include "common/JsonText.h"
-#include "common/Pack.h"
-#include "common/SpriteSheet.h"
+#include "content/colouring/ColouringPicture.h"
+#include "content/colouring/Shapes.h"
+#include "content/common/JsonText.h"
+#include "content/common/Pack.h"
+#include "content/common/SpriteSheet.h"
 
 namespace content {
 namespace {

@@ -1,5 +1,5 @@
 // Path builders for the colouring pictures.
-#include "colouring/Shapes.h"
+#include "content/colouring/Shapes.h"
 
 #include <cmath>
 

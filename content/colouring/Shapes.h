@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "colouring/ColouringPicture.h"
-#include "common/Canvas.h"
+#include "content/colouring/ColouringPicture.h"
+#include "content/common/Canvas.h"
 
 namespace content {
 

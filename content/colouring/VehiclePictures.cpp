@@ -3,8 +3,8 @@
 // first.
 #include <vector>
 
-#include "colouring/ColouringPicture.h"
-#include "colouring/Shapes.h"
+#include "content/colouring/ColouringPicture.h"
+#include "content/colouring/Shapes.h"
 
 namespace content {
 namespace {

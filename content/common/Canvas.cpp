@@ -1,4 +1,4 @@
-#include "common/Canvas.h"
+#include "content/common/Canvas.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "common/JsonText.h"
+#include "content/common/JsonText.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // The layout entry builder: each setter is one key of the layout format, written as the loader reads it.
-#include "common/LayoutWriter.h"
+#include "content/common/LayoutWriter.h"
 
 #include <cstdio>
 
-#include "common/Pack.h"
+#include "content/common/Pack.h"
 
 namespace content {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/Pack.h"
+#include "content/common/Pack.h"
 
 #include <algorithm>
 #include <cstdio>

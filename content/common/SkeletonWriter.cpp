@@ -1,14 +1,14 @@
 // SkeletonWriter: draws the parts, trims and packs them on one page, and writes the skeleton JSON
 // and the atlas text in exactly the subset our runtime reads.
-#include "common/SkeletonWriter.h"
+#include "content/common/SkeletonWriter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
-#include "common/JsonText.h"
-#include "common/Pack.h"
+#include "content/common/JsonText.h"
+#include "content/common/Pack.h"
 
 namespace content {
 

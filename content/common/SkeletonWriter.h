@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "common/JsonText.h"
+#include "content/common/JsonText.h"
 
 namespace content {
 

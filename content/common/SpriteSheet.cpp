@@ -1,5 +1,5 @@
 // SpriteSheet: trimming, shelf packing, page compositing and the plist text.
-#include "common/SpriteSheet.h"
+#include "content/common/SpriteSheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "common/Pack.h"
+#include "content/common/Pack.h"
 
 namespace content {
 namespace {

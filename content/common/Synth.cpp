@@ -1,4 +1,4 @@
-#include "common/Synth.h"
+#include "content/common/Synth.h"
 
 #include <algorithm>
 #include <cmath>

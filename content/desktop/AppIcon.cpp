@@ -1,13 +1,13 @@
 // The app icon: a sheet of paper on a sunny tile with a smiling round character drawn on it and
 // the crayon that drew it. Drawn on a 256-unit square and scaled, with outlines kept at least one
 // pixel wide so the smallest sizes still read.
-#include "desktop/AppIcon.h"
+#include "content/desktop/AppIcon.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "common/Canvas.h"
-#include "common/Pack.h"
+#include "content/common/Canvas.h"
+#include "content/common/Pack.h"
 
 namespace content {
 

@@ -1,5 +1,5 @@
 // Stock animations from bone motions (see Animations.h for what each one is for).
-#include "follow/Animations.h"
+#include "content/follow/Animations.h"
 
 #include <algorithm>
 #include <set>

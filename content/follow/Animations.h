@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "common/SkeletonWriter.h"
-#include "follow/Picture.h"
+#include "content/common/SkeletonWriter.h"
+#include "content/follow/Picture.h"
 
 namespace content::follow {
 

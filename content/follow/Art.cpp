@@ -1,5 +1,5 @@
 // The character drawing kit: paths in y-up character coordinates, fills with the dark outline.
-#include "follow/Art.h"
+#include "content/follow/Art.h"
 
 #include <cmath>
 

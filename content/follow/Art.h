@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "common/Canvas.h"
+#include "content/common/Canvas.h"
 
 namespace content::follow {
 

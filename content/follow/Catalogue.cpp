@@ -1,8 +1,8 @@
 // Builds the guided-drawing catalogue from the pictures' descriptions.
-#include "follow/Catalogue.h"
+#include "content/follow/Catalogue.h"
 
-#include "common/JsonText.h"
-#include "common/Pack.h"
+#include "content/common/JsonText.h"
+#include "content/common/Pack.h"
 
 namespace content::follow {
 

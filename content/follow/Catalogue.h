@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "follow/Picture.h"
+#include "content/follow/Picture.h"
 
 namespace content {
 class Pack;

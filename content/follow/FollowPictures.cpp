@@ -1,12 +1,12 @@
 // The guided-drawing generator: every picture's files, the catalogue, the shipped unlock flags of
 // the free pictures and the promotion picture the catalogue lists.
-#include "ContentVersions.h"
-#include "Generators.h"
-#include "common/Pack.h"
+#include "content/ContentVersions.h"
+#include "content/Generators.h"
+#include "content/common/Pack.h"
 #include "engine/update/UpdateManifest.h"
-#include "follow/Catalogue.h"
-#include "follow/PictureWriter.h"
-#include "follow/Promotion.h"
+#include "content/follow/Catalogue.h"
+#include "content/follow/PictureWriter.h"
+#include "content/follow/Promotion.h"
 
 namespace content {
 namespace follow {

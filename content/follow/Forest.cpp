@@ -1,6 +1,6 @@
 // The forest group: a bear seen from the front (it waves), a round little bird and a bunny holding
 // a carrot.
-#include "follow/Picture.h"
+#include "content/follow/Picture.h"
 
 namespace content::follow {
 namespace {

@@ -1,7 +1,7 @@
 // The garden group: a snail with a flower on its shell, and a butterfly seen from the front.
 #include <cmath>
 
-#include "follow/Picture.h"
+#include "content/follow/Picture.h"
 
 namespace content::follow {
 namespace {

@@ -1,12 +1,12 @@
 // Shelf packing of a picture's pieces and the page, atlas and atlas description written from it.
-#include "follow/PageAtlas.h"
+#include "content/follow/PageAtlas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
 
-#include "common/JsonText.h"
+#include "content/common/JsonText.h"
 
 namespace content::follow {
 namespace {

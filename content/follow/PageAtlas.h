@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "follow/PieceCutter.h"
+#include "content/follow/PieceCutter.h"
 
 namespace content::follow {
 

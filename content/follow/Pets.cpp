@@ -1,5 +1,5 @@
 // The pets group: a cat and a dog, both seen from the side with their faces turned to the child.
-#include "follow/Picture.h"
+#include "content/follow/Picture.h"
 
 namespace content::follow {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "follow/Art.h"
+#include "content/follow/Art.h"
 
 namespace content::follow {
 

@@ -1,17 +1,17 @@
 // Writes one guided-drawing picture: cuts its pieces, lays out its page and writes every file.
-#include "follow/PictureWriter.h"
+#include "content/follow/PictureWriter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
 
-#include "common/Pack.h"
-#include "common/Synth.h"
-#include "follow/PageAtlas.h"
-#include "follow/PieceCutter.h"
-#include "follow/Rig.h"
-#include "follow/SkinFiles.h"
+#include "content/common/Pack.h"
+#include "content/common/Synth.h"
+#include "content/follow/PageAtlas.h"
+#include "content/follow/PieceCutter.h"
+#include "content/follow/Rig.h"
+#include "content/follow/SkinFiles.h"
 
 namespace content::follow {
 namespace {

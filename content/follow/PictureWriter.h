@@ -7,7 +7,7 @@
 //   music/spine<n>.mp3                        the character's jingle in play mode
 #pragma once
 
-#include "follow/Picture.h"
+#include "content/follow/Picture.h"
 
 namespace content {
 class Pack;

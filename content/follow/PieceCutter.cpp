@@ -1,6 +1,6 @@
 // Paints a piece on a large scratch surface in its own (possibly turned) frame and cuts out its
 // rectangle.
-#include "follow/PieceCutter.h"
+#include "content/follow/PieceCutter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "follow/Picture.h"
+#include "content/follow/Picture.h"
 
 namespace content::follow {
 

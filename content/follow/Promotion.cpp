@@ -1,12 +1,12 @@
 // The promotion picture: four jigsaw pieces and a few stars on a rounded card.
-#include "follow/Promotion.h"
+#include "content/follow/Promotion.h"
 
 #include <cmath>
 
-#include "common/Canvas.h"
-#include "common/Pack.h"
-#include "follow/Art.h"
-#include "follow/Catalogue.h"
+#include "content/common/Canvas.h"
+#include "content/common/Pack.h"
+#include "content/follow/Art.h"
+#include "content/follow/Catalogue.h"
 
 namespace content::follow {
 namespace {

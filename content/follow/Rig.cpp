@@ -1,10 +1,10 @@
 // Bones, slots and attachments of a picture's skeleton, then its animations.
-#include "follow/Rig.h"
+#include "content/follow/Rig.h"
 
 #include <stdexcept>
 
-#include "common/SkeletonWriter.h"
-#include "follow/Animations.h"
+#include "content/common/SkeletonWriter.h"
+#include "content/follow/Animations.h"
 
 namespace content::follow {
 

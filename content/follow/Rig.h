@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "follow/Picture.h"
-#include "follow/PieceCutter.h"
+#include "content/follow/Picture.h"
+#include "content/follow/PieceCutter.h"
 
 namespace content::follow {
 

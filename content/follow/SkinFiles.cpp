@@ -1,15 +1,15 @@
 // The skin step file, the skin layout with its step views, and the placement file.
-#include "follow/SkinFiles.h"
+#include "content/follow/SkinFiles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
 
-#include "common/JsonText.h"
-#include "common/LayoutWriter.h"
-#include "common/Pack.h"
-#include "follow/Animations.h"
+#include "content/common/JsonText.h"
+#include "content/common/LayoutWriter.h"
+#include "content/common/Pack.h"
+#include "content/follow/Animations.h"
 
 namespace content::follow {
 namespace {

@@ -2,7 +2,7 @@
 // say "haseye": 0 and their "act0" flashes the headlight instead.
 #include <cmath>
 
-#include "follow/Picture.h"
+#include "content/follow/Picture.h"
 
 namespace content::follow {
 namespace {

@@ -1,5 +1,5 @@
 // The water group: a clownfish and a yellow duckling (whose artwork faces left).
-#include "follow/Picture.h"
+#include "content/follow/Picture.h"
 
 namespace content::follow {
 namespace {

@@ -1,7 +1,7 @@
 // Pieces the home skeletons share (see CharacterKit.h).
-#include "home/CharacterKit.h"
+#include "content/home/CharacterKit.h"
 
-#include "home/Paint.h"
+#include "content/home/Paint.h"
 
 namespace content::home {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/SkeletonWriter.h"
+#include "content/common/SkeletonWriter.h"
 
 namespace content::home {
 

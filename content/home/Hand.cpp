@@ -3,12 +3,12 @@
 // tap as four sprite frames in "anim/hand_anim.plist".
 #include <string>
 
-#include "common/Canvas.h"
-#include "common/Pack.h"
-#include "common/SkeletonWriter.h"
-#include "common/SpriteSheet.h"
-#include "home/HomeParts.h"
-#include "home/Paint.h"
+#include "content/common/Canvas.h"
+#include "content/common/Pack.h"
+#include "content/common/SkeletonWriter.h"
+#include "content/common/SpriteSheet.h"
+#include "content/home/HomeParts.h"
+#include "content/home/Paint.h"
 
 namespace content::home {
 

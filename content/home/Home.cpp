@@ -1,9 +1,9 @@
 // The home generator: the shared interface pictures, the home screen's skeletons, the pointing hand
 // and the "finished!" particles.
-#include "Generators.h"
-#include "common/Canvas.h"
-#include "common/Pack.h"
-#include "home/HomeParts.h"
+#include "content/Generators.h"
+#include "content/common/Canvas.h"
+#include "content/common/Pack.h"
+#include "content/home/HomeParts.h"
 
 namespace content {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "home/UiImages.h"
+#include "content/home/UiImages.h"
 
 namespace content {
 class Pack;

@@ -6,11 +6,11 @@
 // Skeleton origin in the middle of each figure (about x -130 ... 130, y -150 ... 150).
 #include <cmath>
 
-#include "common/Pack.h"
-#include "common/SkeletonWriter.h"
-#include "home/CharacterKit.h"
-#include "home/HomeParts.h"
-#include "home/Paint.h"
+#include "content/common/Pack.h"
+#include "content/common/SkeletonWriter.h"
+#include "content/home/CharacterKit.h"
+#include "content/home/HomeParts.h"
+#include "content/home/Paint.h"
 
 namespace content::home {
 

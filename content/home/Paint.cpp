@@ -1,5 +1,5 @@
 // Drawing helpers of the home art (see Paint.h).
-#include "home/Paint.h"
+#include "content/home/Paint.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 
 #include <cairo.h>
 
-#include "common/Canvas.h"
+#include "content/common/Canvas.h"
 
 namespace content::home {
 

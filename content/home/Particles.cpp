@@ -3,10 +3,10 @@
 // until the drawing scene stops it. The star texture is white so the particle colours tint it.
 #include <string>
 
-#include "common/JsonText.h"
-#include "common/Pack.h"
-#include "home/HomeParts.h"
-#include "home/Paint.h"
+#include "content/common/JsonText.h"
+#include "content/common/Pack.h"
+#include "content/home/HomeParts.h"
+#include "content/home/Paint.h"
 
 namespace content::home {
 

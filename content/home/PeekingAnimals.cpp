@@ -6,11 +6,11 @@
 #include <cmath>
 #include <functional>
 
-#include "common/Pack.h"
-#include "common/SkeletonWriter.h"
-#include "home/CharacterKit.h"
-#include "home/HomeParts.h"
-#include "home/Paint.h"
+#include "content/common/Pack.h"
+#include "content/common/SkeletonWriter.h"
+#include "content/home/CharacterKit.h"
+#include "content/home/HomeParts.h"
+#include "content/home/Paint.h"
 
 namespace content::home {
 

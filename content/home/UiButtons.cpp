@@ -3,9 +3,9 @@
 // with a white pictogram outlined in ink, big enough for a small finger.
 #include <cmath>
 
-#include "common/Pack.h"
-#include "home/HomeParts.h"
-#include "home/Paint.h"
+#include "content/common/Pack.h"
+#include "content/home/HomeParts.h"
+#include "content/home/Paint.h"
 
 namespace content::home {
 

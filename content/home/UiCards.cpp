@@ -4,9 +4,9 @@
 // The groups are the guided-drawing pictures' own: 1 pets, 2 water, 3 garden, 4 forest, 5 vehicles.
 #include <cmath>
 
-#include "common/Pack.h"
-#include "home/HomeParts.h"
-#include "home/Paint.h"
+#include "content/common/Pack.h"
+#include "content/home/HomeParts.h"
+#include "content/home/Paint.h"
 
 namespace content::home {
 

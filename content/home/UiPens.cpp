@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "common/Pack.h"
-#include "home/HomeParts.h"
-#include "home/Paint.h"
+#include "content/common/Pack.h"
+#include "content/home/HomeParts.h"
+#include "content/home/Paint.h"
 
 namespace content::home {
 

@@ -1,4 +1,4 @@
-#include "import/ColouringImport.h"
+#include "content/import/ColouringImport.h"
 
 #include <cairo.h>
 
@@ -9,12 +9,12 @@
 #include <set>
 #include <vector>
 
-#include "colouring/ColouringPicture.h"
-#include "common/Pack.h"
-#include "core/JsonConfig.h"
-#include "core/QzGlobal.h"
-#include "import/LineDrawing.h"
-#include "import/RegionFinder.h"
+#include "content/colouring/ColouringPicture.h"
+#include "content/common/Pack.h"
+#include "game/core/JsonConfig.h"
+#include "game/core/QzGlobal.h"
+#include "content/import/LineDrawing.h"
+#include "content/import/RegionFinder.h"
 
 namespace content {
 namespace {

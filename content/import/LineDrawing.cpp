@@ -1,4 +1,4 @@
-#include "import/LineDrawing.h"
+#include "content/import/LineDrawing.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "colouring/ColouringPicture.h"
+#include "content/colouring/ColouringPicture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 

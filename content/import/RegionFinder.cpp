@@ -1,4 +1,4 @@
-#include "import/RegionFinder.h"
+#include "content/import/RegionFinder.h"
 
 #include <algorithm>
 #include <cstddef>

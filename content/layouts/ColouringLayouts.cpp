@@ -1,7 +1,7 @@
 // The colouring picture list and the colouring scene with its twelve paint pots.
-#include "layouts/LayoutParts.h"
-#include "layouts/Palette.h"
-#include "layouts/SceneLayouts.h"
+#include "content/layouts/LayoutParts.h"
+#include "content/layouts/Palette.h"
+#include "content/layouts/SceneLayouts.h"
 
 namespace content::layouts {
 namespace {

@@ -1,7 +1,7 @@
 // The free-drawing scene: back, save, undo, redo and a fresh page on the left, the pen column on the right; the canvas lies
 // under the layout, so the panel itself is see-through.
-#include "layouts/LayoutParts.h"
-#include "layouts/SceneLayouts.h"
+#include "content/layouts/LayoutParts.h"
+#include "content/layouts/SceneLayouts.h"
 
 namespace content::layouts {
 

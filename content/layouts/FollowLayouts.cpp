@@ -1,6 +1,6 @@
 // The guided-drawing picture list and the guided-drawing scene.
-#include "layouts/LayoutParts.h"
-#include "layouts/SceneLayouts.h"
+#include "content/layouts/LayoutParts.h"
+#include "content/layouts/SceneLayouts.h"
 
 namespace content::layouts {
 namespace {

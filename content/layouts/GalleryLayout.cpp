@@ -1,7 +1,7 @@
 // The gallery: the carousels in the middle, the three view tabs (the mode characters at half size)
 // along the bottom, and the full-screen detail view of one saved picture.
-#include "layouts/LayoutParts.h"
-#include "layouts/SceneLayouts.h"
+#include "content/layouts/LayoutParts.h"
+#include "content/layouts/SceneLayouts.h"
 
 namespace content::layouts {
 namespace {

@@ -1,6 +1,6 @@
 // The home screen and its exit dialog.
-#include "layouts/LayoutParts.h"
-#include "layouts/SceneLayouts.h"
+#include "content/layouts/LayoutParts.h"
+#include "content/layouts/SceneLayouts.h"
 
 namespace content::layouts {
 namespace {

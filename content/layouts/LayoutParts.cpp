@@ -1,7 +1,7 @@
 // The shared layout pieces; the pen column's geometry lives here because two scenes show it.
-#include "layouts/LayoutParts.h"
+#include "content/layouts/LayoutParts.h"
 
-#include "layouts/Palette.h"
+#include "content/layouts/Palette.h"
 
 namespace content::layouts {
 namespace {

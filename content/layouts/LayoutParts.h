@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "common/LayoutWriter.h"
-#include "home/UiImages.h"
+#include "content/common/LayoutWriter.h"
+#include "content/home/UiImages.h"
 
 namespace content::layouts {
 

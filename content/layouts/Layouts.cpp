@@ -1,8 +1,8 @@
 // The layouts generator: writes every scene and dialog layout at the top of the pack, where the
 // scenes load them by their ".csb" names.
-#include "Generators.h"
-#include "common/LayoutWriter.h"
-#include "layouts/SceneLayouts.h"
+#include "content/Generators.h"
+#include "content/common/LayoutWriter.h"
+#include "content/layouts/SceneLayouts.h"
 
 namespace content {
 

@@ -2,7 +2,7 @@
 // pack under the names the scenes load.
 #pragma once
 
-#include "common/LayoutWriter.h"
+#include "content/common/LayoutWriter.h"
 
 namespace content::layouts {
 

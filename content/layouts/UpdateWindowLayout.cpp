@@ -1,8 +1,8 @@
 // The content update window: the ask dialog (a cloud with a download arrow, yes and no) and, once
 // confirmed, the wait view (an hourglass over the progress bar). It is authored in the ask state;
 // the update manager switches between the two by showing and hiding the named images.
-#include "layouts/LayoutParts.h"
-#include "layouts/SceneLayouts.h"
+#include "content/layouts/LayoutParts.h"
+#include "content/layouts/SceneLayouts.h"
 
 namespace content::layouts {
 

@@ -1,4 +1,4 @@
-#include "sounds/Effects.h"
+#include "content/sounds/Effects.h"
 
 #include <stdexcept>
 #include <string>

@@ -2,7 +2,7 @@
 // little fanfares, bright but never shrill.
 #pragma once
 
-#include "common/Synth.h"
+#include "content/common/Synth.h"
 
 namespace content {
 

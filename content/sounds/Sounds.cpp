@@ -2,10 +2,10 @@
 // background tunes a good deal quieter, so the effects always stand out over the music.
 #include <string>
 
-#include "Generators.h"
-#include "common/Pack.h"
-#include "sounds/Effects.h"
-#include "sounds/Tunes.h"
+#include "content/Generators.h"
+#include "content/common/Pack.h"
+#include "content/sounds/Effects.h"
+#include "content/sounds/Tunes.h"
 
 namespace content {
 namespace {

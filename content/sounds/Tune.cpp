@@ -1,4 +1,4 @@
-#include "sounds/Tune.h"
+#include "content/sounds/Tune.h"
 
 #include <cmath>
 #include <stdexcept>

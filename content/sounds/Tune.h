@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Synth.h"
+#include "content/common/Synth.h"
 
 namespace content {
 

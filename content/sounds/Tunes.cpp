@@ -1,6 +1,6 @@
 // Both melodies keep to the major pentatonic scale, which has no note that clashes with another,
 // so they stay sweet over any of their chords; each ends on the note it starts with.
-#include "sounds/Tunes.h"
+#include "content/sounds/Tunes.h"
 
 namespace content {
 namespace {

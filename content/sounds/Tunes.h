@@ -2,7 +2,7 @@
 // to draw and colour to.
 #pragma once
 
-#include "sounds/Tune.h"
+#include "content/sounds/Tune.h"
 
 namespace content {
 

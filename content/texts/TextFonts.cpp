@@ -1,5 +1,5 @@
 // The text fonts: the engine's own font choice for each character, then a subset of each font used.
-#include "texts/TextFonts.h"
+#include "content/texts/TextFonts.h"
 
 #include <hb-subset.h>
 
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/Pack.h"
+#include "content/common/Pack.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/FontLookup.h"
 #include "engine/render/FontUtf8.h"

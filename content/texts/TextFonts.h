@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "texts/Language.h"
+#include "content/texts/Language.h"
 
 namespace content {
 

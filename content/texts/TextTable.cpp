@@ -4,12 +4,12 @@
 #include <set>
 #include <stdexcept>
 
-#include "Generators.h"
-#include "common/JsonText.h"
-#include "common/Pack.h"
-#include "texts/Language.h"
-#include "texts/TextFonts.h"
-#include "texts/Voices.h"
+#include "content/Generators.h"
+#include "content/common/JsonText.h"
+#include "content/common/Pack.h"
+#include "content/texts/Language.h"
+#include "content/texts/TextFonts.h"
+#include "content/texts/Voices.h"
 
 namespace content {
 

@@ -1,5 +1,5 @@
 // The spoken texts through espeak-ng's library (synchronous mode, samples gathered by its callback).
-#include "texts/Voices.h"
+#include "content/texts/Voices.h"
 
 #include <espeak-ng/speak_lib.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "common/Pack.h"
+#include "content/common/Pack.h"
 #include "game/core/QzTextTable.h"
 
 namespace content {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "texts/Language.h"
+#include "content/texts/Language.h"
 
 namespace content {
 

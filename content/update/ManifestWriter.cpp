@@ -1,14 +1,14 @@
-#include "update/ManifestWriter.h"
+#include "content/update/ManifestWriter.h"
 
 #include <climits>
 #include <cstdint>
 #include <stdexcept>
 
-#include "Generators.h"
-#include "common/JsonText.h"
-#include "common/Pack.h"
+#include "content/Generators.h"
+#include "content/common/JsonText.h"
+#include "content/common/Pack.h"
 #include "engine/update/Sha256.h"
-#include "update/UpdateServer.h"
+#include "content/update/UpdateServer.h"
 
 namespace content {
 

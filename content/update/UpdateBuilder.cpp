@@ -1,13 +1,13 @@
-#include "update/UpdateBuilder.h"
+#include "content/update/UpdateBuilder.h"
 
 #include <filesystem>
 
-#include "ContentVersions.h"
-#include "Generators.h"
-#include "common/JsonText.h"
-#include "common/Pack.h"
-#include "update/ManifestWriter.h"
-#include "update/UpdateServer.h"
+#include "content/ContentVersions.h"
+#include "content/Generators.h"
+#include "content/common/JsonText.h"
+#include "content/common/Pack.h"
+#include "content/update/ManifestWriter.h"
+#include "content/update/UpdateServer.h"
 
 namespace content {
 

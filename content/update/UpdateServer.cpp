@@ -1,4 +1,4 @@
-#include "update/UpdateServer.h"
+#include "content/update/UpdateServer.h"
 
 #include <stdexcept>
 

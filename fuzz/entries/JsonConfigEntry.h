@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 #include "fuzz/FuzzEnvironment.h"
 
 namespace qzfuzz {

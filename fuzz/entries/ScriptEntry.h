@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Script.h"
+#include "host/desktop/Script.h"
 #include "fuzz/FuzzEnvironment.h"
 
 namespace qzfuzz {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/StrokeLog.h"
+#include "game/shared/StrokeLog.h"
 
 namespace qzfuzz {
 

@@ -4,15 +4,15 @@
 // The view itself is the host's: it opens its window (or runs headless) before launching has
 // finished and tells the director the frame size, so launching keeps whatever frame it finds. The
 // engine draws no frame-statistics overlay, so there is none to switch off.
-#include "app/AppDelegate.h"
+#include "game/app/AppDelegate.h"
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
-#include "follow/FollowSelectScene.h"
-#include "widgets/QzKeyFocus.h"
-#include "widgets/SpriteButton.h"
+#include "game/follow/FollowSelectScene.h"
+#include "game/widgets/QzKeyFocus.h"
+#include "game/widgets/SpriteButton.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The back key: one keyboard listener for the whole game, and one custom-event listener per node
 // that has a back action, which the dispatcher serves front-most first.
-#include "app/BackKey.h"
+#include "game/app/BackKey.h"
 
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
@@ -9,7 +9,7 @@
 #include "engine/events/KeyboardListener.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
-#include "widgets/SpriteButton.h"
+#include "game/widgets/SpriteButton.h"
 
 namespace {
 

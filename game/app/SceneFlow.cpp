@@ -1,6 +1,6 @@
-#include "app/SceneFlow.h"
+#include "game/app/SceneFlow.h"
 
-#include "core/QzGlobal.h"
+#include "game/core/QzGlobal.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/TransitionFade.h"

@@ -1,9 +1,9 @@
 // ColouringSave: staged picture, committing colour file, rename; and the recovery of a cut save.
-#include "colouring/ColouringSave.h"
+#include "game/colouring/ColouringSave.h"
 
-#include "core/JsonConfig.h"
-#include "core/QzGlobal.h"
-#include "core/Thumbnails.h"
+#include "game/core/JsonConfig.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/Thumbnails.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/RenderTexture.h"

@@ -1,7 +1,7 @@
 // FillCfg: reads the default skin of a colouring picture's skeleton. Every lookup checks the
 // value's type first, since RapidJSON asserts on a member lookup in anything but an object and
 // hand-edited content may be malformed anywhere.
-#include "colouring/FillCfg.h"
+#include "game/colouring/FillCfg.h"
 
 #include "engine/base/Log.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 #include "engine/base/Math.h"
 
 class FillCfg {

@@ -1,15 +1,15 @@
 // FillColorScene: set-up, the host events of a visit, the buttons, and the touches that tap, drag
 // and pinch the picture.
-#include "colouring/FillColorScene.h"
+#include "game/colouring/FillColorScene.h"
 
 #include <algorithm>
 
-#include "app/BackKey.h"
-#include "colouring/UIFillSelect.h"
-#include "core/JavaApi.h"
-#include "core/LayoutCheck.h"
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/app/BackKey.h"
+#include "game/colouring/UIFillSelect.h"
+#include "game/core/JavaApi.h"
+#include "game/core/LayoutCheck.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
@@ -17,8 +17,8 @@
 #include "engine/render/Image.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
-#include "widgets/SpriteButton.h"
-#include "widgets/UIUndoButtons.h"
+#include "game/widgets/SpriteButton.h"
+#include "game/widgets/UIUndoButtons.h"
 
 namespace {
 

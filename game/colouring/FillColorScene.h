@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "colouring/FillCfg.h"
-#include "core/JsonConfig.h"
+#include "game/colouring/FillCfg.h"
+#include "game/core/JsonConfig.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/CanvasHistory.h"
-#include "shared/IChangeColor.h"
-#include "shared/StrokeLog.h"
+#include "game/shared/IChangeColor.h"
+#include "game/shared/StrokeLog.h"
 
 namespace engine {
 class Image;

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "colouring/FillColorScene.h"
-#include "colouring/FillPicture.h"
-#include "colouring/UIFillSelect.h"
-#include "core/JavaApi.h"
-#include "core/QzMath.h"
-#include "core/VkHelper.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/colouring/FillPicture.h"
+#include "game/colouring/UIFillSelect.h"
+#include "game/core/JavaApi.h"
+#include "game/core/QzMath.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneFlow.h"
-#include "colouring/ColouringSave.h"
-#include "colouring/FillColorScene.h"
-#include "colouring/FillSelectScene.h"
-#include "core/JavaApi.h"
-#include "core/QzGlobal.h"
-#include "core/QzSaves.h"
-#include "core/VkHelper.h"
+#include "game/app/SceneFlow.h"
+#include "game/colouring/ColouringSave.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/colouring/FillSelectScene.h"
+#include "game/core/JavaApi.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/QzSaves.h"
+#include "game/core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/RenderTexture.h"

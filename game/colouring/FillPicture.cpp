@@ -1,5 +1,5 @@
 // FillPicture: the outline and the region sprites of one colouring picture.
-#include "colouring/FillPicture.h"
+#include "game/colouring/FillPicture.h"
 
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"

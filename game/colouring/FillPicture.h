@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "colouring/FillCfg.h"
+#include "game/colouring/FillCfg.h"
 #include "engine/base/Math.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
 // FillReplay: the picture built all white, and each fill tinting its region.
-#include "colouring/FillReplay.h"
+#include "game/colouring/FillReplay.h"
 
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"

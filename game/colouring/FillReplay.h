@@ -3,10 +3,10 @@
 // picture image that was saved.
 #pragma once
 
-#include "colouring/FillCfg.h"
-#include "colouring/FillPicture.h"
+#include "game/colouring/FillCfg.h"
+#include "game/colouring/FillPicture.h"
 #include "engine/base/Ref.h"
-#include "shared/WorkReplay.h"
+#include "game/shared/WorkReplay.h"
 
 class FillReplay : public WorkReplay {
 public:

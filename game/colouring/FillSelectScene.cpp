@@ -1,28 +1,28 @@
 // FillSelectScene: set-up, the carousel of pictures with their previews and padlocks, the back
 // and gallery buttons, and the host events of a visit.
-#include "colouring/FillSelectScene.h"
+#include "game/colouring/FillSelectScene.h"
 
 #include <algorithm>
 #include <string>
 
-#include "app/BackKey.h"
-#include "app/SceneFlow.h"
-#include "colouring/ColouringSave.h"
-#include "core/JavaApi.h"
-#include "core/LayoutCheck.h"
-#include "core/QzGlobal.h"
-#include "core/QzSaves.h"
-#include "core/VkHelper.h"
+#include "game/app/BackKey.h"
+#include "game/app/SceneFlow.h"
+#include "game/colouring/ColouringSave.h"
+#include "game/core/JavaApi.h"
+#include "game/core/LayoutCheck.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/QzSaves.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
-#include "gallery/GalleryScene.h"
-#include "home/SelectScene.h"
-#include "widgets/CircleMenu.h"
-#include "widgets/SpriteButton.h"
+#include "game/gallery/GalleryScene.h"
+#include "game/home/SelectScene.h"
+#include "game/widgets/CircleMenu.h"
+#include "game/widgets/SpriteButton.h"
 
 namespace {
 

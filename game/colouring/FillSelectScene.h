@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 #include "engine/base/Math.h"
 #include "engine/nodes/Scene.h"
 

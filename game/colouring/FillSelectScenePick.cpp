@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/SceneFlow.h"
-#include "colouring/FillColorScene.h"
-#include "colouring/FillSelectScene.h"
-#include "core/JavaApi.h"
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/app/SceneFlow.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/colouring/FillSelectScene.h"
+#include "game/core/JavaApi.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -1,17 +1,17 @@
 // UIFillSelect: pot selection from touches and from the shuffle bag of the automatic mode.
-#include "colouring/UIFillSelect.h"
+#include "game/colouring/UIFillSelect.h"
 
 #include <string>
 
-#include "core/LayoutCheck.h"
-#include "core/Random.h"
-#include "core/VkHelper.h"
+#include "game/core/LayoutCheck.h"
+#include "game/core/Random.h"
+#include "game/core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/ui/Widget.h"
-#include "widgets/QzKeyFocus.h"
+#include "game/widgets/QzKeyFocus.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "shared/IChangeColor.h"
+#include "game/shared/IChangeColor.h"
 
 namespace engine {
 class Node;

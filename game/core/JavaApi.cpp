@@ -1,7 +1,7 @@
 // The host bridge's routing and its table of host answers.
-#include "core/JavaApi.h"
+#include "game/core/JavaApi.h"
 
-#include "core/QzGlobal.h"
+#include "game/core/QzGlobal.h"
 #include "engine/platform/SettingsStore.h"
 
 std::function<void(bool)> JavaApi::adCallback;

@@ -1,12 +1,12 @@
 // JsonConfig: RapidJSON DOM behind the game's load/save rules. Parsing goes into a scratch document
 // that replaces ours only on success, which is what keeps the previous content after a failed load.
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "core/QzMath.h"
+#include "game/core/QzMath.h"
 #include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

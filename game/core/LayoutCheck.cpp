@@ -1,4 +1,4 @@
-#include "core/LayoutCheck.h"
+#include "game/core/LayoutCheck.h"
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Node.h"

@@ -1,10 +1,10 @@
 // QzGlobal: catalogue loading, the update-directory rules and the save-name scheme.
-#include "core/QzGlobal.h"
+#include "game/core/QzGlobal.h"
 
 #include <sstream>
 
-#include "core/QzTextTable.h"
-#include "core/SavedDrawingKeys.h"
+#include "game/core/QzTextTable.h"
+#include "game/core/SavedDrawingKeys.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"

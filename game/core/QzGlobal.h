@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 
 class QzGlobal {
 public:

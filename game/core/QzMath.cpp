@@ -1,6 +1,6 @@
 // QzMath: the Bézier terms are evaluated in 32-bit floats in one fixed order, so a stroke samples to
 // the same points on every build.
-#include "core/QzMath.h"
+#include "game/core/QzMath.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 // QzSaves: loading saved pictures and the "not saved" feedback.
-#include "core/QzSaves.h"
+#include "game/core/QzSaves.h"
 
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"

@@ -1,5 +1,5 @@
 // QzTextTable: checking, lookup with the English fallback, and language matching.
-#include "core/QzTextTable.h"
+#include "game/core/QzTextTable.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
 // QzUIHelper: render-texture geometry for touch handling.
-#include "core/QzUIHelper.h"
+#include "game/core/QzUIHelper.h"
 
 #include "engine/nodes/RenderTexture.h"
 

@@ -1,6 +1,6 @@
 // Random: r / 2^31 scaled to the range and rounded, all in 32-bit floats, so a given seed yields the
 // same sequence of picks everywhere.
-#include "core/Random.h"
+#include "game/core/Random.h"
 
 #include <sys/time.h>
 

@@ -1,6 +1,6 @@
 // The writable directory is scanned for "spine" + n + ".png"; each candidate without a key is
 // decoded and compared with the shipped page.
-#include "core/SavedDrawingKeys.h"
+#include "game/core/SavedDrawingKeys.h"
 
 #include <dirent.h>
 

@@ -1,5 +1,5 @@
 // Thumbnails: box-filtered copies of saved pictures, made and read on the background worker.
-#include "core/Thumbnails.h"
+#include "game/core/Thumbnails.h"
 
 #include <algorithm>
 #include <filesystem>

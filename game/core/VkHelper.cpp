@@ -1,7 +1,7 @@
 // VkHelper: sound behind the "sound" switch, delayed calls on carrier nodes, and the tip label.
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 
-#include "core/QzGlobal.h"
+#include "game/core/QzGlobal.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Assert.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/render/Image.h"

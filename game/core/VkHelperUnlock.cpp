@@ -1,6 +1,6 @@
 // VkHelper: the advertisement that unlocks a picture, shared by both picture lists.
-#include "core/JavaApi.h"
-#include "core/VkHelper.h"
+#include "game/core/JavaApi.h"
+#include "game/core/VkHelper.h"
 
 namespace {
 

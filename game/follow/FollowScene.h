@@ -19,7 +19,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/nodes/Scene.h"
-#include "stepengine/IDrawStepOwner.h"
+#include "game/stepengine/IDrawStepOwner.h"
 
 namespace engine {
 class Widget;

@@ -1,12 +1,12 @@
 // FollowScene: exporting a saved guided drawing as the character on its stage. The scene is drawn
 // without its buttons into a picture of the screen's size, so the copy shows what the child made
 // (the character wearing the drawing), not the atlas page it is stored as.
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/render/Image.h"
-#include "follow/FollowScene.h"
-#include "gallery/WorkExport.h"
+#include "game/follow/FollowScene.h"
+#include "game/gallery/WorkExport.h"
 
 void FollowScene::exportCharacter() {
     engine::RenderTexture* stage = engine::RenderTexture::create(static_cast<int>(visibleSize.width),

@@ -1,14 +1,14 @@
 // FollowScene: what the step engine calls back. The step buttons follow the current step, a new
 // step may bring a new pen, and the finished drawing brings the confirm button (with a pointing
 // hand and an interstitial request), then the play controls.
-#include "core/JavaApi.h"
-#include "core/VkHelper.h"
+#include "game/core/JavaApi.h"
+#include "game/core/VkHelper.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Widget.h"
-#include "follow/FollowScene.h"
-#include "freedraw/UIPenSelect.h"
-#include "stepengine/DrawStep.h"
-#include "widgets/SpriteButton.h"
+#include "game/follow/FollowScene.h"
+#include "game/freedraw/UIPenSelect.h"
+#include "game/stepengine/DrawStep.h"
+#include "game/widgets/SpriteButton.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Reading the guided-drawing catalogue for the picture list.
-#include "follow/FollowSelectCatalogue.h"
+#include "game/follow/FollowSelectCatalogue.h"
 
 
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 

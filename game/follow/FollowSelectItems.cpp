@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/QzGlobal.h"
+#include "game/core/QzGlobal.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
@@ -12,8 +12,8 @@
 #include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Widget.h"
-#include "follow/FollowSelectScene.h"
-#include "widgets/CircleMenu.h"
+#include "game/follow/FollowSelectScene.h"
+#include "game/widgets/CircleMenu.h"
 
 namespace {
 

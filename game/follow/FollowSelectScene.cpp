@@ -1,24 +1,24 @@
 // FollowSelectScene: set-up from the catalogue, the buttons, the splash wait, and the entry and
 // exit hooks (the level events, the advertisement events, the first content update).
-#include "follow/FollowSelectScene.h"
+#include "game/follow/FollowSelectScene.h"
 
 #include <algorithm>
 
-#include "app/BackKey.h"
-#include "app/SceneFlow.h"
-#include "core/JavaApi.h"
-#include "core/LayoutCheck.h"
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/app/BackKey.h"
+#include "game/app/SceneFlow.h"
+#include "game/core/JavaApi.h"
+#include "game/core/LayoutCheck.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
-#include "gallery/GalleryScene.h"
-#include "home/SelectScene.h"
-#include "update/QzAssetMgr.h"
-#include "widgets/SpriteButton.h"
+#include "game/gallery/GalleryScene.h"
+#include "game/home/SelectScene.h"
+#include "game/update/QzAssetMgr.h"
+#include "game/widgets/SpriteButton.h"
 
 namespace {
 

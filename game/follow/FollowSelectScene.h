@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 #include "engine/base/Math.h"
 #include "engine/nodes/Scene.h"
-#include "follow/FollowSelectCatalogue.h"
-#include "follow/UISortBtn.h"
+#include "game/follow/FollowSelectCatalogue.h"
+#include "game/follow/UISortBtn.h"
 
 namespace engine {
 class Widget;

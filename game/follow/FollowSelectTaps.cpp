@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <string>
 
-#include "app/SceneFlow.h"
-#include "core/JavaApi.h"
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/app/SceneFlow.h"
+#include "game/core/JavaApi.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "follow/FollowScene.h"
-#include "follow/FollowSelectScene.h"
-#include "widgets/CircleMenu.h"
-#include "widgets/UIParentGate.h"
+#include "game/follow/FollowScene.h"
+#include "game/follow/FollowSelectScene.h"
+#include "game/widgets/CircleMenu.h"
+#include "game/widgets/UIParentGate.h"
 
 namespace {
 

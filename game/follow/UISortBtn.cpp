@@ -1,11 +1,11 @@
 // UISortBtn: the sort buttons' pictures and their elastic highlight.
-#include "follow/UISortBtn.h"
+#include "game/follow/UISortBtn.h"
 
 #include <string>
 
 #include "engine/actions/Actions.h"
 #include "engine/ui/ImageView.h"
-#include "widgets/SpriteButton.h"
+#include "game/widgets/SpriteButton.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // DrawReplay: each step drawn as the page drew it.
-#include "freedraw/DrawReplay.h"
+#include "game/freedraw/DrawReplay.h"
 
 #include "engine/nodes/Sprite.h"
-#include "freedraw/FreeStrokes.h"
+#include "game/freedraw/FreeStrokes.h"
 
 DrawReplay::DrawReplay(const StrokeLog& log) : WorkReplay(log) {
     eraser_ = FreeStrokes::createEraserBrush();

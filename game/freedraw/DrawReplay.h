@@ -6,7 +6,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/nodes/RenderTexture.h"
-#include "shared/WorkReplay.h"
+#include "game/shared/WorkReplay.h"
 
 namespace engine {
 class Sprite;

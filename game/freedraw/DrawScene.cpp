@@ -1,17 +1,17 @@
 // DrawScene: building the page, the smoothed pen strokes and eraser stamps on the canvas, and the
 // numbered saves.
-#include "freedraw/DrawScene.h"
+#include "game/freedraw/DrawScene.h"
 
 #include <algorithm>
 #include <string>
 
-#include "app/BackKey.h"
-#include "app/SceneFlow.h"
-#include "core/JavaApi.h"
-#include "core/LayoutCheck.h"
-#include "core/QzGlobal.h"
-#include "core/QzMath.h"
-#include "core/VkHelper.h"
+#include "game/app/BackKey.h"
+#include "game/app/SceneFlow.h"
+#include "game/core/JavaApi.h"
+#include "game/core/LayoutCheck.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/QzMath.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -21,12 +21,12 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
-#include "freedraw/FreeStrokes.h"
-#include "freedraw/UIPenSelect.h"
-#include "home/SelectScene.h"
-#include "widgets/SpriteButton.h"
-#include "widgets/UIHoldConfirm.h"
-#include "widgets/UIUndoButtons.h"
+#include "game/freedraw/FreeStrokes.h"
+#include "game/freedraw/UIPenSelect.h"
+#include "game/home/SelectScene.h"
+#include "game/widgets/SpriteButton.h"
+#include "game/widgets/UIHoldConfirm.h"
+#include "game/widgets/UIUndoButtons.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "engine/base/Math.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/CanvasHistory.h"
-#include "shared/IChangeColor.h"
-#include "shared/StrokeLog.h"
+#include "game/shared/IChangeColor.h"
+#include "game/shared/StrokeLog.h"
 
 namespace engine {
 class RenderTexture;

@@ -3,16 +3,16 @@
 #include <optional>
 #include <string>
 
-#include "core/QzGlobal.h"
-#include "core/QzSaves.h"
-#include "core/Thumbnails.h"
-#include "core/VkHelper.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/QzSaves.h"
+#include "game/core/Thumbnails.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
-#include "freedraw/DrawScene.h"
+#include "game/freedraw/DrawScene.h"
 
 // The write goes to a temporary file renamed into place, off the engine thread; a failed write
 // leaves any earlier file as it was. Only the strokes are saved: the white page is not on the

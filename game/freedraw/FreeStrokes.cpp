@@ -1,9 +1,9 @@
 // FreeStrokes: the pen's smoothed segments and the eraser's stamps.
-#include "freedraw/FreeStrokes.h"
+#include "game/freedraw/FreeStrokes.h"
 
 #include <algorithm>
 
-#include "core/QzMath.h"
+#include "game/core/QzMath.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 

@@ -1,18 +1,18 @@
 // UIPenSelect: pen and eraser slides, the colour sent to the canvas owner, and the shuffle bag of
 // the random pen choice.
-#include "freedraw/UIPenSelect.h"
+#include "game/freedraw/UIPenSelect.h"
 
 #include <string>
 
-#include "core/LayoutCheck.h"
-#include "core/Random.h"
-#include "core/VkHelper.h"
+#include "game/core/LayoutCheck.h"
+#include "game/core/Random.h"
+#include "game/core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/ui/Widget.h"
-#include "widgets/QzKeyFocus.h"
+#include "game/widgets/QzKeyFocus.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "shared/IChangeColor.h"
+#include "game/shared/IChangeColor.h"
 
 namespace engine {
 class Node;

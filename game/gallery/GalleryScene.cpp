@@ -1,12 +1,12 @@
 // GalleryScene: building the scene, the home button and the view tabs, and the entry events.
-#include "gallery/GalleryScene.h"
+#include "game/gallery/GalleryScene.h"
 
-#include "app/BackKey.h"
-#include "app/SceneFlow.h"
-#include "shared/WorkReplay.h"
-#include "core/JavaApi.h"
-#include "core/LayoutCheck.h"
-#include "core/Random.h"
+#include "game/app/BackKey.h"
+#include "game/app/SceneFlow.h"
+#include "game/shared/WorkReplay.h"
+#include "game/core/JavaApi.h"
+#include "game/core/LayoutCheck.h"
+#include "game/core/Random.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -14,10 +14,10 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
-#include "gallery/GalleryThumbnails.h"
-#include "home/SelectScene.h"
-#include "widgets/CircleMenu.h"
-#include "widgets/SpriteButton.h"
+#include "game/gallery/GalleryThumbnails.h"
+#include "game/home/SelectScene.h"
+#include "game/widgets/CircleMenu.h"
+#include "game/widgets/SpriteButton.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "core/QzGlobal.h"
+#include "game/core/QzGlobal.h"
 #include "engine/base/Math.h"
 #include "engine/nodes/Scene.h"
-#include "shared/StrokeLog.h"
-#include "widgets/UISpineBtn.h"
+#include "game/shared/StrokeLog.h"
+#include "game/widgets/UISpineBtn.h"
 
 namespace engine {
 class Node;

@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneFlow.h"
-#include "colouring/ColouringSave.h"
-#include "core/JsonConfig.h"
-#include "core/QzGlobal.h"
+#include "game/app/SceneFlow.h"
+#include "game/colouring/ColouringSave.h"
+#include "game/core/JsonConfig.h"
+#include "game/core/QzGlobal.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Widget.h"
-#include "follow/FollowScene.h"
-#include "gallery/GalleryScene.h"
-#include "gallery/GalleryThumbnails.h"
-#include "widgets/CircleMenu.h"
+#include "game/follow/FollowScene.h"
+#include "game/gallery/GalleryScene.h"
+#include "game/gallery/GalleryThumbnails.h"
+#include "game/widgets/CircleMenu.h"
 
 namespace {
 

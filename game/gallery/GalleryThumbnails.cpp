@@ -1,8 +1,8 @@
-#include "gallery/GalleryThumbnails.h"
+#include "game/gallery/GalleryThumbnails.h"
 
 #include <algorithm>
 
-#include "core/Thumbnails.h"
+#include "game/core/Thumbnails.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture2D.h"

@@ -1,6 +1,6 @@
 // WorkExport: the export folder, the unique name, the flattening onto white, the write off the
 // engine thread, and the tip and host event that follow.
-#include "gallery/WorkExport.h"
+#include "game/gallery/WorkExport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,10 +9,10 @@
 #include <memory>
 #include <sstream>
 
-#include "core/JavaApi.h"
-#include "core/QzGlobal.h"
-#include "core/QzSaves.h"
-#include "core/VkHelper.h"
+#include "game/core/JavaApi.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/QzSaves.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

@@ -1,18 +1,18 @@
 // SelectScene: building the home screen, the ways out of it (the modes, the gallery, the exit
 // dialog) and the sound switch.
-#include "home/SelectScene.h"
+#include "game/home/SelectScene.h"
 
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "app/BackKey.h"
-#include "app/SceneFlow.h"
-#include "colouring/FillSelectScene.h"
-#include "core/JavaApi.h"
-#include "core/LayoutCheck.h"
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/app/BackKey.h"
+#include "game/app/SceneFlow.h"
+#include "game/colouring/FillSelectScene.h"
+#include "game/core/JavaApi.h"
+#include "game/core/LayoutCheck.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
@@ -21,11 +21,11 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
-#include "follow/FollowSelectScene.h"
-#include "freedraw/DrawScene.h"
-#include "gallery/GalleryScene.h"
-#include "widgets/SpriteButton.h"
-#include "widgets/UIParentGate.h"
+#include "game/follow/FollowSelectScene.h"
+#include "game/freedraw/DrawScene.h"
+#include "game/gallery/GalleryScene.h"
+#include "game/widgets/SpriteButton.h"
+#include "game/widgets/UIParentGate.h"
 
 namespace {
 

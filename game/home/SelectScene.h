@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/nodes/Scene.h"
-#include "widgets/UISpineBtn.h"
+#include "game/widgets/UISpineBtn.h"
 
 namespace engine {
 class ImageView;

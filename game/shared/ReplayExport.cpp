@@ -1,5 +1,5 @@
 // ReplayExport: frames of a replay drawn at half size over white and encoded as they come.
-#include "shared/ReplayExport.h"
+#include "game/shared/ReplayExport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/render/AnimatedWebP.h"
 #include "engine/render/Image.h"
-#include "shared/WorkReplay.h"
+#include "game/shared/WorkReplay.h"
 
 namespace ReplayExport {
 

@@ -1,5 +1,5 @@
 // StrokeLog: recording, the binary form, and checking a log against its picture.
-#include "shared/StrokeLog.h"
+#include "game/shared/StrokeLog.h"
 
 #include <cmath>
 #include <cstring>

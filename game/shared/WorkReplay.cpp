@@ -1,5 +1,5 @@
 // WorkReplay: the log turned into timed steps.
-#include "shared/WorkReplay.h"
+#include "game/shared/WorkReplay.h"
 
 #include <algorithm>
 

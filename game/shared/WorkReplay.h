@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "shared/StrokeLog.h"
+#include "game/shared/StrokeLog.h"
 
 namespace engine {
 class Node;

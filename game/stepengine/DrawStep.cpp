@@ -1,8 +1,8 @@
 // DrawStep: construction and destruction, the owner's container, the working skeleton, the
 // readers of the skin step file, and the pen settings the pen panel sends.
-#include "stepengine/DrawStep.h"
+#include "game/stepengine/DrawStep.h"
 
-#include "core/QzGlobal.h"
+#include "game/core/QzGlobal.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"

@@ -25,13 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/render/CanvasHistory.h"
-#include "shared/IChangeColor.h"
-#include "stepengine/IDrawStepOwner.h"
-#include "stepengine/SkinHelper.h"
+#include "game/shared/IChangeColor.h"
+#include "game/stepengine/IDrawStepOwner.h"
+#include "game/stepengine/SkinHelper.h"
 
 namespace engine {
 class ClippingNode;

@@ -4,9 +4,9 @@
 // written by rows into the piece's atlas rectangle of a page-size render texture, which is saved
 // over the working page. The skeleton's atlas names the same rectangles, so the character then
 // wears the child's drawing. The stages run 0.1 s apart so that no frame does all the work.
-#include "core/QzGlobal.h"
-#include "core/QzSaves.h"
-#include "core/VkHelper.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/QzSaves.h"
+#include "game/core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/ClippingNode.h"
@@ -16,7 +16,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "stepengine/DrawStep.h"
+#include "game/stepengine/DrawStep.h"
 
 namespace {
 

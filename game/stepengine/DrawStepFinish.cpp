@@ -9,12 +9,12 @@
 #include <limits>
 #include <string>
 
-#include "core/Random.h"
-#include "core/VkHelper.h"
+#include "game/core/Random.h"
+#include "game/core/VkHelper.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "stepengine/DrawStep.h"
+#include "game/stepengine/DrawStep.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 // art over the pieces (and the strokes), so the child colours inside the character's own outlines;
 // a fifth holds the pieces' white shapes for the frozen finished view, which the stage shows
 // behind, so what is left uncoloured stays white there.
-#include "core/Random.h"
-#include "core/VkHelper.h"
+#include "game/core/Random.h"
+#include "game/core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "stepengine/DrawStep.h"
+#include "game/stepengine/DrawStep.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // it. Pieces are made once here and reused across steps.
 #include <algorithm>
 
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -13,7 +13,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "stepengine/DrawStep.h"
+#include "game/stepengine/DrawStep.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
@@ -16,7 +16,7 @@
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "stepengine/DrawStep.h"
+#include "game/stepengine/DrawStep.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // step turns its guides into plain white under the strokes.
 #include <algorithm>
 
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/ClippingNode.h"
@@ -12,7 +12,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "stepengine/DrawStep.h"
+#include "game/stepengine/DrawStep.h"
 
 void DrawStep::showNext() {
     owner->updateStepCtl(1);

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/QzMath.h"
-#include "core/QzUIHelper.h"
-#include "core/VkHelper.h"
+#include "game/core/QzMath.h"
+#include "game/core/QzUIHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
-#include "stepengine/DrawStep.h"
+#include "game/stepengine/DrawStep.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // SkinHelper: reading the placement file and the skin layout, and the look-ups the step engine
 // makes in them.
-#include "stepengine/SkinHelper.h"
+#include "game/stepengine/SkinHelper.h"
 
 #include <utility>
 
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/LayoutLoader.h"
 

@@ -1,9 +1,9 @@
 // QzAssetMgr: the update window, the reaction to each update event, and the retry limit.
-#include "update/QzAssetMgr.h"
+#include "game/update/QzAssetMgr.h"
 
-#include "app/BackKey.h"
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/app/BackKey.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -13,8 +13,8 @@
 #include "engine/ui/Widget.h"
 #include "engine/update/UpdateEventListener.h"
 #include "engine/update/UpdateManager.h"
-#include "update/UpdateContentCheck.h"
-#include "widgets/SpriteButton.h"
+#include "game/update/UpdateContentCheck.h"
+#include "game/widgets/SpriteButton.h"
 
 namespace {
 

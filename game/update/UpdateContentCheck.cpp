@@ -1,9 +1,9 @@
 // The catalogues through JsonConfig and the list readers, as the picture lists read them.
-#include "update/UpdateContentCheck.h"
+#include "game/update/UpdateContentCheck.h"
 
-#include "core/JsonConfig.h"
-#include "core/QzTextTable.h"
-#include "follow/FollowSelectCatalogue.h"
+#include "game/core/JsonConfig.h"
+#include "game/core/QzTextTable.h"
+#include "game/follow/FollowSelectCatalogue.h"
 
 namespace {
 

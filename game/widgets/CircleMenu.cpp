@@ -1,15 +1,15 @@
 // CircleMenu: the ring's layout, the per-frame drag, coast and centring, and the tap handling.
-#include "widgets/CircleMenu.h"
+#include "game/widgets/CircleMenu.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
-#include "widgets/QzKeyFocus.h"
+#include "game/widgets/QzKeyFocus.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 // QzKeyFocus: the targets of the running scene, the moves between them, the press and the ring.
-#include "widgets/QzKeyFocus.h"
+#include "game/widgets/QzKeyFocus.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
 
-#include "core/QzGlobal.h"
-#include "core/QzTextTable.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/QzTextTable.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
 #include "engine/ui/Widget.h"
-#include "widgets/SpriteButton.h"
+#include "game/widgets/SpriteButton.h"
 
 namespace {
 

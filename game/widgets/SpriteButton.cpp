@@ -1,7 +1,7 @@
 // SpriteButton: the press animation, the click with its half-second lock-out, and the pool sweep.
-#include "widgets/SpriteButton.h"
+#include "game/widgets/SpriteButton.h"
 
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/actions/Actions.h"
 
 namespace {

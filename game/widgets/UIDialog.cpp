@@ -1,8 +1,8 @@
 // UIDialog: the dimmer, the panel, the cross and the touches of a modal question.
-#include "widgets/UIDialog.h"
+#include "game/widgets/UIDialog.h"
 
-#include "app/BackKey.h"
-#include "core/VkHelper.h"
+#include "game/app/BackKey.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"

@@ -1,11 +1,11 @@
 // UIHoldConfirm: the question, the tick with its filling ring, and the hold.
-#include "widgets/UIHoldConfirm.h"
+#include "game/widgets/UIHoldConfirm.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "widgets/UIDialog.h"
+#include "game/widgets/UIDialog.h"
 
 class UIHoldRing;
 

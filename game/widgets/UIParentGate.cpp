@@ -1,11 +1,11 @@
 // UIParentGate: the three numbers, the keypad and the check of the order.
-#include "widgets/UIParentGate.h"
+#include "game/widgets/UIParentGate.h"
 
 #include <string>
 
-#include "core/QzGlobal.h"
-#include "core/Random.h"
-#include "core/VkHelper.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/Random.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"

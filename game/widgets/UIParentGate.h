@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 
-#include "widgets/UIDialog.h"
+#include "game/widgets/UIDialog.h"
 
 class UIParentGate : public UIDialog {
 public:

@@ -1,14 +1,14 @@
 // UISpineBtn: building the characters, the hop chain on root's action clock, and the touch handling.
-#include "widgets/UISpineBtn.h"
+#include "game/widgets/UISpineBtn.h"
 
-#include "core/Random.h"
-#include "core/VkHelper.h"
+#include "game/core/Random.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Widget.h"
-#include "widgets/QzKeyFocus.h"
+#include "game/widgets/QzKeyFocus.h"
 
 namespace {
 

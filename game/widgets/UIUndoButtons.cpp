@@ -1,9 +1,9 @@
 // UIUndoButtons: two pressable buttons and their dimming.
-#include "widgets/UIUndoButtons.h"
+#include "game/widgets/UIUndoButtons.h"
 
 #include "engine/render/CanvasHistory.h"
 #include "engine/ui/Widget.h"
-#include "widgets/SpriteButton.h"
+#include "game/widgets/SpriteButton.h"
 
 UIUndoButtons::UIUndoButtons(engine::Widget* root, engine::CanvasHistory& history, std::function<void()> beforeChange)
     : history_(history) {

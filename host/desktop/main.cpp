@@ -16,7 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/Audio.h"
-#include "import/ColouringImport.h"
+#include "content/import/ColouringImport.h"
 
 int main(int argc, char** argv) {
     using namespace qzhost;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "game/colouring/FillSceneFixture.h"
-#include "import/ColouringImport.h"
+#include "tests/game/colouring/FillSceneFixture.h"
+#include "content/import/ColouringImport.h"
 
 namespace {
 

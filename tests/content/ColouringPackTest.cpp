@@ -30,10 +30,10 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-#include "Generators.h"
-#include "common/Pack.h"
+#include "content/Generators.h"
+#include "content/common/Pack.h"
 #include "game/core/JsonConfig.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "engine/skeleton/SkeletonJsonReader.h"
 #include "engine/ui/LayoutLoader.h"
 #include "game/core/JsonConfig.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

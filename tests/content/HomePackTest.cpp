@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../../content/home/UiImages.h"
+#include "host/desktop/../../content/home/UiImages.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -31,7 +31,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonDataCache.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

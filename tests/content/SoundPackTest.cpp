@@ -19,7 +19,7 @@
 #include "engine/platform/audio/sdl/SdlAudio.h"
 #include "game/core/JsonConfig.h"
 #include "game/core/QzTextTable.h"
-#include "texts/Language.h"
+#include "content/texts/Language.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "engine/render/FontUtf8.h"
 #include "game/core/JsonConfig.h"
 #include "game/core/QzTextTable.h"
-#include "support/NoSystemFonts.h"
-#include "support/TempDir.h"
+#include "tests/support/NoSystemFonts.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

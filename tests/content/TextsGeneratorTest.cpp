@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "texts/Language.h"
-#include "texts/Voices.h"
+#include "content/texts/Language.h"
+#include "content/texts/Voices.h"
 
 namespace {
 

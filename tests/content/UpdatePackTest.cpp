@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "ContentVersions.h"
-#include "Generators.h"
-#include "common/Pack.h"
+#include "content/ContentVersions.h"
+#include "content/Generators.h"
+#include "content/common/Pack.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -23,9 +23,9 @@
 #include "engine/update/UpdateManager.h"
 #include "engine/update/UpdateManifest.h"
 #include "game/core/JsonConfig.h"
-#include "support/TempDir.h"
-#include "update/ManifestWriter.h"
-#include "update/UpdateServer.h"
+#include "tests/support/TempDir.h"
+#include "content/update/ManifestWriter.h"
+#include "content/update/UpdateServer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "PlayThrough.h"
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 #include "rapidjson/document.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PlayThrough.h"
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 #include "rapidjson/document.h"
 
 #ifndef QZ_PACK_DIR

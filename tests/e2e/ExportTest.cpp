@@ -6,7 +6,7 @@
 #include <string>
 
 #include "PlayThrough.h"
-#include "support/PlainPng.h"
+#include "tests/support/PlainPng.h"
 
 #ifndef QZ_PACK_DIR
 #error "QZ_PACK_DIR must name the content pack"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 #include "engine/skeleton/Atlas.h"
 #include "rapidjson/document.h"
 #include "rapidjson/stringbuffer.h"

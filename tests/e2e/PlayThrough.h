@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/render/PngCodec.h"
-#include "support/ProcessRun.h"
-#include "support/TempDir.h"
+#include "tests/support/ProcessRun.h"
+#include "tests/support/TempDir.h"
 
 namespace qztest {
 

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "ContentVersions.h"
+#include "content/ContentVersions.h"
 #include "PlayThrough.h"
-#include "update/UpdateServer.h"
+#include "content/update/UpdateServer.h"
 #include "engine/update/Sha256.h"
-#include "fileserver/FileServer.h"
+#include "tools/fileserver/FileServer.h"
 #include "rapidjson/document.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"

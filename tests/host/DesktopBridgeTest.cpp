@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "DesktopBridge.h"
+#include "host/desktop/DesktopBridge.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/core/JavaApi.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

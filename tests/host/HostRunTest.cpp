@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "HostRun.h"
-#include "Script.h"
+#include "host/desktop/HostRun.h"
+#include "host/desktop/Script.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

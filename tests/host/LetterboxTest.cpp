@@ -2,7 +2,7 @@
 // through it, with the bars taking no touch.
 #include <gtest/gtest.h>
 
-#include "Letterbox.h"
+#include "host/desktop/Letterbox.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Options.h"
+#include "host/desktop/Options.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "XWindowTools.h"
 #include "engine/render/PngCodec.h"
-#include "support/ProcessRun.h"
-#include "support/TempDir.h"
+#include "tests/support/ProcessRun.h"
+#include "tests/support/TempDir.h"
 
 #ifndef QZDRAW_BINARY
 #error "QZDRAW_BINARY must name the qzdraw executable"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "DesktopBridge.h"
-#include "Gestures.h"
-#include "Script.h"
-#include "ScriptExecutor.h"
+#include "host/desktop/DesktopBridge.h"
+#include "host/desktop/Gestures.h"
+#include "host/desktop/Script.h"
+#include "host/desktop/ScriptExecutor.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -20,7 +20,7 @@
 #include "engine/render/PngCodec.h"
 #include "engine/render/ScreenRenderer.h"
 #include "game/core/JavaApi.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Script.h"
+#include "host/desktop/Script.h"
 
 namespace {
 

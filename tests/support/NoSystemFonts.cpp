@@ -1,5 +1,5 @@
 // An empty fontconfig configuration, set before fontconfig first loads one.
-#include "support/NoSystemFonts.h"
+#include "tests/support/NoSystemFonts.h"
 
 #include <cstdlib>
 

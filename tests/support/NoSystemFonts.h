@@ -2,7 +2,7 @@
 // written into `dir`, so the process sees no installed font at all.
 #pragma once
 
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace qztest {
 

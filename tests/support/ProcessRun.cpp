@@ -1,4 +1,4 @@
-#include "support/ProcessRun.h"
+#include "tests/support/ProcessRun.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace qztest {
 

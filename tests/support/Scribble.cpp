@@ -1,5 +1,5 @@
 // Scribbles: a soft brush, dabs along a polyline, zigzags over a canvas.
-#include "support/Scribble.h"
+#include "tests/support/Scribble.h"
 
 #include <algorithm>
 #include <cmath>

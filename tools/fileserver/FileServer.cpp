@@ -1,5 +1,5 @@
 // The static file server: POSIX sockets, poll with a short time-out so stopping is quick.
-#include "fileserver/FileServer.h"
+#include "tools/fileserver/FileServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

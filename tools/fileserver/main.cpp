@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "fileserver/FileServer.h"
+#include "tools/fileserver/FileServer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Arabic texts ("ar"). Modern Standard Arabic, fully vowelled as in children's books (which also lets the
 // voice read it right).
-#include "texts/Language.h"
+#include "content/texts/Language.h"
 
 namespace content {
 

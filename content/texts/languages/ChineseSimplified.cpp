@@ -1,6 +1,6 @@
 // Simplified Chinese texts ("zh-CN"). Simplified characters; the voice reads the characters through its
 // pinyin dictionary.
-#include "texts/Language.h"
+#include "content/texts/Language.h"
 
 namespace content {
 

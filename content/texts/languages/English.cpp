@@ -1,5 +1,5 @@
 // English texts ("en"). The language the game falls back to; every other language holds exactly these keys.
-#include "texts/Language.h"
+#include "content/texts/Language.h"
 
 namespace content {
 

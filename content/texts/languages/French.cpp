@@ -1,6 +1,6 @@
 // French texts ("fr"). A no-break space keeps "!" and "?" on the line of their word, as French typesetting
 // does.
-#include "texts/Language.h"
+#include "content/texts/Language.h"
 
 namespace content {
 

@@ -1,5 +1,5 @@
 // Hindi texts ("hi"). Everyday Hindi with the English loan words children use (सेव, गैलरी, वीडियो).
-#include "texts/Language.h"
+#include "content/texts/Language.h"
 
 namespace content {
 

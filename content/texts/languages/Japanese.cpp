@@ -1,6 +1,6 @@
 // Japanese texts ("ja"). Kana only, with spaces between words, as books for small children are written; the
 // voice reads kana, not kanji.
-#include "texts/Language.h"
+#include "content/texts/Language.h"
 
 namespace content {
 

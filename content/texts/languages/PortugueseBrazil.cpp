@@ -1,5 +1,5 @@
 // Portuguese (Brazil) texts ("pt-BR"). Brazilian Portuguese, você-form.
-#include "texts/Language.h"
+#include "content/texts/Language.h"
 
 namespace content {
 

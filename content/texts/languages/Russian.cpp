@@ -1,5 +1,5 @@
 // Russian texts ("ru"). Ты-form, as one talks to a small child.
-#include "texts/Language.h"
+#include "content/texts/Language.h"
 
 namespace content {
 

@@ -1,5 +1,5 @@
 // Spanish texts ("es"). Neutral Spanish a young child hears at home.
-#include "texts/Language.h"
+#include "content/texts/Language.h"
 
 namespace content {
 

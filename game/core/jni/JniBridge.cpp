@@ -4,7 +4,7 @@
 // FindClass on a native thread the bridge attached would search the system class loader, which on
 // a phone does not know the app's classes. When the class was not found then, the first javaCallBack
 // from Java supplies it. Answers from the host are posted to the engine thread, where the game runs.
-#include "core/jni/JniBridge.h"
+#include "game/core/jni/JniBridge.h"
 
 #include <jni.h>
 
@@ -14,8 +14,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/JavaApi.h"
-#include "core/jni/Utf16.h"
+#include "game/core/JavaApi.h"
+#include "game/core/jni/Utf16.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 

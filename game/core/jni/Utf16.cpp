@@ -1,5 +1,5 @@
 // UTF-8 <-> UTF-16 for the JNI bridge.
-#include "core/jni/Utf16.h"
+#include "game/core/jni/Utf16.h"
 
 namespace {
 

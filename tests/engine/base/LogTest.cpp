@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

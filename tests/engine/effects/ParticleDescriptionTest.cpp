@@ -6,7 +6,7 @@
 
 #include "EffectsFixtures.h"
 #include "engine/nodes/ParticleSystem.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using engine::BlendFactor;
 using engine::Color4B;

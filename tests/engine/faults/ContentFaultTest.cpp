@@ -20,8 +20,8 @@
 #include "engine/skeleton/SkeletonDataCache.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
-#include "engine/skeleton/SkeletonFixtures.h"
-#include "support/TempDir.h"
+#include "tests/engine/skeleton/SkeletonFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
-#include "support/FaultInjection.h"
-#include "support/TempDir.h"
+#include "tests/support/FaultInjection.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "fuzz/entries/ManifestEntry.h"
 #include "fuzz/entries/PropertyListEntry.h"
 #include "fuzz/entries/SkeletonEntry.h"
-#include "support/KeptInputs.h"
+#include "tests/support/KeptInputs.h"
 
 namespace {
 

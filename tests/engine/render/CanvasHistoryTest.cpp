@@ -11,7 +11,7 @@
 #include "engine/render/CanvasHistory.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/TileCodec.h"
-#include "support/Scribble.h"
+#include "tests/support/Scribble.h"
 
 namespace {
 

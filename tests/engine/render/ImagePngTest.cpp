@@ -9,7 +9,7 @@
 #include "RenderFixtures.h"
 #include "engine/render/Image.h"
 #include "engine/render/PngCodec.h"
-#include "support/PlainPng.h"
+#include "tests/support/PlainPng.h"
 
 namespace {
 

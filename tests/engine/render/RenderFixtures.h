@@ -21,7 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace rendertest {
 

@@ -3,7 +3,7 @@
 
 #include "SkeletonFixtures.h"
 #include "engine/skeleton/Atlas.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using engine::Atlas;
 using engine::AtlasRegion;

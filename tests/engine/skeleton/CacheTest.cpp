@@ -5,7 +5,7 @@
 #include "SkeletonFixtures.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/skeleton/SkeletonDataCache.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using engine::SkeletonDataCache;
 

@@ -16,7 +16,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonDataCache.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using engine::Color4B;
 using engine::Director;

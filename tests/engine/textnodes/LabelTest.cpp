@@ -8,8 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/render/FontLookup.h"
-#include "support/NoSystemFonts.h"
-#include "support/TempDir.h"
+#include "tests/support/NoSystemFonts.h"
+#include "tests/support/TempDir.h"
 
 using engine::Label;
 using engine::Size;

@@ -21,7 +21,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace qztest {
 

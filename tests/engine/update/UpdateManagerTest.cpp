@@ -18,8 +18,8 @@
 #include "engine/update/Sha256.h"
 #include "engine/update/UpdateEventListener.h"
 #include "engine/update/UpdateManager.h"
-#include "fileserver/FileServer.h"
-#include "support/TempDir.h"
+#include "tools/fileserver/FileServer.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
-#include "core/JavaApi.h"
-#include "core/QzGlobal.h"
-#include "follow/FollowSelectScene.h"
-#include "game/panels/PanelFixture.h"
+#include "game/app/AppDelegate.h"
+#include "game/core/JavaApi.h"
+#include "game/core/QzGlobal.h"
+#include "game/follow/FollowSelectScene.h"
+#include "tests/game/panels/PanelFixture.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/JavaApi.h"
+#include "game/core/JavaApi.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 // The JVM keeps its own allocations until the process ends; they are not the game's leaks.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "colouring/FillCfg.h"
-#include "game/panels/PanelFixture.h"
+#include "game/colouring/FillCfg.h"
+#include "tests/game/panels/PanelFixture.h"
 
 namespace {
 

@@ -11,21 +11,21 @@
 #include <thread>
 #include <vector>
 
-#include "colouring/ColouringSave.h"
-#include "colouring/FillReplay.h"
-#include "colouring/FillSelectScene.h"
-#include "shared/ReplayExport.h"
-#include "shared/StrokeLog.h"
+#include "game/colouring/ColouringSave.h"
+#include "game/colouring/FillReplay.h"
+#include "game/colouring/FillSelectScene.h"
+#include "game/shared/ReplayExport.h"
+#include "game/shared/StrokeLog.h"
 #include "engine/nodes/RenderTexture.h"
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/BackgroundWork.h"
 #include "engine/nodes/TransitionFade.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Widget.h"
-#include "game/colouring/FillListProbe.h"
-#include "support/TempDir.h"
-#include "game/colouring/FillSceneFixture.h"
+#include "tests/game/colouring/FillListProbe.h"
+#include "tests/support/TempDir.h"
+#include "tests/game/colouring/FillSceneFixture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "colouring/UIFillSelect.h"
-#include "core/VkHelper.h"
+#include "game/colouring/UIFillSelect.h"
+#include "game/core/VkHelper.h"
 #include "engine/ui/Widget.h"
-#include "game/colouring/FillSceneFixture.h"
+#include "tests/game/colouring/FillSceneFixture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "colouring/FillSelectScene.h"
+#include "game/colouring/FillSelectScene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
-#include "widgets/CircleMenu.h"
+#include "game/widgets/CircleMenu.h"
 
 namespace fill {
 

@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "colouring/FillColorScene.h"
-#include "core/JavaApi.h"
-#include "core/QzGlobal.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/core/JavaApi.h"
+#include "game/core/QzGlobal.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/CpuBackend.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
-#include "game/panels/PanelFixture.h"
+#include "tests/game/panels/PanelFixture.h"
 
 namespace fill {
 

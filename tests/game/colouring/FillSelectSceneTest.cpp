@@ -12,18 +12,18 @@
 #include <utility>
 #include <vector>
 
-#include "colouring/FillColorScene.h"
-#include "core/JavaApi.h"
-#include "core/JsonConfig.h"
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/core/JavaApi.h"
+#include "game/core/JsonConfig.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/TransitionFade.h"
 #include "engine/render/Image.h"
-#include "gallery/GalleryScene.h"
-#include "game/colouring/FillListProbe.h"
-#include "game/panels/PanelFixture.h"
-#include "home/SelectScene.h"
+#include "game/gallery/GalleryScene.h"
+#include "tests/game/colouring/FillListProbe.h"
+#include "tests/game/panels/PanelFixture.h"
+#include "game/home/SelectScene.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "colouring/UIFillSelect.h"
-#include "core/Random.h"
+#include "game/colouring/UIFillSelect.h"
+#include "game/core/Random.h"
 #include "engine/events/TouchListeners.h"
-#include "game/panels/PanelFixture.h"
+#include "tests/game/panels/PanelFixture.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 #include "engine/base/Log.h"
 #include "fuzz/entries/JsonConfigEntry.h"
-#include "support/FaultInjection.h"
-#include "support/KeptInputs.h"
-#include "support/TempDir.h"
+#include "tests/support/FaultInjection.h"
+#include "tests/support/KeptInputs.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

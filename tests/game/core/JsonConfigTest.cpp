@@ -7,10 +7,10 @@
 #include <limits>
 #include <string>
 
-#include "core/JsonConfig.h"
+#include "game/core/JsonConfig.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/QzMath.h"
+#include "game/core/QzMath.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // hit test, and world points mapped to the texture's pixels.
 #include <gtest/gtest.h>
 
-#include "core/QzUIHelper.h"
+#include "game/core/QzUIHelper.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/RenderTexture.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "core/Random.h"
+#include "game/core/Random.h"
 
 namespace {
 

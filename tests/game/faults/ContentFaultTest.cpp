@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "SaveFaultFixture.h"
-#include "app/SceneFlow.h"
-#include "colouring/FillColorScene.h"
-#include "colouring/FillSelectScene.h"
+#include "game/app/SceneFlow.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/colouring/FillSelectScene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/SpriteFrameCache.h"
-#include "follow/FollowSelectScene.h"
-#include "freedraw/DrawScene.h"
+#include "game/follow/FollowSelectScene.h"
+#include "game/freedraw/DrawScene.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "../followscene/FollowSceneFixture.h"
+#include "tests/game/followscene/FollowSceneFixture.h"
 #include "SaveFaultFixture.h"
 #include "WriteFaults.h"
-#include "core/QzSaves.h"
+#include "game/core/QzSaves.h"
 
 namespace {
 

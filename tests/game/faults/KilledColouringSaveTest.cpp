@@ -14,8 +14,8 @@
 
 #include "SaveFaultFixture.h"
 #include "WriteWatch.h"
-#include "colouring/ColouringSave.h"
-#include "colouring/FillColorScene.h"
+#include "game/colouring/ColouringSave.h"
+#include "game/colouring/FillColorScene.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "SaveFaultFixture.h"
 #include "WriteWatch.h"
 #include "engine/nodes/RenderTexture.h"
-#include "freedraw/DrawScene.h"
-#include "gallery/GalleryScene.h"
-#include "support/FaultInjection.h"
-#include "widgets/CircleMenu.h"
+#include "game/freedraw/DrawScene.h"
+#include "game/gallery/GalleryScene.h"
+#include "tests/support/FaultInjection.h"
+#include "game/widgets/CircleMenu.h"
 
 namespace {
 

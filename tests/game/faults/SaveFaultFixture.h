@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "colouring/FillColorScene.h"
-#include "core/VkHelper.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
-#include "game/sceneflow/SceneFixture.h"
-#include "support/TempDir.h"
+#include "tests/game/sceneflow/SceneFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace faults {
 

@@ -12,15 +12,15 @@
 
 #include "SaveFaultFixture.h"
 #include "WriteFaults.h"
-#include "app/AppDelegate.h"
-#include "colouring/FillColorScene.h"
-#include "colouring/FillSelectScene.h"
-#include "core/JsonConfig.h"
-#include "core/QzSaves.h"
+#include "game/app/AppDelegate.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/colouring/FillSelectScene.h"
+#include "game/core/JsonConfig.h"
+#include "game/core/QzSaves.h"
 #include "engine/nodes/TransitionFade.h"
 #include "engine/ui/ImageView.h"
-#include "follow/FollowSelectScene.h"
-#include "freedraw/DrawScene.h"
+#include "game/follow/FollowSelectScene.h"
+#include "game/freedraw/DrawScene.h"
 
 namespace {
 

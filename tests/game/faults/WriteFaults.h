@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/FaultInjection.h"
+#include "tests/support/FaultInjection.h"
 
 namespace faults {
 

@@ -11,19 +11,19 @@
 #include <utility>
 #include <vector>
 
-#include "core/JavaApi.h"
-#include "core/JsonConfig.h"
-#include "core/QzGlobal.h"
-#include "core/QzMath.h"
-#include "core/VkHelper.h"
+#include "game/core/JavaApi.h"
+#include "game/core/JsonConfig.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/QzMath.h"
+#include "game/core/VkHelper.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/TextureCache.h"
-#include "follow/FollowScene.h"
-#include "follow/FollowSelectScene.h"
-#include "game/panels/PanelFixture.h"
-#include "home/SelectScene.h"
-#include "widgets/CircleMenu.h"
+#include "game/follow/FollowScene.h"
+#include "game/follow/FollowSelectScene.h"
+#include "tests/game/panels/PanelFixture.h"
+#include "game/home/SelectScene.h"
+#include "game/widgets/CircleMenu.h"
 
 namespace followlist {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "FollowListFixture.h"
-#include "app/SceneFlow.h"
+#include "game/app/SceneFlow.h"
 #include "engine/update/Sha256.h"
-#include "fileserver/FileServer.h"
-#include "update/QzAssetMgr.h"
+#include "tools/fileserver/FileServer.h"
+#include "game/update/QzAssetMgr.h"
 
 namespace followlist {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FollowListFixture.h"
-#include "gallery/GalleryScene.h"
+#include "game/gallery/GalleryScene.h"
 
 namespace followlist {
 namespace {

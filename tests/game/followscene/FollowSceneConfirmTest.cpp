@@ -7,7 +7,7 @@
 
 #include "FollowSceneFixture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "freedraw/UIPenSelect.h"
+#include "game/freedraw/UIPenSelect.h"
 
 namespace {
 

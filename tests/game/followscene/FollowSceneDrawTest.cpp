@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "FollowSceneFixture.h"
-#include "follow/FollowSelectScene.h"
+#include "game/follow/FollowSelectScene.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageView.h"
-#include "freedraw/UIPenSelect.h"
+#include "game/freedraw/UIPenSelect.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <utility>
 #include <vector>
 
-#include "../panels/PanelFixture.h"
-#include "core/JavaApi.h"
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "tests/game/panels/PanelFixture.h"
+#include "game/core/JavaApi.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Scheduler.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
-#include "follow/FollowScene.h"
-#include "stepengine/DrawStep.h"
+#include "game/follow/FollowScene.h"
+#include "game/stepengine/DrawStep.h"
 
 namespace followscene {
 

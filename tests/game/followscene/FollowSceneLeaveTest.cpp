@@ -2,13 +2,13 @@
 // (telling the host when the drawing was left unfinished) or to the gallery, restart makes a new
 // scene with the same flags, and delete forgets the saved drawing.
 #include "FollowSceneFixture.h"
-#include "widgets/UIHoldConfirm.h"
+#include "game/widgets/UIHoldConfirm.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageView.h"
-#include "follow/FollowSelectScene.h"
-#include "freedraw/UIPenSelect.h"
-#include "gallery/GalleryScene.h"
+#include "game/follow/FollowSelectScene.h"
+#include "game/freedraw/UIPenSelect.h"
+#include "game/gallery/GalleryScene.h"
 
 namespace {
 

@@ -11,23 +11,23 @@
 #include <tuple>
 #include <vector>
 
-#include "../panels/PanelFixture.h"
-#include "core/JavaApi.h"
-#include "core/QzGlobal.h"
-#include "core/QzMath.h"
-#include "core/QzSaves.h"
-#include "core/VkHelper.h"
+#include "tests/game/panels/PanelFixture.h"
+#include "game/core/JavaApi.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/QzMath.h"
+#include "game/core/QzSaves.h"
+#include "game/core/VkHelper.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/base/BackgroundWork.h"
-#include "freedraw/DrawReplay.h"
-#include "freedraw/DrawScene.h"
-#include "shared/ReplayExport.h"
-#include "widgets/UIHoldConfirm.h"
-#include "freedraw/UIPenSelect.h"
-#include "support/PlainPng.h"
+#include "game/freedraw/DrawReplay.h"
+#include "game/freedraw/DrawScene.h"
+#include "game/shared/ReplayExport.h"
+#include "game/widgets/UIHoldConfirm.h"
+#include "game/freedraw/UIPenSelect.h"
+#include "tests/support/PlainPng.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fuzz/entries/StrokeLogEntry.h"
-#include "shared/StrokeLog.h"
+#include "game/shared/StrokeLog.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <thread>
 
-#include "../sceneflow/SceneFixture.h"
-#include "core/VkHelper.h"
+#include "tests/game/sceneflow/SceneFixture.h"
+#include "game/core/VkHelper.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
-#include "freedraw/DrawScene.h"
-#include "shared/StrokeLog.h"
-#include "widgets/UIHoldConfirm.h"
+#include "game/freedraw/DrawScene.h"
+#include "game/shared/StrokeLog.h"
+#include "game/widgets/UIHoldConfirm.h"
 
 namespace {
 

@@ -10,21 +10,21 @@
 #include <thread>
 #include <vector>
 
-#include "../sceneflow/SceneFixture.h"
-#include "app/BackKey.h"
-#include "core/JsonConfig.h"
-#include "core/QzSaves.h"
-#include "core/Random.h"
-#include "core/Thumbnails.h"
-#include "core/VkHelper.h"
+#include "tests/game/sceneflow/SceneFixture.h"
+#include "game/app/BackKey.h"
+#include "game/core/JsonConfig.h"
+#include "game/core/QzSaves.h"
+#include "game/core/Random.h"
+#include "game/core/Thumbnails.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/BackgroundWork.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "widgets/CircleMenu.h"
-#include "widgets/UIHoldConfirm.h"
+#include "game/widgets/CircleMenu.h"
+#include "game/widgets/UIHoldConfirm.h"
 
 namespace {
 

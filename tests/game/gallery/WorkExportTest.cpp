@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "gallery/WorkExport.h"
-#include "support/TempDir.h"
+#include "game/gallery/WorkExport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../sceneflow/SceneFixture.h"
-#include "core/Random.h"
+#include "tests/game/sceneflow/SceneFixture.h"
+#include "game/core/Random.h"
 #include "engine/events/KeyboardListener.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"

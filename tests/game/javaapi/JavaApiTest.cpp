@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/JavaApi.h"
+#include "game/core/JavaApi.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

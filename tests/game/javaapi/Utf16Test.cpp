@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/jni/Utf16.h"
+#include "game/core/jni/Utf16.h"
 
 namespace {
 

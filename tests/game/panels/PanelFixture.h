@@ -25,10 +25,10 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
-#include "support/EngineProbes.h"
-#include "support/TempDir.h"
-#include "widgets/SpriteButton.h"
-#include "widgets/UIParentGate.h"
+#include "tests/support/EngineProbes.h"
+#include "tests/support/TempDir.h"
+#include "game/widgets/SpriteButton.h"
+#include "game/widgets/UIParentGate.h"
 
 namespace panels {
 

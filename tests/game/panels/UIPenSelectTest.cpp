@@ -10,7 +10,7 @@
 
 #include "PanelFixture.h"
 #include "engine/events/TouchListeners.h"
-#include "freedraw/UIPenSelect.h"
+#include "game/freedraw/UIPenSelect.h"
 
 namespace {
 

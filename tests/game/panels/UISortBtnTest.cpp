@@ -6,7 +6,7 @@
 
 #include "PanelFixture.h"
 #include "engine/ui/ImageView.h"
-#include "follow/UISortBtn.h"
+#include "game/follow/UISortBtn.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <thread>
 
 #include "SceneFixture.h"
-#include "app/BackKey.h"
-#include "colouring/FillColorScene.h"
-#include "colouring/FillSelectScene.h"
+#include "game/app/BackKey.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/colouring/FillSelectScene.h"
 #include "engine/events/KeyboardListener.h"
 #include "engine/nodes/Sprite.h"
-#include "follow/FollowSelectScene.h"
-#include "freedraw/DrawScene.h"
+#include "game/follow/FollowSelectScene.h"
+#include "game/freedraw/DrawScene.h"
 
 namespace {
 

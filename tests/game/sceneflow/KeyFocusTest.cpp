@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "colouring/FillColorScene.h"
-#include "colouring/FillSelectScene.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/colouring/FillSelectScene.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Widget.h"
-#include "freedraw/DrawScene.h"
-#include "widgets/CircleMenu.h"
-#include "widgets/QzKeyFocus.h"
+#include "game/freedraw/DrawScene.h"
+#include "game/widgets/CircleMenu.h"
+#include "game/widgets/QzKeyFocus.h"
 
 namespace {
 

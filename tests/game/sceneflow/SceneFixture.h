@@ -11,14 +11,14 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/JavaApi.h"
-#include "core/QzGlobal.h"
+#include "game/core/JavaApi.h"
+#include "game/core/QzGlobal.h"
 #include "engine/nodes/TransitionFade.h"
 #include "engine/render/PngCodec.h"
-#include "follow/FollowScene.h"
-#include "gallery/GalleryScene.h"
-#include "game/panels/PanelFixture.h"
-#include "home/SelectScene.h"
+#include "game/follow/FollowScene.h"
+#include "game/gallery/GalleryScene.h"
+#include "tests/game/panels/PanelFixture.h"
+#include "game/home/SelectScene.h"
 
 namespace scenes {
 

@@ -12,22 +12,22 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "app/AppDelegate.h"
-#include "colouring/FillColorScene.h"
-#include "colouring/FillSelectScene.h"
-#include "core/VkHelper.h"
+#include "game/app/AppDelegate.h"
+#include "game/colouring/FillColorScene.h"
+#include "game/colouring/FillSelectScene.h"
+#include "game/core/VkHelper.h"
 #include "engine/events/KeyboardListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "engine/update/Sha256.h"
-#include "fileserver/FileServer.h"
-#include "follow/FollowSelectScene.h"
-#include "freedraw/DrawScene.h"
-#include "update/QzAssetMgr.h"
-#include "widgets/CircleMenu.h"
-#include "widgets/UIHoldConfirm.h"
+#include "tools/fileserver/FileServer.h"
+#include "game/follow/FollowSelectScene.h"
+#include "game/freedraw/DrawScene.h"
+#include "game/update/QzAssetMgr.h"
+#include "game/widgets/CircleMenu.h"
+#include "game/widgets/UIHoldConfirm.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Random.h"
+#include "game/core/Random.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "game/panels/PanelFixture.h"
-#include "widgets/UISpineBtn.h"
+#include "tests/game/panels/PanelFixture.h"
+#include "game/widgets/UISpineBtn.h"
 
 namespace {
 

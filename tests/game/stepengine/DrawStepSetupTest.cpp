@@ -9,7 +9,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "stepengine/DrawStep.h"
+#include "game/stepengine/DrawStep.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "StepFixture.h"
-#include "core/QzUIHelper.h"
+#include "game/core/QzUIHelper.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/RenderTexture.h"

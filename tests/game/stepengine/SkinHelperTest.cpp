@@ -4,7 +4,7 @@
 #include "StepFixture.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/Node.h"
-#include "stepengine/SkinHelper.h"
+#include "game/stepengine/SkinHelper.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
@@ -35,10 +35,10 @@
 #include "engine/platform/audio/silent/SilentAudio.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
-#include "stepengine/DrawStep.h"
-#include "stepengine/IDrawStepOwner.h"
-#include "support/EngineProbes.h"
-#include "support/TempDir.h"
+#include "game/stepengine/DrawStep.h"
+#include "game/stepengine/IDrawStepOwner.h"
+#include "tests/support/EngineProbes.h"
+#include "tests/support/TempDir.h"
 
 namespace stepengine {
 

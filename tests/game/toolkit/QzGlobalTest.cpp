@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
-#include "core/JavaApi.h"
-#include "core/QzGlobal.h"
+#include "game/core/JavaApi.h"
+#include "game/core/QzGlobal.h"
 #include "engine/render/FontLookup.h"
 
 namespace {

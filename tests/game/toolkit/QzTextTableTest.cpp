@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/QzTextTable.h"
+#include "game/core/QzTextTable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
-#include "core/SavedDrawingKeys.h"
+#include "game/core/SavedDrawingKeys.h"
 #include "engine/render/PngCodec.h"
 
 namespace {

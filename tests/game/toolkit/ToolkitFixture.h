@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "core/JsonConfig.h"
-#include "core/QzMath.h"
+#include "game/core/JsonConfig.h"
+#include "game/core/QzMath.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
@@ -18,8 +18,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
 #include "engine/render/TextureCache.h"
-#include "support/EngineProbes.h"
-#include "support/TempDir.h"
+#include "tests/support/EngineProbes.h"
+#include "tests/support/TempDir.h"
 
 namespace toolkit {
 

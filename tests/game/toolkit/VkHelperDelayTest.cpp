@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/nodes/Node.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ToolkitFixture.h"
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 
 namespace {
 

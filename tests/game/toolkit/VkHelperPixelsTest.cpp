@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/render/Image.h"
 

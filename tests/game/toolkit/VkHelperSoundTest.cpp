@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 
 namespace {
 

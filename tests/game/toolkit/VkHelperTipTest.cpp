@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
-#include "core/QzGlobal.h"
-#include "core/VkHelper.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/VkHelper.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/render/Image.h"

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/BackKey.h"
-#include "core/JsonConfig.h"
-#include "core/QzGlobal.h"
-#include "core/QzMath.h"
-#include "core/VkHelper.h"
+#include "game/app/BackKey.h"
+#include "game/core/JsonConfig.h"
+#include "game/core/QzGlobal.h"
+#include "game/core/QzMath.h"
+#include "game/core/VkHelper.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -33,11 +33,11 @@
 #include "engine/update/Sha256.h"
 #include "engine/update/UpdateEventListener.h"
 #include "engine/update/UpdateManager.h"
-#include "fileserver/FileServer.h"
-#include "support/TempDir.h"
-#include "update/QzAssetMgr.h"
-#include "update/UpdateContentCheck.h"
-#include "widgets/SpriteButton.h"
+#include "tools/fileserver/FileServer.h"
+#include "tests/support/TempDir.h"
+#include "game/update/QzAssetMgr.h"
+#include "game/update/UpdateContentCheck.h"
+#include "game/widgets/SpriteButton.h"
 
 namespace {
 

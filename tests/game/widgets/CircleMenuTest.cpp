@@ -9,7 +9,7 @@
 
 #include "WidgetFixture.h"
 #include "engine/events/TouchListeners.h"
-#include "widgets/CircleMenu.h"
+#include "game/widgets/CircleMenu.h"
 
 namespace {
 

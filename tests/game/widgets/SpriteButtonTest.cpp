@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "WidgetFixture.h"
-#include "core/VkHelper.h"
+#include "game/core/VkHelper.h"
 #include "engine/ui/Widget.h"
 
 namespace {

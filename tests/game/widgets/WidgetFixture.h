@@ -16,9 +16,9 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
-#include "support/EngineProbes.h"
-#include "support/TempDir.h"
-#include "widgets/SpriteButton.h"
+#include "tests/support/EngineProbes.h"
+#include "tests/support/TempDir.h"
+#include "game/widgets/SpriteButton.h"
 
 namespace widgets {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "fileserver/FileServer.h"
-#include "support/TempDir.h"
+#include "tools/fileserver/FileServer.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
