@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/ClippingNode.h"
@@ -42,7 +42,7 @@
 #include "engine/render/BlendFunc.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTarget.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/scene/ScreenRenderer.h"
 #include "engine/render/Texture2D.h"
 
 namespace {

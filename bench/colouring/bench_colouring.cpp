@@ -36,7 +36,7 @@
 #include "game/colouring/FillColorScene.h"
 #include "game/core/QzGlobal.h"
 #include "game/core/VkHelper.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"

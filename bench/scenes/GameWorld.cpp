@@ -12,7 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/scene/ScreenRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "game/widgets/SpriteButton.h"
 

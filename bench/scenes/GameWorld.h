@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Math.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"

@@ -8,7 +8,7 @@
 #include "engine/render/CpuBackend.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/scene/ScreenRenderer.h"
 
 namespace scenebench {
 

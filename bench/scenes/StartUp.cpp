@@ -4,7 +4,7 @@
 #include "GameWorld.h"
 #include "ResultLine.h"
 #include "game/app/AppDelegate.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/scene/ScreenRenderer.h"
 #include "game/follow/FollowSelectScene.h"
 
 namespace scenebench {

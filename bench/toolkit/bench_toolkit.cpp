@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "game/core/VkHelper.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/RenderTexture.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/base/Assert.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/nodes/Scene.h"

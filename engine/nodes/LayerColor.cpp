@@ -1,7 +1,7 @@
 // LayerColor: one solid quad over the content rectangle.
 #include "engine/nodes/LayerColor.h"
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

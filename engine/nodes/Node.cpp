@@ -6,7 +6,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/BackgroundWork.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/CpuBackend.h"

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/base/Assert.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/render/Renderer.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/CpuBackend.h"

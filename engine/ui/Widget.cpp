@@ -1,7 +1,7 @@
 // Widget: touch claiming, the press/release protocol, dimming and the lookup by name.
 #include "engine/ui/Widget.h"
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
 

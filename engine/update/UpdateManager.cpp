@@ -3,7 +3,7 @@
 #include "engine/update/UpdateManager.h"
 
 #include "engine/base/BackgroundWork.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"

@@ -6,7 +6,7 @@
 // engine draws no frame-statistics overlay, so there is none to switch off.
 #include "game/app/AppDelegate.h"
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"

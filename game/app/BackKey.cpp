@@ -2,7 +2,7 @@
 // that has a back action, which the dispatcher serves front-most first.
 #include "game/app/BackKey.h"
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/events/CustomEventListener.h"
 #include "engine/events/EventDispatcher.h"

@@ -1,7 +1,7 @@
 #include "game/app/SceneFlow.h"
 
 #include "game/core/QzGlobal.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/TransitionFade.h"
 

@@ -10,7 +10,7 @@
 #include "game/core/LayoutCheck.h"
 #include "game/core/QzGlobal.h"
 #include "game/core/VkHelper.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/nodes/LayerColor.h"

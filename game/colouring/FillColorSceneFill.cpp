@@ -13,7 +13,7 @@
 #include "game/core/JavaApi.h"
 #include "game/core/QzMath.h"
 #include "game/core/VkHelper.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"

@@ -13,7 +13,7 @@
 #include "game/core/QzGlobal.h"
 #include "game/core/QzSaves.h"
 #include "game/core/VkHelper.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"

@@ -7,7 +7,7 @@
 #include "game/core/Random.h"
 #include "game/core/VkHelper.h"
 #include "engine/actions/Actions.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/ui/Widget.h"

@@ -4,7 +4,7 @@
 #include "game/core/QzGlobal.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Scene.h"

@@ -12,7 +12,7 @@
 #include "game/core/QzGlobal.h"
 #include "game/core/QzMath.h"
 #include "game/core/VkHelper.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"

@@ -7,7 +7,7 @@
 #include "game/core/JavaApi.h"
 #include "game/core/LayoutCheck.h"
 #include "game/core/Random.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/Sprite.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/core/Thumbnails.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture2D.h"
 

@@ -14,7 +14,7 @@
 #include "game/core/QzGlobal.h"
 #include "game/core/VkHelper.h"
 #include "engine/actions/Actions.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/skeleton/SkeletonAnimation.h"

@@ -4,7 +4,7 @@
 
 #include "game/core/QzGlobal.h"
 #include "engine/base/Assert.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/RenderTexture.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/core/VkHelper.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
 #include "game/widgets/QzKeyFocus.h"

@@ -8,7 +8,7 @@
 
 #include "game/core/QzGlobal.h"
 #include "game/core/QzTextTable.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/LayerColor.h"

@@ -3,7 +3,7 @@
 
 #include "game/app/BackKey.h"
 #include "game/core/VkHelper.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"

@@ -3,7 +3,7 @@
 
 #include "game/core/Random.h"
 #include "game/core/VkHelper.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/skeleton/SkeletonAnimation.h"

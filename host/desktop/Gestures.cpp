@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/events/EventDispatcher.h"
 
 namespace qzhost {

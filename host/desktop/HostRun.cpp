@@ -13,10 +13,10 @@
 #include "Preview.h"
 #include "ScriptExecutor.h"
 #include "engine/base/BackgroundWork.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/scene/ScreenRenderer.h"
 #include "game/app/AppDelegate.h"
 
 namespace qzhost {

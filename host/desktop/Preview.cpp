@@ -1,12 +1,12 @@
 // The preview scene.
 #include "Preview.h"
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/scene/ScreenRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/LayoutLoader.h"
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "DesktopBridge.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/scene/ScreenRenderer.h"
 #include "game/core/JavaApi.h"
 
 namespace qzhost {

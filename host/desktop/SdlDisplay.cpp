@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/RenderTarget.h"

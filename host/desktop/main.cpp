@@ -12,7 +12,7 @@
 #include "Options.h"
 #include "Script.h"
 #include "SdlDisplay.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/Audio.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/desktop/../../content/home/UiImages.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/ParticleDescription.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/desktop/DesktopBridge.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/SettingsStore.h"

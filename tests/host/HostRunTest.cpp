@@ -7,7 +7,7 @@
 
 #include "host/desktop/HostRun.h"
 #include "host/desktop/Script.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/TempDir.h"

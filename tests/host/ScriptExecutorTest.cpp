@@ -10,7 +10,7 @@
 #include "host/desktop/Gestures.h"
 #include "host/desktop/Script.h"
 #include "host/desktop/ScriptExecutor.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyboardListener.h"
@@ -18,7 +18,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/PngCodec.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/scene/ScreenRenderer.h"
 #include "game/core/JavaApi.h"
 #include "tests/support/TempDir.h"
 

@@ -16,7 +16,7 @@
 
 #include "game/core/JavaApi.h"
 #include "game/core/jni/Utf16.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 
 static_assert(std::is_same<jchar, std::uint16_t>::value, "jchar is one UTF-16 code unit");

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/nodes/Scene.h"
 
 class ActionTestScene : public ::testing::Test {

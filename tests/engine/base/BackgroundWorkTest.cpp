@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/base/BackgroundWork.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 
 namespace {
 

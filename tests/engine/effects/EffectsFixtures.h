@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/ParticleDescription.h"
 #include "engine/nodes/Scene.h"

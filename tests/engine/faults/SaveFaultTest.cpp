@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/FileUtils.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/nodes/Scene.h"
 
 using engine::Director;

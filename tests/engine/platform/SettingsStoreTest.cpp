@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/base/BackgroundWork.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SkeletonFixtures.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/CpuBackend.h"

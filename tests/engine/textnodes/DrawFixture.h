@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/CpuBackend.h"
 #include "engine/render/RenderTarget.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/core/JavaApi.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "tests/support/TempDir.h"

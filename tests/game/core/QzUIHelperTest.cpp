@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/QzUIHelper.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/nodes/RenderTexture.h"
 
 namespace {

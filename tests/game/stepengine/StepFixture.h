@@ -23,7 +23,7 @@
 
 #include "game/core/QzGlobal.h"
 #include "game/core/VkHelper.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"

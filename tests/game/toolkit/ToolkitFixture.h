@@ -11,7 +11,7 @@
 
 #include "game/core/JsonConfig.h"
 #include "game/core/QzMath.h"
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"

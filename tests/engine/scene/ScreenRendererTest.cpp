@@ -1,12 +1,12 @@
 // The screen: the running scene is drawn each frame into a design-size framebuffer (points are
 // pixels, y up, with a stencil plane for clipping) and the last frame saves as a PNG, rows top
 // first.
-#include "RenderFixtures.h"
+#include "tests/engine/render/RenderFixtures.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/scene/ScreenRenderer.h"
 
 namespace {
 

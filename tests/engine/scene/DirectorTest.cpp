@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/nodes/Scene.h"
 
 using engine::Director;

@@ -1,5 +1,5 @@
 // Director: the frame loop and the one running scene.
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // ScreenRenderer: the per-frame render of the running scene and screenshots.
-#include "engine/render/ScreenRenderer.h"
+#include "engine/scene/ScreenRenderer.h"
 
 #include <sched.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <thread>
 
-#include "engine/base/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/CpuBackend.h"
