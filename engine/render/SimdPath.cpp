@@ -44,16 +44,16 @@ SimdPath chooseSimdPath(const char* forced) {
     if (!forced || !*forced) return fastest();
     const std::optional<SimdPath> named = simdPathNamed(forced);
     if (!named) {
-        logWarning("RENDER: QZ_SIMD=%s names no kernel path (scalar, sse2, avx2, neon); using %s", forced,
+        logWarning("SIMD: QZ_SIMD=%s names no kernel path (scalar, sse2, avx2, neon); using %s", forced,
                    simdPathName(fastest()));
         return fastest();
     }
     if (!cpuRuns(*named)) {
-        logWarning("RENDER: QZ_SIMD=%s is not available on this machine; using %s", forced,
+        logWarning("SIMD: QZ_SIMD=%s is not available on this machine; using %s", forced,
                    simdPathName(fastest()));
         return fastest();
     }
-    log("RENDER: pixel kernels forced to %s by QZ_SIMD", simdPathName(*named));
+    log("SIMD: pixel kernels forced to %s by QZ_SIMD", simdPathName(*named));
     return *named;
 }
 
