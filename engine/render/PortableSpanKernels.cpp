@@ -143,7 +143,7 @@ void fusedBatches(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed 
     int wy = 0, row = 0;
     if (Walk != FusedWalk::Free) pairIndex(t, texture.height - 2, row, wy);
     Gathered g;
-    std::uint32_t sampled[kBatch], keep[kBatch], pass[kBatch], target[kBatch];
+    std::uint32_t sampled[kBatch], keep[kBatch], pass[kBatch];
     for (int start = 0; start < count; start += kBatch, s += kBatch * ds, t += kBatch * dt) {
         const int n = std::min(kBatch, count - start);
         const int padded = (n + 3) & ~3;
@@ -161,16 +161,21 @@ void fusedBatches(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed 
         sampleGathered<Modulate, Walk != FusedWalk::Free>(g, padded, static_cast<std::uint16_t>(128 - wy),
                                                           reinterpret_cast<const std::uint8_t*>(factors), bytes);
         for (int i = 0; i < padded; ++i) keep[i] = perChannelByte(255 - (sampled[i] >> 24));
-        // Blended in a copy so that the padding never reaches the target.
-        std::uint32_t* out = padded == n ? dst + start : target;
-        if (out == target) {
-            std::copy_n(dst + start, n, target);
-            std::fill(target + n, target + padded, 0u);
+        // Whole groups of four straight into the target; the last pixels, with the padding, in a
+        // copy, so that the padding never reaches the target.
+        const int whole = n & ~3;
+        auto blend = [&](int from, int pixels, std::uint32_t* into) {
+            blendGathered<B, Masked>(bytes + 4 * from, reinterpret_cast<const std::uint8_t*>(keep + from),
+                                     reinterpret_cast<const std::uint8_t*>(pass + from),
+                                     reinterpret_cast<std::uint8_t*>(into), pixels);
+        };
+        if (whole > 0) blend(0, whole, dst + start);
+        if (whole < n) {
+            std::uint32_t last[4] = {};
+            std::copy(dst + start + whole, dst + start + n, last);
+            blend(whole, 4, last);
+            std::copy(last, last + (n - whole), dst + start + whole);
         }
-        blendGathered<B, Masked>(bytes, reinterpret_cast<const std::uint8_t*>(keep),
-                                 reinterpret_cast<const std::uint8_t*>(pass), reinterpret_cast<std::uint8_t*>(out),
-                                 padded);
-        if (out == target) std::copy_n(target, n, dst + start);
     }
 }
 

@@ -20,10 +20,14 @@ bool available(SimdPath path) {
 class SimdPathTest : public testing::Test {
 protected:
     void SetUp() override {
+        engine::setLogToStderr(false);
         engine::setLogCapture(true);
         engine::clearCapturedLog();
     }
-    void TearDown() override { engine::setLogCapture(false); }
+    void TearDown() override {
+        engine::setLogCapture(false);
+        engine::setLogToStderr(true);
+    }
 
     bool warned() {
         for (const engine::LogEntry& entry : engine::capturedLogEntries()) {
@@ -66,7 +70,7 @@ TEST_F(SimdPathTest, SwitchingToAPathThisMachineLacksChangesNothing) {
 // The suites run once per path with QZ_SIMD set (tests/CMakeLists.txt): the variable must take hold.
 TEST_F(SimdPathTest, TheEnvironmentsPathIsTheActiveOne) {
     const char* forced = std::getenv("QZ_SIMD");
-    if (!forced) GTEST_SKIP() << "QZ_SIMD not set";
+    if (!forced || !*forced) GTEST_SKIP() << "QZ_SIMD not set";
     const auto named = engine::simdPathNamed(forced);
     ASSERT_TRUE(named && available(*named)) << forced;
     EXPECT_EQ(engine::activeSimdPath(), *named);
