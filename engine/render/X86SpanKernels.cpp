@@ -43,9 +43,9 @@ QZ_INLINE __m128i roundSum(__m128i sum) {
 // fixed row, t is constant along the span, so rows and vertical weights are hoisted; with
 // columns, the horizontal pair and weights come from the table.
 template <FusedBlend B, bool Modulate, bool Masked, FusedWalk Walk>
-void fusedLoop(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt, Color4B color,
-               std::uint32_t* dst, int count, const std::uint8_t* stencil, std::uint8_t mask,
-               std::uint8_t ref, const ColumnSample* columns) {
+QZ_INLINE void fusedLoopBody(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt, Color4B color,
+                             std::uint32_t* dst, int count, const std::uint8_t* stencil, std::uint8_t mask,
+                             std::uint8_t ref, const ColumnSample* columns) {
     constexpr bool FixedRow = Walk != FusedWalk::Free;
     const int lastX = texture.width - 2;
     const int lastY = texture.height - 2;
@@ -124,6 +124,24 @@ void fusedLoop(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt,
     }
 }
 
+#define QZ_FUSED_ARGUMENTS                                                                                  \
+    const TexelSource &texture, Fixed s, Fixed t, Fixed ds, Fixed dt, Color4B color, std::uint32_t *dst,     \
+        int count, const std::uint8_t *stencil, std::uint8_t mask, std::uint8_t ref, const ColumnSample *columns
+
+template <FusedBlend B, bool Modulate, bool Masked, FusedWalk Walk>
+void fusedLoop(QZ_FUSED_ARGUMENTS) {
+    fusedLoopBody<B, Modulate, Masked, Walk>(texture, s, t, ds, dt, color, dst, count, stencil, mask, ref, columns);
+}
+
+#if defined(QZ_HAS_AVX2_KERNELS)
+// The same loop in AVX encodings for the AVX2 path: there, legacy SSE code run between AVX2
+// kernels took 3.6 times as long (the colouring scene at zoom 4, bench_scenes --frames fill).
+template <FusedBlend B, bool Modulate, bool Masked, FusedWalk Walk>
+__attribute__((target("avx2"))) void fusedLoopAvx2(QZ_FUSED_ARGUMENTS) {
+    fusedLoopBody<B, Modulate, Masked, Walk>(texture, s, t, ds, dt, color, dst, count, stencil, mask, ref, columns);
+}
+#endif
+
 #if defined(QZ_HAS_AVX2_KERNELS)
 #define QZ_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
@@ -192,7 +210,7 @@ __attribute__((target("avx2"))) void magnifyLoop(const TexelSource& texture, Fix
     const int last = count > 0 ? std::max(columns[0].index, columns[count - 1].index) : 0;
     // Very short spans, and tables that step more than a texel per pixel, take the two-pixel kernel.
     if (count < 8 || last - first + 1 > std::min(count + 1, kMaxPairs)) {
-        fusedLoop<B, Modulate, Masked, FusedWalk::Columns>(texture, s, t, ds, dt, color, dst, count, stencil,
+        fusedLoopAvx2<B, Modulate, Masked, FusedWalk::Columns>(texture, s, t, ds, dt, color, dst, count, stencil,
                                                            mask, ref, columns);
         return;
     }
@@ -227,7 +245,7 @@ __attribute__((target("avx2"))) void magnifyLoop(const TexelSource& texture, Fix
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Masked ? _mm_blendv_epi8(old, result, pass) : result);
     }
     if (i < count) {
-        fusedLoop<B, Modulate, Masked, FusedWalk::Columns>(texture, s, t, ds, dt, color, dst + i, count - i,
+        fusedLoopAvx2<B, Modulate, Masked, FusedWalk::Columns>(texture, s, t, ds, dt, color, dst + i, count - i,
                                                            Masked ? stencil + i : nullptr, mask, ref,
                                                            columns + i);
     }
@@ -245,7 +263,7 @@ struct Sse2Fused {
 template <FusedBlend B, bool Modulate, bool Masked, FusedWalk W>
 struct Avx2Fused {
     static constexpr FusedSpan run =
-        W == FusedWalk::MagnifiedColumns ? magnifyLoop<B, Modulate, Masked> : Sse2Fused<B, Modulate, Masked, W>::run;
+        W == FusedWalk::MagnifiedColumns ? magnifyLoop<B, Modulate, Masked> : fusedLoopAvx2<B, Modulate, Masked, W>;
 };
 #endif
 
