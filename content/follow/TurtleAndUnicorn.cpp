@@ -169,9 +169,10 @@ PictureDesc makeUnicorn(int id) {
         {"pic_horn", "horn", unicornHorn, -22},
         {"pic_eyes", "eyes", [](Art& a) { a.eye(218, 432, 22, 28, 0.35); }},
     };
-    p.steps = {{"pic_head", "pic_horn"},
+    // The body first: the neck's root lies behind it, so the head's lines end at the body's edge.
+    p.steps = {{"pic_body"},
+               {"pic_head", "pic_horn"},
                {"pic_mane"},
-               {"pic_body"},
                {"pic_leg_b", "pic_leg_f", "pic_leg_fb", "pic_leg_ff"},
                {"pic_tail"}};
     p.percent = {55, 50, 55, 50, 50};
