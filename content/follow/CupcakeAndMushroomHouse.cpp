@@ -175,6 +175,7 @@ PictureDesc makeMushroomHouse(int id) {
     p.steps = {{"pic_cap", "pic_chimney"}, {"pic_body", "pic_door"}, {"pic_flower"}};
     p.percent = {55, 50, 50};
     p.eyes = "pic_windows";
+    p.demonstration = true;
     p.jingle = {"A4", "C5", "E5", "A5", "G5", "E5", "A5"};
     p.jingleStep = 0.14;
     return p;

@@ -97,6 +97,7 @@ PictureDesc makeDragon(int id) {
     p.percent = {55, 55, 50, 50};
     p.eyes = "pic_eyes";
     p.eyesHost = "pic_head";
+    p.demonstration = true;
     p.jingle = {"A3", "E4", "A4", "C5", "E5", "A5"};
     p.jingleStep = 0.16;
     return p;

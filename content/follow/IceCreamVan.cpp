@@ -113,6 +113,7 @@ PictureDesc makeIceCreamVan(int id) {
     p.steps = {{"pic_body"}, {"pic_window", "pic_awning"}, {"pic_cone"}, {"pic_wheel_b", "pic_wheel_f"}};
     p.percent = {55, 50, 50, 55};
     p.eyes = "pic_light";
+    p.demonstration = true;
     p.jingle = {"G5", "E5", "C5", "E5", "G5", "C6", "G5"};
     p.jingleStep = 0.12;
     return p;

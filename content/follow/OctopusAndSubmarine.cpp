@@ -121,6 +121,7 @@ PictureDesc makeOctopus(int id) {
     p.percent = {55, 50, 50};
     p.eyes = "pic_eyes";
     p.eyesHost = "pic_head";
+    p.demonstration = true;
     p.jingle = {"D5", "A4", "D5", "F#5", "A5", "D6"};
     p.jingleStep = 0.15;
     return p;
@@ -152,6 +153,7 @@ PictureDesc makeSubmarine(int id) {
     p.steps = {{"pic_body"}, {"pic_tower", "pic_periscope"}, {"pic_window"}, {"pic_propeller"}};
     p.percent = {55, 50, 45, 50};
     p.eyes = "pic_lamp";
+    p.demonstration = true;
     p.jingle = {"G4", "C5", "E5", "G5", "E5", "G5"};
     p.jingleStep = 0.17;
     return p;

@@ -148,6 +148,7 @@ PictureDesc makeHelicopter(int id) {
     p.steps = {{"pic_body", "pic_window"}, {"pic_tail", "pic_tail_rotor"}, {"pic_rotor"}, {"pic_skids"}};
     p.percent = {55, 50, 50, 50};
     p.eyes = "pic_lamp";
+    p.demonstration = true;
     p.jingle = {"D5", "D5", "A5", "D5", "A5", "D6"};
     p.jingleStep = 0.11;
     return p;

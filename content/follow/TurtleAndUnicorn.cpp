@@ -178,6 +178,7 @@ PictureDesc makeUnicorn(int id) {
     p.percent = {55, 50, 55, 50, 50};
     p.eyes = "pic_eyes";
     p.eyesHost = "pic_head";
+    p.demonstration = true;
     p.jingle = {"E5", "G#5", "B5", "E6", "B5", "E6"};
     p.jingleStep = 0.13;
     return p;
