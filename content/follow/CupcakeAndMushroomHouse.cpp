@@ -36,7 +36,8 @@ void icing(Art& a) {
     a.ellipse(0, 468, 104, 46).fill(kIcing);
     a.blob({{-46, 498}, {0, 548}, {46, 498}}).fill(kIcing);
     // Sprinkles, white so that a child can colour each one.
-    const Pt sprinkles[] = {{-100, 400}, {-40, 420}, {60, 410}, {110, 385}, {-60, 475}, {40, 480}, {-150, 338}, {150, 335}};
+    const Pt sprinkles[] = {{-100, 400}, {-40, 420}, {60, 410},   {110, 385},
+                            {-60, 475},  {40, 480},  {-150, 338}, {150, 335}};
     double turn = 30;
     for (Pt s : sprinkles) {
         a.ellipse(s.x, s.y, 15, 6, turn).fill(kWhite);
@@ -130,9 +131,8 @@ PictureDesc makeCupcake(int id) {
              a.eye(48, 315, 22, 28, -0.05);
          }},
     };
-    p.steps = {{"pic_icing", "pic_cherry"},
-               {"pic_body"},
-               {"pic_arm_l", "pic_arm_r", "pic_foot_l", "pic_foot_r"}};
+    p.steps = {
+        {"pic_icing", "pic_cherry"}, {"pic_body"}, {"pic_arm_l", "pic_arm_r", "pic_foot_l", "pic_foot_r"}};
     p.percent = {50, 55, 50};
     p.eyes = "pic_eyes";
     p.eyesHost = "pic_icing";

@@ -35,7 +35,7 @@ void dragonHead(Art& a) {
 }
 
 void dragonWing(Art& a) {
-    const std::vector<Pt> wing = {{-70, 380}, {-160, 480}, {-215, 470}, {-265, 400},
+    const std::vector<Pt> wing = {{-70, 380},  {-160, 480}, {-215, 470}, {-265, 400},
                                   {-245, 330}, {-190, 345}, {-150, 300}, {-80, 320}};
     a.blob(wing).fill(kWingPurple);
     a.blob(wing).clipToPath();

@@ -16,8 +16,8 @@ const Rgb kSteel = Rgb::hex(0x7F8CA3);
 const Rgb kGlass = Rgb::hex(0xAEE0FB);
 const Rgb kLamp = Rgb::hex(0xFFF08A);
 
-const std::vector<Pt> kMantle = {{0, 590},   {120, 565}, {170, 460}, {155, 340}, {95, 262},
-                                 {0, 245},   {-95, 262}, {-155, 340}, {-170, 460}, {-120, 565}};
+const std::vector<Pt> kMantle = {{0, 590}, {120, 565}, {170, 460},  {155, 340},  {95, 262},
+                                 {0, 245}, {-95, 262}, {-155, 340}, {-170, 460}, {-120, 565}};
 
 void octopusHead(Art& a) {
     a.blob(kMantle).fill(kOctopus);
@@ -46,8 +46,8 @@ void arm(Art& a, double side, int which) {
     for (std::size_t i = 1; i + 1 < path.size(); ++i) a.circle(path[i].x, path[i].y, 10).fill(kWhite);
 }
 
-const std::vector<Pt> kHull = {{-290, 245}, {-250, 360}, {0, 405},   {230, 365},
-                               {310, 250},  {240, 130},  {0, 95},    {-250, 135}};
+const std::vector<Pt> kHull = {{-290, 245}, {-250, 360}, {0, 405}, {230, 365},
+                               {310, 250},  {240, 130},  {0, 95},  {-250, 135}};
 
 void subHull(Art& a) {
     a.blob(kHull).fill(kSubYellow);
@@ -115,9 +115,8 @@ PictureDesc makeOctopus(int id) {
              a.eye(55, 440, 30, 38, -0.1);
          }},
     };
-    p.steps = {{"pic_head"},
-               {"pic_arm_l1", "pic_arm_l2", "pic_arm_l3"},
-               {"pic_arm_r1", "pic_arm_r2", "pic_arm_r3"}};
+    p.steps = {
+        {"pic_head"}, {"pic_arm_l1", "pic_arm_l2", "pic_arm_l3"}, {"pic_arm_r1", "pic_arm_r2", "pic_arm_r3"}};
     p.percent = {55, 50, 50};
     p.eyes = "pic_eyes";
     p.eyesHost = "pic_head";
@@ -144,7 +143,9 @@ PictureDesc makeSubmarine(int id) {
     p.pieces = {
         {"pic_propeller", "propeller", propeller},
         {"pic_periscope", "periscope",
-         [](Art& a) { a.tube({{40, 480}, {40, 572}, {92, 572}}, 24, kSteel); }},
+         [](Art& a) {
+             a.tube({{40, 480}, {40, 572}, {92, 572}}, 24, kSteel);
+         }},
         {"pic_tower", "body", subTower},
         {"pic_body", "body", subHull},
         {"pic_window", "body", portholes},

@@ -14,8 +14,8 @@ const Rgb kSteel = Rgb::hex(0x7F8CA3);
 const Rgb kHeliBlue = Rgb::hex(0x3E9BE0);
 const Rgb kLamp = Rgb::hex(0xFFE45C);
 
-const std::vector<Pt> kFuselage = {{0, 520},   {82, 470},   {106, 330}, {92, 175},
-                                   {62, 128},  {-62, 128},  {-92, 175}, {-106, 330}, {-82, 470}};
+const std::vector<Pt> kFuselage = {{0, 520},   {82, 470},  {106, 330},  {92, 175}, {62, 128},
+                                   {-62, 128}, {-92, 175}, {-106, 330}, {-82, 470}};
 
 void rocketBody(Art& a) {
     a.blob(kFuselage).fill(kRocketBody);
@@ -42,8 +42,8 @@ void flame(Art& a) {
     a.blob({{0, 40}, {-28, 84}, {-30, 136}, {30, 136}, {28, 84}}).fill(kFlameYellow);
 }
 
-const std::vector<Pt> kCabin = {{-120, 255}, {-92, 362}, {40, 392},  {168, 345},
-                                {212, 235},  {150, 150}, {0, 135},   {-110, 170}};
+const std::vector<Pt> kCabin = {{-120, 255}, {-92, 362}, {40, 392}, {168, 345},
+                                {212, 235},  {150, 150}, {0, 135},  {-110, 170}};
 
 void heliBody(Art& a) {
     a.blob(kCabin).fill(kHeliBlue);

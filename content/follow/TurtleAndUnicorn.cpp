@@ -16,8 +16,8 @@ const Rgb kManePink = Rgb::hex(0xFF8FC0);
 const Rgb kManePurple = Rgb::hex(0xB48CF2);
 const Rgb kManeBlue = Rgb::hex(0x72C7F5);
 
-const std::vector<Pt> kShell = {{-255, 165}, {-235, 320}, {-115, 430}, {40, 442}, {170, 365},
-                                {235, 195},  {165, 140}, {0, 128},    {-165, 138}};
+const std::vector<Pt> kShell = {{-255, 165}, {-235, 320}, {-115, 430}, {40, 442},  {170, 365},
+                                {235, 195},  {165, 140},  {0, 128},    {-165, 138}};
 
 void turtleShell(Art& a) {
     a.blob(kShell).fill(kShellGreen);
@@ -62,7 +62,7 @@ const std::vector<Pt> kHorseHead = {{135, 455}, {185, 498}, {245, 488}, {292, 42
                                     {290, 372}, {245, 352}, {180, 372}, {130, 405}};
 
 void unicornHead(Art& a) {
-    a.tube({{75, 270}, {120, 370}, {155, 430}}, 112, kLilac);  // the neck, its root behind the body
+    a.tube({{75, 270}, {120, 370}, {155, 430}}, 112, kLilac);      // the neck, its root behind the body
     a.polygon({{158, 478}, {168, 548}, {202, 488}}).fill(kLilac);  // the ear
     a.polygon({{168, 488}, {174, 528}, {192, 494}}).fill(kManePink);
     a.blob(kHorseHead).fill(kLilac);
@@ -112,7 +112,9 @@ PictureDesc makeTurtle(int id) {
     const Rgb far = shade(kTurtleSkin, 0.15);
     p.pieces = {
         {"pic_tail", "tail",
-         [](Art& a) { a.tube({{-220, 185}, {-290, 165}, {-325, 125}}, 40, kTurtleSkin); }},
+         [](Art& a) {
+             a.tube({{-220, 185}, {-290, 165}, {-325, 125}}, 40, kTurtleSkin);
+         }},
         {"pic_leg_fb", "leg_fb", [far](Art& a) { turtleLeg(a, -95, far); }},
         {"pic_leg_ff", "leg_ff", [far](Art& a) { turtleLeg(a, 185, far); }},
         {"pic_leg_b", "leg_b", [](Art& a) { turtleLeg(a, -165, kTurtleSkin); }},
@@ -126,7 +128,8 @@ PictureDesc makeTurtle(int id) {
              a.eye(304, 478, 21, 27, 0.3);
          }},
     };
-    p.steps = {{"pic_shell"}, {"pic_head"}, {"pic_leg_b", "pic_leg_f", "pic_leg_fb", "pic_leg_ff"}, {"pic_tail"}};
+    p.steps = {
+        {"pic_shell"}, {"pic_head"}, {"pic_leg_b", "pic_leg_f", "pic_leg_fb", "pic_leg_ff"}, {"pic_tail"}};
     p.percent = {55, 55, 50, 50};
     p.eyes = "pic_eyes";
     p.eyesHost = "pic_head";
