@@ -101,5 +101,15 @@ PictureDesc makeBird(int id);
 PictureDesc makeBunny(int id);
 PictureDesc makeCar(int id);
 PictureDesc makeBus(int id);
+PictureDesc makeHamster(int id);  // HamsterParrot.cpp, CrabWhale.cpp, SunflowerStrawberry.cpp,
+PictureDesc makeParrot(int id);   // FoxOwl.cpp, TractorSailboat.cpp
+PictureDesc makeCrab(int id);
+PictureDesc makeWhale(int id);
+PictureDesc makeSunflower(int id);
+PictureDesc makeStrawberry(int id);
+PictureDesc makeFox(int id);
+PictureDesc makeOwl(int id);
+PictureDesc makeTractor(int id);
+PictureDesc makeSailboat(int id);
 
 }  // namespace content::follow

@@ -1,10 +1,16 @@
-// Every guided-drawing picture of the pack drawn in one run of the real executable
-// (every_follow.qzs, written by make_every_picture_script.py): each opened from the list (the
-// locked ones through a granted video), painted green step by step, confirmed and played. What
-// counts is what the run left: each saved page wears the ink inside every piece, each picture is
-// marked drawn, each character plays in green and walks to a held finger, and the gallery lists
-// exactly the ten drawings.
+// Every guided-drawing picture the game can list, drawn in three runs of the real executable that
+// go side by side, each with the content update installed (every_follow_1.qzs ... _3.qzs, written
+// by make_every_picture_script.py, each a third of the update's catalogue: the shipped pictures
+// and those the update brings): each opened from the list (the locked ones through a granted
+// video), painted green step by step, confirmed and played. What counts is what the runs left:
+// together they open every picture once; each saved page wears the ink inside every piece, each
+// picture is marked drawn, each character plays in green and walks to a held finger, and the
+// gallery lists exactly the drawings of its run.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +21,9 @@
 #ifndef QZ_PACK_DIR
 #error "QZ_PACK_DIR must name the content pack"
 #endif
+#ifndef QZ_UPDATE_DIR
+#error "QZ_UPDATE_DIR must name the content update"
+#endif
 
 namespace {
 
@@ -22,6 +31,32 @@ using qztest::Box;
 using qztest::Rgba;
 
 const std::string kPack = std::string(QZ_PACK_DIR) + "/";
+// The update's files: once installed, the game reads every picture from there.
+const std::string kUpdateFiles = std::string(QZ_UPDATE_DIR) + "/files/";
+constexpr int kParts = 3;
+
+std::string partScript(int part) { return "every_follow_" + std::to_string(part) + ".qzs"; }
+
+// The guided-drawing pictures a part's script opens, from its "# spine<n>, <tip>: ..." headings.
+std::vector<int> picturesOf(int part) {
+    std::ifstream in(std::string(QZ_E2E_SCRIPTS) + "/" + partScript(part));
+    const std::regex heading("^# spine([0-9]+), ");
+    std::vector<int> numbers;
+    std::smatch m;
+    for (std::string line; std::getline(in, line);) {
+        if (std::regex_search(line, m, heading)) numbers.push_back(std::stoi(m[1]));
+    }
+    return numbers;
+}
+
+// The tips of the update's catalogue, picture 1 first.
+std::vector<std::string> updateTips() {
+    JsonConfig doc;
+    doc.loadFile(kUpdateFiles + "data/follow.json", true);
+    std::vector<std::string> tips;
+    for (const rapidjson::Value& entry : doc.get("anims").GetArray()) tips.push_back(entry["tip"].GetString());
+    return tips;
+}
 constexpr Box kStage{150, 0, 1100, 749};  // between the left buttons and the action buttons
 
 // The green of the pen the script picks.
@@ -41,6 +76,13 @@ double greenCentreX(const engine::DecodedPng& shot) {
 
 class EveryPicture : public qztest::PlayThroughTest {
 protected:
+    // The update as the game leaves it once downloaded: its files under the writable directory's
+    // update area, which the game searches before the pack.
+    void installUpdate() {
+        std::filesystem::create_directories(dataDir() + "update");
+        std::filesystem::copy(kUpdateFiles, dataDir() + "update", std::filesystem::copy_options::recursive);
+    }
+
     // Checks the saved page of picture n against the shipped one, piece by piece: the pieces
     // the steps draw are green over 95 % of their artwork (artwork that was not green before;
     // the soft edge is the rest) with no bare cell anywhere, the pieces no step draws (the eyes)
@@ -48,13 +90,13 @@ protected:
     void expectInkedPage(int n) {
         const std::string name = "spine" + std::to_string(n);
         SCOPED_TRACE(name);
-        const engine::DecodedPng shipped = loadPng(kPack + "boss/" + name + ".png");
+        const engine::DecodedPng shipped = loadPng(kUpdateFiles + "boss/" + name + ".png");
         const engine::DecodedPng saved = loadPng(dataDir() + name + ".png");
         ASSERT_EQ(saved.width, shipped.width);
         ASSERT_EQ(saved.height, shipped.height);
         JsonConfig steps, atlas;
-        steps.loadFile(kPack + "spine_skin/skin_" + name + ".json", false);
-        atlas.loadFile(kPack + "boss/" + name + "_atlas.json", false);
+        steps.loadFile(kUpdateFiles + "spine_skin/skin_" + name + ".json", false);
+        atlas.loadFile(kUpdateFiles + "boss/" + name + "_atlas.json", false);
         std::vector<std::string> drawn;
         for (const rapidjson::Value& step : steps.get("steps").GetArray()) {
             for (const rapidjson::Value& piece : step.GetArray()) drawn.push_back(piece.GetString());
@@ -89,19 +131,38 @@ protected:
     }
 };
 
-TEST_F(EveryPicture, EachIsDrawnSavedPlayedAndListedInTheGallery) {
-    const std::vector<std::string> pictures = catalogueTips("data/follow.json");
-    ASSERT_EQ(pictures.size(), 10u) << "every_follow.qzs draws ten; regenerate it for the pack";
-    const qztest::PlayResult r = play("every_follow.qzs", {"--ads", "grant"}, 600);
+TEST_F(EveryPicture, ThePartsOpenEveryGuidedPictureOnce) {
+    std::multiset<int> opened;
+    for (int part = 1; part <= kParts; ++part) {
+        for (int n : picturesOf(part)) opened.insert(n);
+    }
+    std::multiset<int> all;
+    for (std::size_t n = 1; n <= updateTips().size(); ++n) all.insert(static_cast<int>(n));
+    EXPECT_EQ(opened, all) << "regenerate every_follow_*.qzs for the pack and the update";
+}
+
+class EveryPicturePart : public EveryPicture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryPicturePart, EachIsDrawnSavedPlayedAndListedInTheGallery) {
+    const std::vector<std::string> tips = updateTips();
+    const std::vector<int> pictures = picturesOf(GetParam());
+    ASSERT_FALSE(pictures.empty()) << partScript(GetParam()) << " opens no picture";
+    JsonConfig unlocks;
+    unlocks.loadFile(kPack + "data/follow_check.json", true);
+    int locked = 0;
+    for (int n : pictures) locked += unlocks.getKey(("sp" + std::to_string(n)).c_str(), 0) == 0;
+    installUpdate();
+    const qztest::PlayResult r = play(partScript(GetParam()), {"--ads", "grant"}, 300);
     ASSERT_EQ(r.run.status, 0) << r.run.output;
 
     // One interstitial after each confirm button, and one more when the gallery's entry draws it.
-    EXPECT_GE(r.count({"ad", "1", "0"}), 10);
-    EXPECT_LE(r.count({"ad", "1", "0"}), 11);
-    EXPECT_EQ(r.count({"ad", "2", "1"}), 4) << "a video for each locked picture";
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const int n = static_cast<int>(i) + 1;
-        const std::string tip = pictures[i];
+    const int count = static_cast<int>(pictures.size());
+    EXPECT_GE(r.count({"ad", "1", "0"}), count);
+    EXPECT_LE(r.count({"ad", "1", "0"}), count + 1);
+    EXPECT_EQ(r.count({"ad", "2", "1"}), locked) << "a video for each locked picture";
+    for (int n : pictures) {
+        ASSERT_LE(n, static_cast<int>(tips.size()));
+        const std::string& tip = tips[n - 1];
         SCOPED_TRACE(tip);
         EXPECT_EQ(r.count({"level", "fd_" + tip, "1"}), 1);
         EXPECT_EQ(r.count({"level", "fd_" + tip, "2"}), 1) << "confirmed";
@@ -116,13 +177,15 @@ TEST_F(EveryPicture, EachIsDrawnSavedPlayedAndListedInTheGallery) {
         ASSERT_GT(playing, 0) << "no green character playing";
         // In its own outlines: the line art, drawn at the play scale of 0.6, is on screen.
         EXPECT_GT(qztest::countIn(loadPng(shots + "-play.png"), kStage, qztest::isInk),
-                  qztest::lineArtInk(kPack, n) / 4);
+                  qztest::lineArtInk(kUpdateFiles, n) / 4);
         EXPECT_NEAR(playing, 667, 80);
         EXPECT_LT(walked, playing - 150) << "1.5 s at 2.8 points a frame is about 250 points";
     }
 
-    // The gallery's guided drawings, stepped through once round: ten green characters.
-    expectGalleryRound("every-gallery-follow-", static_cast<int>(pictures.size()), green, 2000);
+    // The gallery's guided drawings, stepped through once round: the run's green characters.
+    expectGalleryRound("every-gallery-follow-", count, green, 2000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Thirds, EveryPicturePart, ::testing::Range(1, kParts + 1));
 
 }  // namespace
