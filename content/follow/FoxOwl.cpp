@@ -35,8 +35,7 @@ void foxHead(Art& a) {
     }
     a.circle(150, 390, 100).fill(kFoxOrange);
     // The white cheeks meet in a point under the nose.
-    a.blob({{52, 380}, {100, 335}, {150, 300}, {200, 335}, {248, 380}, {200, 360}, {150, 345}, {100, 360}})
-        .fill(kWhite);
+    a.blob({{55, 378}, {95, 328}, {150, 300}, {205, 328}, {245, 378}, {150, 356}}).fill(kWhite);
     a.ellipse(150, 350, 18, 13).fill(kInk);
     a.curve({{128, 322}, {140, 314}, {150, 324}}, 5);
     a.curve({{150, 324}, {160, 314}, {172, 322}}, 5);
