@@ -150,7 +150,7 @@ TEST(UpdateServer, TakesOnlyAddressesTheUpdateManagerCanFetchFrom) {
     }
 }
 
-TEST(ContentUpdate, AddsTheNewPictureAndTheChangedCatalogueToTheShippedContent) {
+TEST(ContentUpdate, AddsTheNewPicturesAndTheChangedCatalogueToTheShippedContent) {
     const engine::UpdateManifest version = parsed(kUpdate + "version.json");
     EXPECT_EQ(version.version, content::kUpdateContentVersion);
     EXPECT_GT(engine::compareVersions(version.version, content::kShippedContentVersion), 0);
@@ -170,7 +170,7 @@ TEST(ContentUpdate, AddsTheNewPictureAndTheChangedCatalogueToTheShippedContent) 
     const rapidjson::Value& before = shippedCatalogue.get("anims");
     const rapidjson::Value& after = updatedCatalogue.get("anims");
     ASSERT_TRUE(before.IsArray() && after.IsArray());
-    ASSERT_EQ(after.Size(), before.Size() + 1);
+    ASSERT_GT(after.Size(), before.Size());
     for (rapidjson::SizeType i = 0; i < before.Size(); ++i)
         EXPECT_EQ(after[i], before[i]) << "picture " << i + 1 << " keeps its number and entry";
 
@@ -181,13 +181,18 @@ TEST(ContentUpdate, AddsTheNewPictureAndTheChangedCatalogueToTheShippedContent) 
         std::string shipped;
         if (!engine::hashFile(kPack + name, size, shipped) || shipped != sha256) fetched.insert(name);
     }
-    const std::string added = "spine" + std::to_string(after.Size());
-    std::set<std::string> expected = {"data/follow.json", "music/" + added + ".mp3",
-                                      "spine_skin/skin_" + added + ".json",
-                                      "spine_skin/skin_" + added + ".csb"};
-    for (const char* suffix :
-         {".png", ".atlas", ".json", "_atlas.json", "_small.png", "_small.atlas", "_small.json"})
-        expected.insert("boss/" + added + suffix);
+    // The changed catalogue and every file of each added picture (its placement file if it has one).
+    std::set<std::string> expected = {"data/follow.json"};
+    for (rapidjson::SizeType n = before.Size() + 1; n <= after.Size(); ++n) {
+        const std::string added = "spine" + std::to_string(n);
+        for (const std::string& name :
+             {"music/" + added + ".mp3", "spine_skin/skin_" + added + ".json", "spine_skin/skin_" + added + ".csb"})
+            expected.insert(name);
+        for (const char* suffix :
+             {".png", ".atlas", ".json", "_atlas.json", "_small.png", "_small.atlas", "_small.json"})
+            expected.insert("boss/" + added + suffix);
+        if (assets.count("boss/" + added + "_draw.json")) expected.insert("boss/" + added + "_draw.json");
+    }
     EXPECT_EQ(fetched, expected);
     for (const std::string& name : filesUnder(kPack)) {
         if (!content::isManifestAsset(name)) continue;
