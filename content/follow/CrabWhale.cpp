@@ -1,4 +1,4 @@
-// Two more water characters: a crab seen from the front, waving a claw, its eyes on stalks, and a
+// Two more water characters: a crab seen from the front, clacking its claws, its eyes on stalks, and a
 // smiling whale seen from the side, blowing a spout.
 #include "content/follow/Picture.h"
 
@@ -83,8 +83,9 @@ PictureDesc makeCrab(int id) {
                {"body", "root", {0, 200}, Motion::Body},
                {"legs_l", "body", {-150, 170}, Motion::LegA},
                {"legs_r", "body", {150, 170}, Motion::LegB},
-               {"claw_l", "body", {-160, 270}, Motion::Arm, -1},
-               {"claw_r", "body", {160, 270}, Motion::WaveArm},
+               // Raised claws clack to and fro (a wave's big turn would swing one down across the shell).
+               {"claw_l", "body", {-160, 270}, Motion::Feeler},
+               {"claw_r", "body", {160, 270}, Motion::Feeler, -1},
                {"stalks", "body", {0, 320}, Motion::Feeler},
                {"eyes", "stalks", {0, 430}, Motion::Eyes}};
     p.pieces = {
@@ -93,7 +94,7 @@ PictureDesc makeCrab(int id) {
         {"pic_stalks", "stalks", crabStalks},
         {"pic_body", "body", crabBody},
         {"pic_claw_l", "claw_l", [](Art& a) { crabClaw(a, -1); }},
-        // The waving claw is held at a slant: its region is cut along it.
+        // The right claw is held at a slant: its region is cut along it.
         {"pic_claw_r", "claw_r", turnedAbout({160, 270}, -20, [](Art& a) { crabClaw(a, 1); }), -20},
         {"pic_eyes", "eyes",
          [](Art& a) {

@@ -1,4 +1,4 @@
-// Two more garden characters: a smiling sunflower in a flower pot, waving a leaf, and a
+// Two more garden characters: a smiling sunflower in a flower pot, swaying its leaves, and a
 // strawberry on little legs.
 #include <cmath>
 
@@ -102,8 +102,9 @@ PictureDesc makeSunflower(int id) {
     p.bones = {{"root", "", {0, 0}},
                {"pot", "root", {0, 90}},
                {"stem", "pot", {0, 160}, Motion::Body},
-               {"leaf_l", "stem", {-5, 240}, Motion::Arm, -1},
-               {"leaf_r", "stem", {5, 230}, Motion::WaveArm},
+               // The leaves sway (a wave's big turn would swing one down across the pot).
+               {"leaf_l", "stem", {-5, 240}, Motion::Feeler},
+               {"leaf_r", "stem", {5, 230}, Motion::Feeler, -1},
                {"head", "stem", {0, 350}, Motion::Head},
                {"petals", "head", {0, 450}, Motion::Feeler},
                {"eyes", "head", {0, 475}, Motion::Eyes}};
