@@ -8,9 +8,7 @@ namespace content {
 constexpr const char* kShippedContentVersion = "1.0";
 // Each content update, oldest first, with what it brings.
 constexpr const char* kBusUpdateVersion = "1.1";  // guided-drawing picture 11, the bus
-// Guided-drawing pictures 12 ... 31: numbers come after the bus's, so they arrive after it.
-constexpr const char* kCharactersUpdateVersion = "1.2";
 // The version the update builder writes: the newest update.
-constexpr const char* kUpdateContentVersion = kCharactersUpdateVersion;
+constexpr const char* kUpdateContentVersion = kBusUpdateVersion;
 
 }  // namespace content

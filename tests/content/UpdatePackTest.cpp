@@ -150,7 +150,7 @@ TEST(UpdateServer, TakesOnlyAddressesTheUpdateManagerCanFetchFrom) {
     }
 }
 
-TEST(ContentUpdate, AddsTheNewPicturesAndTheChangedCatalogueToTheShippedContent) {
+TEST(ContentUpdate, AddsTheNewPictureAndTheChangedCatalogueToTheShippedContent) {
     const engine::UpdateManifest version = parsed(kUpdate + "version.json");
     EXPECT_EQ(version.version, content::kUpdateContentVersion);
     EXPECT_GT(engine::compareVersions(version.version, content::kShippedContentVersion), 0);
@@ -170,9 +170,19 @@ TEST(ContentUpdate, AddsTheNewPicturesAndTheChangedCatalogueToTheShippedContent)
     const rapidjson::Value& before = shippedCatalogue.get("anims");
     const rapidjson::Value& after = updatedCatalogue.get("anims");
     ASSERT_TRUE(before.IsArray() && after.IsArray());
-    ASSERT_GT(after.Size(), before.Size());
-    for (rapidjson::SizeType i = 0; i < before.Size(); ++i)
-        EXPECT_EQ(after[i], before[i]) << "picture " << i + 1 << " keeps its number and entry";
+    ASSERT_GE(after.Size(), before.Size());
+    // The update brings the pictures whose numbers the shipped catalogue keeps reserved (type 0) or
+    // appends, today only the bus; every other picture keeps its number and entry.
+    std::vector<int> brought;
+    for (rapidjson::SizeType i = 0; i < after.Size(); ++i) {
+        const bool reserved = i < before.Size() && before[i]["type"].GetInt() == 0;
+        if (i < before.Size() && !reserved) {
+            EXPECT_EQ(after[i], before[i]) << "picture " << i + 1 << " keeps its number and entry";
+        } else if (after[i]["type"].GetInt() != 0) {
+            brought.push_back(static_cast<int>(i) + 1);
+        }
+    }
+    ASSERT_EQ(brought, std::vector<int>{11}) << "the bus";
 
     // What a device with the shipped pack downloads: the assets that are new or differ.
     std::set<std::string> fetched;
@@ -181,18 +191,13 @@ TEST(ContentUpdate, AddsTheNewPicturesAndTheChangedCatalogueToTheShippedContent)
         std::string shipped;
         if (!engine::hashFile(kPack + name, size, shipped) || shipped != sha256) fetched.insert(name);
     }
-    // The changed catalogue and every file of each added picture (its placement file if it has one).
-    std::set<std::string> expected = {"data/follow.json"};
-    for (rapidjson::SizeType n = before.Size() + 1; n <= after.Size(); ++n) {
-        const std::string added = "spine" + std::to_string(n);
-        for (const std::string& name :
-             {"music/" + added + ".mp3", "spine_skin/skin_" + added + ".json", "spine_skin/skin_" + added + ".csb"})
-            expected.insert(name);
-        for (const char* suffix :
-             {".png", ".atlas", ".json", "_atlas.json", "_small.png", "_small.atlas", "_small.json"})
-            expected.insert("boss/" + added + suffix);
-        if (assets.count("boss/" + added + "_draw.json")) expected.insert("boss/" + added + "_draw.json");
-    }
+    const std::string added = "spine" + std::to_string(brought.front());
+    std::set<std::string> expected = {"data/follow.json", "music/" + added + ".mp3",
+                                      "spine_skin/skin_" + added + ".json",
+                                      "spine_skin/skin_" + added + ".csb"};
+    for (const char* suffix :
+         {".png", ".atlas", ".json", "_atlas.json", "_small.png", "_small.atlas", "_small.json"})
+        expected.insert("boss/" + added + suffix);
     EXPECT_EQ(fetched, expected);
     for (const std::string& name : filesUnder(kPack)) {
         if (!content::isManifestAsset(name)) continue;
