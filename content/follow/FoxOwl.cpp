@@ -58,13 +58,10 @@ void owlBody(Art& a) {
     a.polygon({{120, 420}, {150, 520}, {70, 455}}).fill(kOwlBrown);
     a.ellipse(0, 270, 165, 210).fill(kOwlBrown);
     a.ellipse(0, 205, 108, 128).fill(kOwlLight);
-    for (double y : {240.0, 185.0, 130.0}) {
-        for (double x = -60; x <= 60; x += 40) {
-            const double shift = y == 185.0 ? 20 : 0;
-            if (x + shift > 70) continue;
-            a.curve({{x + shift - 14, y + 8}, {x + shift, y - 4}, {x + shift + 14, y + 8}}, 5);
-        }
-    }
+    // Little feather marks on the belly, in staggered rows.
+    const std::vector<Pt> feathers = {{-60, 240}, {-20, 240}, {20, 240}, {60, 240}, {-40, 185},
+                                      {0, 185},   {40, 185},  {-60, 130}, {-20, 130}, {20, 130}, {60, 130}};
+    for (const Pt& f : feathers) a.curve({{f.x - 14, f.y + 8}, {f.x, f.y - 4}, {f.x + 14, f.y + 8}}, 5);
     // The pale discs round the eyes.
     a.circle(-58, 385, 58).fill(kWhite);
     a.circle(58, 385, 58).fill(kWhite);
