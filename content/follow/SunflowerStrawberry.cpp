@@ -29,10 +29,7 @@ void petals(Art& a) {
 
 void flowerFace(Art& a) {
     a.circle(kFlowerX, kFlowerY, 92).fill(kSeeds);
-    a.circle(kFlowerX, kFlowerY, 92).clipToPath();
-    a.ellipse(kFlowerX, kFlowerY - 30, 62, 42).fill(kWhite);  // the muzzle around the smile
-    a.restore();
-    a.circle(kFlowerX, kFlowerY, 92).outline();
+    a.circle(kFlowerX, kFlowerY, 78).fill(tint(kSeeds, 0.45));  // a rim of seeds round a paler face
     a.smile({-30, 425}, {30, 425}, 18);
     a.ellipse(-58, 430, 14, 9).fillPlain(kCheek);
     a.ellipse(58, 430, 14, 9).fillPlain(kCheek);
