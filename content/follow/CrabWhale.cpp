@@ -138,6 +138,7 @@ PictureDesc makeWhale(int id) {
     p.eyes = "pic_eyes";
     p.eyesHost = "pic_body";
     p.placementFile = true;
+    p.demonstration = true;
     p.jingle = {"C4", "G4", "C5", "E5", "G5"};
     p.jingleStep = 0.22;
     return p;

@@ -116,6 +116,7 @@ PictureDesc makeFox(int id) {
     p.percent = {55, 55, 50};
     p.eyes = "pic_eyes";
     p.eyesHost = "pic_head";
+    p.demonstration = true;
     p.jingle = {"A4", "C5", "E5", "A5", "E5", "A5"};
     p.jingleStep = 0.14;
     return p;

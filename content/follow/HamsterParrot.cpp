@@ -175,6 +175,7 @@ PictureDesc makeParrot(int id) {
     p.eyes = "pic_eyes";
     p.eyesHost = "pic_head";
     p.placementFile = true;
+    p.demonstration = true;
     p.jingle = {"A5", "C6", "A5", "E6", "C6", "A6"};
     p.jingleStep = 0.1;
     return p;

@@ -123,6 +123,7 @@ PictureDesc makeSunflower(int id) {
     p.percent = {55, 50, 45, 55};
     p.eyes = "pic_eyes";
     p.eyesHost = "pic_face";
+    p.demonstration = true;
     p.jingle = {"G4", "C5", "E5", "G5", "E5", "C6"};
     p.jingleStep = 0.16;
     return p;

@@ -102,6 +102,7 @@ PictureDesc makeTractor(int id) {
     p.percent = {55, 45, 55};
     p.eyes = "pic_light";
     p.placementFile = true;
+    p.demonstration = true;
     p.jingle = {"C4", "C4", "G4", "G4", "A4", "G4"};
     p.jingleStep = 0.17;
     return p;
@@ -136,6 +137,7 @@ PictureDesc makeSailboat(int id) {
     p.steps = {{"pic_hull"}, {"pic_mast", "pic_sail_main", "pic_sail_fore"}, {"pic_flag", "pic_lamp"}, {"pic_waves"}};
     p.percent = {55, 50, 45, 50};
     p.eyes = "pic_lamp";
+    p.demonstration = true;
     p.jingle = {"G4", "D5", "G5", "F#5", "D5", "B4", "G5"};
     p.jingleStep = 0.15;
     return p;
