@@ -1,7 +1,5 @@
 // An ice-cream van for the vehicles group, with a striped awning over its serving hatch and a big
 // cone on its roof. It has no eyes: its "act0" flashes the headlight.
-#include <cmath>
-
 #include "content/follow/Picture.h"
 
 namespace content::follow {
@@ -54,12 +52,8 @@ void awning(Art& a) {
     }
 }
 
+// Upright; the picture leans it back a little about where it stands on the roof.
 void cone(Art& a) {
-    // Leaning back a little, about where it stands on the roof.
-    a.save();
-    cairo_translate(a.cr(), -95, 405);
-    cairo_rotate(a.cr(), 12 * M_PI / 180.0);
-    cairo_translate(a.cr(), 95, -405);
     const std::vector<Pt> waffle = {{-150, 545}, {-40, 545}, {-95, 410}};
     a.polygon(waffle).fill(kWaffle);
     a.polygon(waffle).clipToPath();
@@ -73,7 +67,6 @@ void cone(Art& a) {
         .fill(kMint);
     a.circle(-95, 640, 18).fill(kCherry);
     a.box(-95, 418, 76, 34, 10).fill(kAwning);  // the holder it stands in
-    a.restore();
 }
 
 // A wheel with a white hub round its axle.
@@ -102,7 +95,7 @@ PictureDesc makeIceCreamVan(int id) {
                {"wheel_f", "root", {230, 70}, Motion::Wheel}};
     p.pieces = {
         // The cone leans back on the roof: its region is cut along it.
-        {"pic_cone", "cone", cone, 12},
+        {"pic_cone", "cone", turnedAbout({-95, 405}, 12, cone), 12},
         {"pic_body", "body", vanBody},
         {"pic_window", "body", windows},
         {"pic_awning", "body", awning},
