@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "engine/scene/Director.h"
+#include "engine/base/EngineThreadQueue.h"
 
 namespace engine {
 
@@ -64,7 +64,7 @@ private:
             }
             const bool result = job.work();
             if (job.then)
-                Director::instance().runOnEngineThread(
+                EngineThreadQueue::instance().post(
                     [then = std::move(job.then), result] { then(result); });
             std::lock_guard<std::mutex> lock(mutex_);
             ++done_;

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
 #include "engine/base/BackgroundWork.h"
+#include "engine/base/EngineThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
@@ -99,22 +100,10 @@ Vec2 Director::frameToDesign(Vec2 framePoint) const {
 
 // --- frame loop ---------------------------------------------------------------------------
 
-void Director::runOnEngineThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.push_back(std::move(fn));
-}
-
-void Director::drainEngineThreadQueue() {
-    std::vector<std::function<void()>> pending;
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        pending.swap(queue_);
-    }
-    for (auto& fn : pending) fn();
-}
+void Director::runOnEngineThread(std::function<void()> fn) { EngineThreadQueue::instance().post(std::move(fn)); }
 
 void Director::mainLoop() {
-    drainEngineThreadQueue();
+    EngineThreadQueue::instance().drain();
     if (endRequested_) {
         tearDownScenes();
         AutoreleasePool::instance().drain();
@@ -141,7 +130,7 @@ void Director::reset() {
     // Saves in flight finish first (a file asked for just before shut-down is still written), and
     // their results are handed over with the rest of the queue.
     waitForBackgroundWork();
-    drainEngineThreadQueue();
+    EngineThreadQueue::instance().drain();
     tearDownScenes();
     actionManager_->removeAllActions();
     eventDispatcher_->removeAllEventListeners();

@@ -8,8 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 #include "engine/base/Math.h"
 
@@ -86,7 +84,6 @@ public:
 private:
     Director();
     ~Director();
-    void drainEngineThreadQueue();
     void switchToNextScene();
     void tearDownScenes();
 
@@ -102,9 +99,6 @@ private:
     bool endRequested_ = false;
     std::uint64_t totalFrames_ = 0;
     RenderHook renderHook_;
-
-    std::mutex queueMutex_;
-    std::vector<std::function<void()>> queue_;
 };
 
 }  // namespace engine
