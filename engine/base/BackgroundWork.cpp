@@ -63,9 +63,11 @@ private:
                 jobs_.pop_front();
             }
             const bool result = job.work();
-            if (job.then)
-                EngineThreadQueue::instance().post(
-                    [then = std::move(job.then), result] { then(result); });
+            // The job goes back whole: what its functions hold (engine objects among them) is
+            // released on the engine thread, after `then` has run.
+            EngineThreadQueue::instance().post([spent = std::move(job), result] {
+                if (spent.then) spent.then(result);
+            });
             std::lock_guard<std::mutex> lock(mutex_);
             ++done_;
             idle_.notify_all();

@@ -89,6 +89,7 @@ Color3B Node::displayedColor() const {
 void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
 
 void Node::addChild(Node* child, int localZOrder) {
+    QZ_ASSERT_ENGINE_THREAD("addChild");
     QZ_ASSERT(child != nullptr, "addChild: child is null");
     QZ_ASSERT(child->parent_ == nullptr, "addChild: child already has a parent");
     QZ_ASSERT(child != this, "addChild: a node cannot be its own child");
@@ -121,6 +122,7 @@ void Node::insertChild(Node* child, int localZOrder) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
+    QZ_ASSERT_ENGINE_THREAD("removeChild");
     if (!child) return;
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
@@ -151,6 +153,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
+    QZ_ASSERT_ENGINE_THREAD("removeAllChildren");
     while (!children_.empty()) detachChild(children_.back(), children_.size() - 1, cleanup);
 }
 

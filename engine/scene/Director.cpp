@@ -6,6 +6,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
 #include "engine/base/BackgroundWork.h"
+#include "engine/base/EngineThread.h"
 #include "engine/base/EngineThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
@@ -24,6 +25,8 @@ Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()) {
+    // The thread that starts the frame loop is the engine thread.
+    recordEngineThread();
     ActionManager* actions = actionManager_.get();
     scheduler_->scheduleUpdate(actions, Scheduler::kSystemPriority, false,
                                [actions](float dt) { actions->update(dt); });
@@ -34,6 +37,7 @@ Director::~Director() = default;
 // --- scenes -------------------------------------------------------------------------------
 
 void Director::runWithScene(Scene* scene) {
+    QZ_ASSERT_ENGINE_THREAD("runWithScene");
     QZ_ASSERT(scene != nullptr, "runWithScene: scene is null");
     QZ_ASSERT(runningScene_ == nullptr && nextScene_ == nullptr, "runWithScene: a scene already runs");
     scene->retain();
@@ -41,6 +45,7 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
+    QZ_ASSERT_ENGINE_THREAD("replaceScene");
     QZ_ASSERT(scene != nullptr, "replaceScene: scene is null");
     if (scene == nextScene_) return;
     scene->retain();
