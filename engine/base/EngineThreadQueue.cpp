@@ -4,10 +4,6 @@
 
 namespace engine {
 
-EngineThreadQueue& EngineThreadQueue::instance() {
-    static EngineThreadQueue queue;
-    return queue;
-}
 
 void EngineThreadQueue::post(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -10,7 +10,7 @@ namespace engine {
 
 class EngineThreadQueue {
 public:
-    // The process-wide queue the frame loop drains.
+    // The running engine's queue, which its frame loop drains.
     static EngineThreadQueue& instance();
 
     // Thread-safe.

@@ -26,10 +26,6 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-AutoreleasePool& AutoreleasePool::instance() {
-    static AutoreleasePool pool;
-    return pool;
-}
 
 void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
 

@@ -11,11 +11,6 @@
 #include "engine/events/EventDispatcher.h"
 
 namespace engine {
-namespace {
-// Stamped on every add and re-order, so ties in z-order keep the order in which they happened.
-unsigned g_nextOrderOfArrival = 1;
-}  // namespace
-
 Node::Node() = default;
 
 Node::~Node() {
@@ -116,7 +111,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
-    child->orderOfArrival_ = g_nextOrderOfArrival++;
+    child->orderOfArrival_ = nextOrderOfArrival();
     children_.push_back(child);
     childrenSorted_ = false;
 }
@@ -186,7 +181,7 @@ Node* Node::findDescendantByName(const std::string& name) const {
 void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     localZOrder_ = z;
-    orderOfArrival_ = g_nextOrderOfArrival++;
+    orderOfArrival_ = nextOrderOfArrival();
     if (parent_) parent_->childrenSorted_ = false;
 }
 

@@ -7,10 +7,6 @@
 
 namespace engine {
 
-TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
-}
 
 std::string TextureCache::keyOf(const std::string& key) const {
     if (textures_.count(key) != 0) return key;

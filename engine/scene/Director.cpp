@@ -6,7 +6,6 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
 #include "engine/base/BackgroundWork.h"
-#include "engine/base/EngineThread.h"
 #include "engine/base/EngineThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
@@ -15,18 +14,11 @@
 
 namespace engine {
 
-Director& Director::instance() {
-    // Never destroyed: nodes freed during process exit still reach the scheduler safely.
-    static Director* director = new Director();
-    return *director;
-}
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()) {
-    // The thread that starts the frame loop is the engine thread.
-    recordEngineThread();
     ActionManager* actions = actionManager_.get();
     scheduler_->scheduleUpdate(actions, Scheduler::kSystemPriority, false,
                                [actions](float dt) { actions->update(dt); });

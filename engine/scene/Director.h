@@ -24,6 +24,7 @@ public:
     static constexpr double kFrameInterval = 1.0 / 60.0;
 
     static Director& instance();
+    ~Director();
 
     Scheduler& scheduler() { return *scheduler_; }
     ActionManager& actionManager() { return *actionManager_; }
@@ -82,8 +83,8 @@ public:
     void reset();
 
 private:
+    friend class Engine;  // the one owner (engine/context/Engine.h)
     Director();
-    ~Director();
     void switchToNextScene();
     void tearDownScenes();
 

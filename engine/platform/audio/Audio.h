@@ -51,6 +51,10 @@ public:
     virtual void setMusicVolume(float volume) = 0;
     virtual void setEffectsVolume(float volume) = 0;
 
+private:
+    // The running engine's backend (engine/context).
+    static std::unique_ptr<Audio>& currentSlot();
+
 protected:
     // Shared by the backends so that they resolve, log and clamp alike.
     // The full path of a sound, or empty (with an "AUDIO:" line) when there is no such file.

@@ -1,4 +1,4 @@
-// The process-wide audio backend: silent until the host installs another, and silent again when it
+// The running engine's audio backend: silent until the host installs another, and silent again when it
 // takes its own away.
 #include <memory>
 
@@ -6,15 +6,6 @@
 #include "engine/platform/audio/silent/SilentAudio.h"
 
 namespace engine {
-
-namespace {
-
-std::unique_ptr<Audio>& currentSlot() {
-    static std::unique_ptr<Audio> backend;
-    return backend;
-}
-
-}  // namespace
 
 Audio& Audio::current() {
     std::unique_ptr<Audio>& slot = currentSlot();
