@@ -78,8 +78,11 @@ void Director::tearDownScenes() {
         old->release();
     }
     if (nextScene_) {
-        nextScene_->release();
+        // A scene that never ran may already have actions and timers holding its nodes.
+        Scene* pending = nextScene_;
         nextScene_ = nullptr;
+        pending->cleanup();
+        pending->release();
     }
 }
 

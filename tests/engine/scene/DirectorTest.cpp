@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/actions/ScaleTo.h"
 #include "engine/scene/Director.h"
 #include "engine/nodes/Scene.h"
 
@@ -115,6 +116,16 @@ TEST_F(DirectorTest, RunForStepsWholeFramesAndEndTearsDown) {
     director.runFrames(1);
     EXPECT_EQ(director.runningScene(), nullptr);
     EXPECT_EQ(log.back(), "a:freed");
+}
+
+TEST_F(DirectorTest, EndFreesAGivenSceneThatNeverRan) {
+    // Made and given an action (which holds it) before it ever runs, as a first scene is.
+    RecordingScene* scene = RecordingScene::create(&log, "a");
+    scene->runAction(engine::ScaleTo::create(1.0f, 2.0f));
+    director.runWithScene(scene);
+    director.end();
+    director.runFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:freed"}));
 }
 
 TEST_F(DirectorTest, ExactFitMapsWindowPixelsToDesignPoints) {

@@ -38,6 +38,8 @@ protected:
         director.runFrames(1);
     }
     void TearDown() override {
+        // The scene lets its widgets go first, so that releaseAll finds their buttons unreferenced.
+        director.reset();
         SpriteButton::releaseAll();
         engine::setLogToStderr(true);
     }
