@@ -8,6 +8,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/scene/Director.h"
 #include "engine/nodes/Scene.h"
+#include "tests/support/EngineSandbox.h"
 
 using engine::Director;
 using engine::Scene;
@@ -42,10 +43,10 @@ private:
 
 class DirectorTest : public ::testing::Test {
 protected:
-    void TearDown() override { Director::instance().reset(); }
-    Director& director = Director::instance();
-    // Outlives the scenes: they write to it until TearDown frees them.
+    // Outlives the engine: the scenes write to it until the engine frees them.
     std::vector<std::string> log;
+    qztest::EngineSandbox sandbox_;  // a fresh engine for each test
+    Director& director = Director::instance();
 };
 
 TEST_F(DirectorTest, SceneStartsNextFrameAndReplacementFreesTheOldOne) {
