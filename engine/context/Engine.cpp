@@ -10,6 +10,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/Audio.h"
 #include "engine/render/CpuBackend.h"
+#include "engine/render/FontCaches.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ScreenRenderer.h"
@@ -49,6 +50,7 @@ Engine::Engine() : previous_(g_current.load()) {
     autoreleasePool_ = std::make_unique<AutoreleasePool>();
     fileUtils_.reset(new FileUtils());
     settingsStore_ = std::make_unique<SettingsStore>();
+    fontCaches_ = std::make_unique<FontCaches>();
     textureCache_.reset(new TextureCache());
     spriteFrameCache_.reset(new SpriteFrameCache());
     skeletonDataCache_.reset(new SkeletonDataCache());
@@ -87,6 +89,7 @@ void Engine::shutDown() {
     drainPool(*autoreleasePool_);
     // Last of the scene objects: node destructors reach the frame loop's action manager.
     director_.reset();
+    fontCaches_.reset();  // no label is left to use a face
     fileUtils_.reset();
     drainPool(*autoreleasePool_);
     autoreleasePool_.reset();

@@ -24,6 +24,7 @@ class CpuBackend;
 class Director;
 class EngineThreadQueue;
 class FileUtils;
+struct FontCaches;
 class ScreenRenderer;
 class SettingsStore;
 class SkeletonDataCache;
@@ -47,6 +48,7 @@ public:
     AutoreleasePool& autoreleasePool() { return *autoreleasePool_; }
     FileUtils& fileUtils() { return *fileUtils_; }
     SettingsStore& settingsStore() { return *settingsStore_; }
+    FontCaches& fontCaches() { return *fontCaches_; }
     TextureCache& textureCache() { return *textureCache_; }
     SpriteFrameCache& spriteFrameCache() { return *spriteFrameCache_; }
     SkeletonDataCache& skeletonDataCache() { return *skeletonDataCache_; }
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<AutoreleasePool> autoreleasePool_;
     std::unique_ptr<FileUtils> fileUtils_;
     std::unique_ptr<SettingsStore> settingsStore_;
+    std::unique_ptr<FontCaches> fontCaches_;
     std::unique_ptr<TextureCache> textureCache_;
     std::unique_ptr<SpriteFrameCache> spriteFrameCache_;
     std::unique_ptr<SkeletonDataCache> skeletonDataCache_;

@@ -10,6 +10,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/Audio.h"
 #include "engine/render/CpuBackend.h"
+#include "engine/render/FontCaches.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -25,6 +26,7 @@ FileUtils& FileUtils::instance() { return Engine::current().fileUtils(); }
 TextureCache& TextureCache::instance() { return Engine::current().textureCache(); }
 SpriteFrameCache& SpriteFrameCache::instance() { return Engine::current().spriteFrameCache(); }
 SkeletonDataCache& SkeletonDataCache::instance() { return Engine::current().skeletonDataCache(); }
+FontCaches& FontCaches::instance() { return Engine::current().fontCaches(); }
 CpuBackend& CpuBackend::shared() { return Engine::current().cpuBackend(); }
 ScreenRenderer& ScreenRenderer::instance() { return Engine::current().screenRenderer(); }
 Director& Director::instance() { return Engine::current().director(); }
