@@ -8,8 +8,9 @@
 // with tests/support/EngineSandbox: the new engine is current until it is destroyed, and the one
 // before it is current again.
 //
-// The log and fontconfig's configuration stay process-wide: the log must outlive every engine to
-// report its shut-down, and fontconfig's configuration belongs to the system.
+// The log, fontconfig's configuration and the count of outside work stay process-wide: the log
+// must outlive every engine to report its shut-down, fontconfig's configuration belongs to the
+// system, and a download thread may still report its end during process exit.
 #pragma once
 
 #include <atomic>
