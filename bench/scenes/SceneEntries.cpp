@@ -41,10 +41,14 @@ struct Entry {
     double askMs = 0;
 };
 
-// `ask` runs as the input of the first frame (a tap's handler calls the scene flow there).
+// `ask` runs as the input of the first frame (a tap's handler calls the scene flow there). Frames
+// are paced as the host paces them, so work handed to the background worker gets the time a
+// frame leaves over, as in the game.
 Entry timeEntry(GameWorld& world, const std::function<void()>& ask) {
     Entry entry;
+    FramePacer pacer;
     for (int frame = 0; frame <= kFramesAfter; ++frame) {
+        pacer.waitForNextFrame();
         Stopwatch watch;
         if (frame == 0) ask();
         world.frame();
