@@ -1,0 +1,96 @@
+#include "engine/render/StencilMaskCache.h"
+
+#include <cstring>
+
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kMaxSeen = 256;
+
+void put(std::vector<std::uint32_t>& key, float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    key.push_back(bits);
+}
+
+void put64(std::vector<std::uint32_t>& key, std::uint64_t value) {
+    key.push_back(static_cast<std::uint32_t>(value));
+    key.push_back(static_cast<std::uint32_t>(value >> 32));
+}
+
+}  // namespace
+
+StencilMaskCache& StencilMaskCache::shared() {
+    static StencilMaskCache* cache = new StencilMaskCache();  // band threads may outlive statics
+    return *cache;
+}
+
+std::size_t StencilMaskCache::KeyHash::operator()(const Key& key) const {
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the words
+    for (std::uint32_t word : key) hash = (hash ^ word) * 1099511628211ull;
+    return static_cast<std::size_t>(hash);
+}
+
+StencilMaskCache::Key StencilMaskCache::keyOf(const DrawCommand& write, std::uint64_t targetSerial, PixelRect clip) {
+    Key key;
+    key.reserve(32);
+    put64(key, targetSerial);
+    const Texture2D* texture = write.texture;
+    put64(key, texture ? texture->serial() : 0);
+    put64(key, texture ? texture->contentVersion() : 0);
+    key.push_back(texture ? static_cast<std::uint32_t>(texture->filter()) : 0);
+    key.push_back(static_cast<std::uint32_t>(write.vertexCount) | static_cast<std::uint32_t>(write.stencilBit) << 8 |
+                  static_cast<std::uint32_t>(write.color.a) << 16);
+    key.push_back(static_cast<std::uint32_t>(static_cast<std::int32_t>(write.alphaThreshold)));
+    for (int i = 0; i < write.vertexCount; ++i) {
+        put(key, write.vertices[i].position.x);
+        put(key, write.vertices[i].position.y);
+        put(key, write.vertices[i].texCoord.x);
+        put(key, write.vertices[i].texCoord.y);
+    }
+    for (int edge : {clip.x0, clip.y0, clip.x1, clip.y1}) key.push_back(static_cast<std::uint32_t>(edge));
+    return key;
+}
+
+std::shared_ptr<const StencilMaskCache::Mask> StencilMaskCache::find(const DrawCommand& write,
+                                                                     std::uint64_t targetSerial, PixelRect clip,
+                                                                     bool& remember) {
+    Key key = keyOf(write, targetSerial, clip);
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = masks_.find(key);
+    if (found != masks_.end()) {
+        remember = false;
+        return found->second;
+    }
+    remember = seen_.erase(key) > 0;
+    if (!remember) {
+        if (seen_.size() >= kMaxSeen) seen_.clear();
+        seen_.insert(std::move(key));
+    }
+    return nullptr;
+}
+
+void StencilMaskCache::store(const DrawCommand& write, std::uint64_t targetSerial, PixelRect clip,
+                             std::shared_ptr<const Mask> mask) {
+    const std::size_t size = mask->set.size();
+    if (size > kMaxBytes) return;
+    Key key = keyOf(write, targetSerial, clip);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (bytes_ + size > kMaxBytes) {
+        masks_.clear();  // the stencils of earlier scenes and poses: made again if still drawn
+        bytes_ = 0;
+    }
+    if (masks_.emplace(std::move(key), std::move(mask)).second) bytes_ += size;
+}
+
+void StencilMaskCache::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    masks_.clear();
+    seen_.clear();
+    bytes_ = 0;
+}
+
+}  // namespace engine

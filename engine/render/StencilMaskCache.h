@@ -1,0 +1,58 @@
+// StencilMaskCache: the stencil bits a clipping node's stencil set in a target, kept while nothing
+// that decides them changes, so a clip whose stencil does not move is not sampled and thresholded
+// again in every frame that redraws it (the guided drawing's pieces, each clipped to its artwork).
+//
+// A stencil write's bits depend only on the draw (its corners, texture coordinates, texture and
+// the texture's content version and filter, its alpha and threshold, the bit) and on the rectangle
+// of the target it is drawn within; the key holds all of them and the target's serial. A write is
+// remembered the second time it is seen unchanged, so stencils that move every frame (a view
+// shrinking) pay nothing for it. The cache keeps at most kMaxBytes of masks and is safe to use from
+// the bands of a frame at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/DrawCommand.h"
+#include "engine/render/PixelRect.h"
+
+namespace engine {
+
+class StencilMaskCache {
+public:
+    static constexpr std::size_t kMaxBytes = 16u << 20;
+
+    // 1 in `set` (row by row over `rect`) where the write set its bit.
+    struct Mask {
+        PixelRect rect;
+        std::vector<std::uint8_t> set;
+    };
+
+    static StencilMaskCache& shared();
+
+    // The mask of this write, or null. `remember` then says whether to capture the write's mask
+    // and store it (it was seen unchanged before).
+    std::shared_ptr<const Mask> find(const DrawCommand& write, std::uint64_t targetSerial, PixelRect clip,
+                                     bool& remember);
+    void store(const DrawCommand& write, std::uint64_t targetSerial, PixelRect clip, std::shared_ptr<const Mask> mask);
+    void clear();
+
+private:
+    using Key = std::vector<std::uint32_t>;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    static Key keyOf(const DrawCommand& write, std::uint64_t targetSerial, PixelRect clip);
+
+    std::mutex mutex_;
+    std::unordered_map<Key, std::shared_ptr<const Mask>, KeyHash> masks_;
+    std::unordered_set<Key, KeyHash> seen_;  // seen once, not stored yet
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace engine
