@@ -432,8 +432,9 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
 // Stencil writes that do not change
 // ============================================================================================
 
-// A write seen unchanged before sets the bits it set then (StencilMaskCache); a write seen for
-// the second time is drawn and its bits captured: those set afterwards that were not set before.
+// A write seen unchanged before sets the bits it set then (StencilMaskCache), within the part of
+// the target being drawn; a write seen for the second time, whole inside that part, is drawn and
+// its bits captured: those set afterwards that were not set before.
 void writeStencilRemembered(const DrawCommand& command, RenderTarget& target, ExecutionState& state,
                             PixelRect bounds) {
     StencilMaskCache& cache = StencilMaskCache::shared();
@@ -441,18 +442,21 @@ void writeStencilRemembered(const DrawCommand& command, RenderTarget& target, Ex
     const std::uint8_t bit = command.stencilBit;
     const auto width = static_cast<std::size_t>(target.width());
     bool remember = false;
-    if (auto mask = cache.find(command, targetSerial, state.clip, remember)) {
-        const PixelRect& r = mask->rect;
-        const std::uint8_t* set = mask->set.data();
+    if (auto mask = cache.find(command, targetSerial, remember)) {
+        const PixelRect& m = mask->rect;
+        const PixelRect r = m.intersectedWith(state.clip);
+        if (r.empty()) return;
         for (int y = r.y0; y < r.y1; ++y) {
             std::uint8_t* row = target.stencil() + static_cast<std::size_t>(y) * width;
+            const std::uint8_t* set =
+                mask->set.data() + static_cast<std::size_t>(y - m.y0) * (m.x1 - m.x0) + (r.x0 - m.x0);
             for (int x = r.x0; x < r.x1; ++x) row[x] |= static_cast<std::uint8_t>(*set++ & bit);
         }
         state.dirt[bitIndex(bit)].add(r.y0, r.x0, r.x1);
         state.dirt[bitIndex(bit)].add(r.y1 - 1, r.x0, r.x1);
         return;
     }
-    if (!remember) {
+    if (!remember || !(bounds == drawBounds(command, {0, 0, target.width(), target.height()}))) {
         PolygonDraw(command, target, state).run();
         return;
     }
@@ -470,7 +474,7 @@ void writeStencilRemembered(const DrawCommand& command, RenderTarget& target, Ex
         const std::uint8_t* row = target.stencil() + static_cast<std::size_t>(y) * width;
         for (int x = bounds.x0; x < bounds.x1; ++x, ++out) *out = static_cast<std::uint8_t>(row[x] & bit & ~*out);
     }
-    cache.store(command, targetSerial, state.clip, std::move(mask));
+    cache.store(command, targetSerial, std::move(mask));
 }
 
 }  // namespace

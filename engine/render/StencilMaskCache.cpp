@@ -34,7 +34,7 @@ std::size_t StencilMaskCache::KeyHash::operator()(const Key& key) const {
     return static_cast<std::size_t>(hash);
 }
 
-StencilMaskCache::Key StencilMaskCache::keyOf(const DrawCommand& write, std::uint64_t targetSerial, PixelRect clip) {
+StencilMaskCache::Key StencilMaskCache::keyOf(const DrawCommand& write, std::uint64_t targetSerial) {
     Key key;
     key.reserve(32);
     put64(key, targetSerial);
@@ -51,21 +51,19 @@ StencilMaskCache::Key StencilMaskCache::keyOf(const DrawCommand& write, std::uin
         put(key, write.vertices[i].texCoord.x);
         put(key, write.vertices[i].texCoord.y);
     }
-    for (int edge : {clip.x0, clip.y0, clip.x1, clip.y1}) key.push_back(static_cast<std::uint32_t>(edge));
     return key;
 }
 
 std::shared_ptr<const StencilMaskCache::Mask> StencilMaskCache::find(const DrawCommand& write,
-                                                                     std::uint64_t targetSerial, PixelRect clip,
-                                                                     bool& remember) {
-    Key key = keyOf(write, targetSerial, clip);
+                                                                     std::uint64_t targetSerial, bool& remember) {
+    Key key = keyOf(write, targetSerial);
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = masks_.find(key);
     if (found != masks_.end()) {
         remember = false;
         return found->second;
     }
-    remember = seen_.erase(key) > 0;
+    remember = seen_.count(key) > 0;
     if (!remember) {
         if (seen_.size() >= kMaxSeen) seen_.clear();
         seen_.insert(std::move(key));
@@ -73,12 +71,12 @@ std::shared_ptr<const StencilMaskCache::Mask> StencilMaskCache::find(const DrawC
     return nullptr;
 }
 
-void StencilMaskCache::store(const DrawCommand& write, std::uint64_t targetSerial, PixelRect clip,
-                             std::shared_ptr<const Mask> mask) {
+void StencilMaskCache::store(const DrawCommand& write, std::uint64_t targetSerial, std::shared_ptr<const Mask> mask) {
     const std::size_t size = mask->set.size();
     if (size > kMaxBytes) return;
-    Key key = keyOf(write, targetSerial, clip);
+    Key key = keyOf(write, targetSerial);
     std::lock_guard<std::mutex> lock(mutex_);
+    seen_.erase(key);
     if (bytes_ + size > kMaxBytes) {
         masks_.clear();  // the stencils of earlier scenes and poses: made again if still drawn
         bytes_ = 0;

@@ -3,10 +3,11 @@
 // again in every frame that redraws it (the guided drawing's pieces, each clipped to its artwork).
 //
 // A stencil write's bits depend only on the draw (its corners, texture coordinates, texture and
-// the texture's content version and filter, its alpha and threshold, the bit) and on the rectangle
-// of the target it is drawn within; the key holds all of them and the target's serial. A write is
-// remembered the second time it is seen unchanged, so stencils that move every frame (a view
-// shrinking) pay nothing for it. The cache keeps at most kMaxBytes of masks and is safe to use from
+// the texture's content version and filter, its alpha and threshold, the bit): the key holds all
+// of them and the target's serial. Which part of the target a list is executed in (a band, a
+// damaged rectangle) only limits where the bits land, so a mask captured from a whole write serves
+// every part. A write is remembered the second time it is seen unchanged, so stencils that move
+// every frame (a view shrinking) pay nothing for it. The cache keeps at most kMaxBytes of masks and is safe to use from
 // the bands of a frame at once.
 #pragma once
 
@@ -37,9 +38,8 @@ public:
 
     // The mask of this write, or null. `remember` then says whether to capture the write's mask
     // and store it (it was seen unchanged before).
-    std::shared_ptr<const Mask> find(const DrawCommand& write, std::uint64_t targetSerial, PixelRect clip,
-                                     bool& remember);
-    void store(const DrawCommand& write, std::uint64_t targetSerial, PixelRect clip, std::shared_ptr<const Mask> mask);
+    std::shared_ptr<const Mask> find(const DrawCommand& write, std::uint64_t targetSerial, bool& remember);
+    void store(const DrawCommand& write, std::uint64_t targetSerial, std::shared_ptr<const Mask> mask);
     void clear();
 
 private:
@@ -47,7 +47,7 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };
-    static Key keyOf(const DrawCommand& write, std::uint64_t targetSerial, PixelRect clip);
+    static Key keyOf(const DrawCommand& write, std::uint64_t targetSerial);
 
     std::mutex mutex_;
     std::unordered_map<Key, std::shared_ptr<const Mask>, KeyHash> masks_;

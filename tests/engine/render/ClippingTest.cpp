@@ -241,21 +241,24 @@ TEST_F(ClippingTest, AnUnchangedStencilClipsAsDrawnAfreshFrameAfterFrame) {
         std::function<void()> change;
         bool inBands;
     };
+    const auto same = [] {};
     const Frame frames[] = {
-        {"first", [] {}, false},
-        {"unchanged, seen again", [] {}, false},
-        {"unchanged, remembered", [] {}, false},
-        {"in two bands", [] {}, true},
-        {"in two bands, remembered", [] {}, true},
+        {"first", same, false},
+        {"unchanged, seen again", same, false},
+        {"unchanged, remembered", same, false},
+        {"unchanged, remembered, in two bands", same, true},
         {"moved", [&] { stencil->setPosition(18, 16); }, false},
-        {"moved, remembered", [] {}, false},
+        {"moved, seen again in two bands", same, true},
+        {"moved, seen again whole", same, false},
+        {"moved, remembered, in two bands", same, true},
         {"texture redrawn",
          [&] {
              const std::vector<std::uint8_t> hole(8 * 8 * 4, 0);
              disc->updateWithData(hole.data(), 8, 8, 8, 8);
          },
          false},
-        {"texture redrawn, remembered", [] {}, false},
+        {"texture redrawn, seen again", same, false},
+        {"texture redrawn, remembered", same, false},
     };
     for (const Frame& frame : frames) {
         SCOPED_TRACE(frame.what);
