@@ -1,5 +1,7 @@
 #include "engine/base/BackgroundWork.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -13,6 +15,8 @@
 namespace engine {
 
 namespace {
+
+constexpr int kWorkerNice = 10;
 
 struct Job {
     std::function<bool()> work;
@@ -54,6 +58,9 @@ private:
     Worker() { std::thread([this] { run(); }).detach(); }
 
     void run() {
+        // Below the engine thread: on a single core the worker then takes the time frames leave
+        // over instead of half of a busy frame (Linux gives each thread a nice value of its own).
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
         for (;;) {
             Job job;
             {
