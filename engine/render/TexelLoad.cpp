@@ -4,12 +4,12 @@
 
 namespace engine {
 
-std::vector<std::uint32_t> TexelLoad::decodeUnlocked(std::unique_lock<std::mutex>& lock) {
+TexelBuffer TexelLoad::decodeUnlocked(std::unique_lock<std::mutex>& lock) {
     state_ = State::decoding;
     Decode decode = std::move(decode_);
     decode_ = nullptr;
     lock.unlock();
-    std::vector<std::uint32_t> texels;
+    TexelBuffer texels;
     const bool ok = decode(texels);
     decode = nullptr;  // frees the file's bytes before taking the lock again
     lock.lock();
@@ -20,13 +20,13 @@ std::vector<std::uint32_t> TexelLoad::decodeUnlocked(std::unique_lock<std::mutex
 void TexelLoad::decodeAhead() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (state_ != State::queued) return;
-    std::vector<std::uint32_t> texels = decodeUnlocked(lock);
+    TexelBuffer texels = decodeUnlocked(lock);
     if (!abandoned_) texels_ = std::move(texels);
     state_ = State::decoded;
     decoded_.notify_all();
 }
 
-bool TexelLoad::take(std::vector<std::uint32_t>& texels) {
+bool TexelLoad::take(TexelBuffer& texels) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (state_ == State::queued) {
         texels = decodeUnlocked(lock);

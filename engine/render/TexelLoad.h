@@ -12,26 +12,28 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/base/ZeroedAllocator.h"
+
 namespace engine {
 
 class TexelLoad {
 public:
     // Fills the texels (width · height words); false when the data cannot be decoded.
-    using Decode = std::function<bool(std::vector<std::uint32_t>& texels)>;
+    using Decode = std::function<bool(TexelBuffer& texels)>;
 
     explicit TexelLoad(Decode decode) : decode_(std::move(decode)) {}
 
     // On the worker: decodes now, unless the texels were taken (or are being decoded) already.
     void decodeAhead();
     // The decoded texels, waited for or decoded here; false when decoding failed. Once only.
-    bool take(std::vector<std::uint32_t>& texels);
+    bool take(TexelBuffer& texels);
     // The texture went before anyone needed its texels: the worker has nothing left to do.
     void abandon();
 
 private:
     enum class State { queued, decoding, decoded, taken };
     // Runs the decode with the lock released (so a waiting draw is not held by the lock).
-    std::vector<std::uint32_t> decodeUnlocked(std::unique_lock<std::mutex>& lock);
+    TexelBuffer decodeUnlocked(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable decoded_;
@@ -39,7 +41,7 @@ private:
     bool ok_ = false;
     bool abandoned_ = false;
     Decode decode_;  // dropped once run, with the file bytes it holds
-    std::vector<std::uint32_t> texels_;
+    TexelBuffer texels_;
 };
 
 }  // namespace engine

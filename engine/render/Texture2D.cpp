@@ -22,7 +22,7 @@ bool Texture2D::init(int width, int height, bool premultipliedAlpha) {
     width_ = width;
     height_ = height;
     premultiplied_ = premultipliedAlpha;
-    texels_.assign(static_cast<std::size_t>(width) * height, 0u);
+    texels_ = TexelBuffer(static_cast<std::size_t>(width) * height);  // zero, untouched until drawn
     noteChange({0, 0, width, height});
     return true;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/base/ZeroedAllocator.h"
 #include "engine/base/Ref.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/PixelRect.h"
@@ -103,7 +104,7 @@ private:
     Filter filter_ = Filter::Linear;
     // Filled in by the first reader when they are decoded in the background (any thread: the
     // bands of a frame may be first).
-    mutable std::vector<std::uint32_t> texels_;
+    mutable TexelBuffer texels_;
     std::shared_ptr<TexelLoad> load_;  // set at creation only
     mutable std::atomic<bool> settled_{true};
     mutable std::mutex settling_;

@@ -50,7 +50,7 @@ Texture2D* TextureCache::loadInBackground(const std::string& path) {
     int width = 0, height = 0;
     if (!readPngSize(bytes->data(), bytes->size(), path, width, height)) return nullptr;
     const bool premultiply = Image::isPNGPremultipliedAlphaEnabled();
-    auto load = std::make_shared<TexelLoad>([bytes, path, premultiply, width, height](std::vector<std::uint32_t>& texels) {
+    auto load = std::make_shared<TexelLoad>([bytes, path, premultiply, width, height](TexelBuffer& texels) {
         Image image;
         if (!image.initWithImageData(bytes->data(), bytes->size(), UnmarkedPng::straight, premultiply, path))
             return false;
