@@ -1,8 +1,10 @@
 #include "engine/base/BackgroundWork.h"
 
+#include <unistd.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
-#include <unistd.h>
+#endif
 
 #include <condition_variable>
 #include <deque>
@@ -16,7 +18,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kWorkerNice = 10;
+[[maybe_unused]] constexpr int kWorkerNice = 10;
 
 struct Job {
     std::function<bool()> work;
@@ -60,7 +62,9 @@ private:
     void run() {
         // Below the engine thread: on a single core the worker then takes the time frames leave
         // over instead of half of a busy frame (Linux gives each thread a nice value of its own).
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
+#endif
         for (;;) {
             Job job;
             {
