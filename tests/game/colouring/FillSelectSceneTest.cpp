@@ -210,6 +210,21 @@ TEST_F(FillSelectSceneTest, ListsPicturesByOrderWithTheirPreviewsAndPadlocks) {
     ASSERT_NE(savedPreview, nullptr);
     EXPECT_FLOAT_EQ(savedPreview->scaleX(), std::min(340.0f / 300, 240.0f / 200));
     EXPECT_EQ(savedPreview->texture()->texelAt(150, 100), (engine::Color4B{255, 0, 0, 255}));
+    // An outline is a standard (straight) file: its thumbnail is premultiplied from it, so no
+    // colour exceeds its alpha at the soft edges of the lines.
+    const engine::Sprite* outline = fill::previewOf(list, fill::entryOf(list, 2));
+    ASSERT_NE(outline, nullptr);
+    const engine::Texture2D* small = outline->texture();
+    int softEdges = 0, overAlpha = 0;
+    for (int row = 0; row < small->height(); ++row) {
+        for (int x = 0; x < small->width(); ++x) {
+            const engine::Color4B t = small->texelAt(x, row);
+            softEdges += t.a > 0 && t.a < 255;
+            overAlpha += std::max({t.r, t.g, t.b}) > t.a;
+        }
+    }
+    EXPECT_GT(softEdges, 0);
+    EXPECT_EQ(overAlpha, 0);
 }
 
 TEST_F(FillSelectSceneTest, FirstVisitOfTheProcessIsReportedOnceAndTheListMusicPlays) {
