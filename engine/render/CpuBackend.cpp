@@ -519,9 +519,5 @@ void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget&
     }
 }
 
-CpuBackend& CpuBackend::shared() {
-    static CpuBackend backend;
-    return backend;
-}
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 // Image: PNG loading (with optional premultiplication), raw access and PNG saving.
 #include "engine/render/Image.h"
 
-#include <atomic>
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
@@ -9,15 +8,6 @@
 #include "engine/render/PngCodec.h"
 
 namespace engine {
-namespace {
-
-std::atomic<bool> g_premultiplyPng{true};
-
-}  // namespace
-
-void Image::setPNGPremultipliedAlphaEnabled(bool enabled) { g_premultiplyPng = enabled; }
-bool Image::isPNGPremultipliedAlphaEnabled() { return g_premultiplyPng; }
-
 bool Image::initWithImageFile(const std::string& name, UnmarkedPng unmarked) {
     FileUtils& files = FileUtils::instance();
     std::string path = files.fullPathForFilename(name);
@@ -27,11 +17,11 @@ bool Image::initWithImageFile(const std::string& name, UnmarkedPng unmarked) {
         return false;
     }
     std::vector<unsigned char> bytes = files.getDataFromFile(path, kMaxPngFileBytes);
-    return adoptDecoded(bytes.data(), bytes.size(), path, unmarked, g_premultiplyPng);
+    return adoptDecoded(bytes.data(), bytes.size(), path, unmarked, isPNGPremultipliedAlphaEnabled());
 }
 
 bool Image::initWithImageData(const unsigned char* data, std::size_t size, UnmarkedPng unmarked) {
-    return adoptDecoded(data, size, "image data", unmarked, g_premultiplyPng);
+    return adoptDecoded(data, size, "image data", unmarked, isPNGPremultipliedAlphaEnabled());
 }
 
 bool Image::initWithImageData(const unsigned char* data, std::size_t size, UnmarkedPng unmarked, bool premultiply,
