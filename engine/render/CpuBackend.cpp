@@ -15,7 +15,6 @@
 #include "engine/render/DrawBounds.h"
 #include "engine/render/PixelSpans.h"
 #include "engine/render/RenderTarget.h"
-#include "engine/render/StencilMaskCache.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -435,9 +434,8 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
 // A write seen unchanged before sets the bits it set then (StencilMaskCache), within the part of
 // the target being drawn; a write seen for the second time, whole inside that part, is drawn and
 // its bits captured: those set afterwards that were not set before.
-void writeStencilRemembered(const DrawCommand& command, RenderTarget& target, ExecutionState& state,
-                            PixelRect bounds) {
-    StencilMaskCache& cache = StencilMaskCache::shared();
+void writeStencilRemembered(StencilMaskCache& cache, const DrawCommand& command, RenderTarget& target,
+                            ExecutionState& state, PixelRect bounds) {
     const std::uint64_t targetSerial = target.colorTexture()->serial();
     const std::uint8_t bit = command.stencilBit;
     const auto width = static_cast<std::size_t>(target.width());
@@ -512,7 +510,7 @@ void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget&
         const PixelRect bounds = drawBounds(command, state.clip);
         if (bounds.empty()) continue;
         if (command.stencil == StencilMode::Write && target.hasStencil()) {
-            writeStencilRemembered(command, target, state, bounds);
+            writeStencilRemembered(stencilMasks_, command, target, state, bounds);
             continue;
         }
         PolygonDraw(command, target, state).run();

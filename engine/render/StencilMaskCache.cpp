@@ -10,23 +10,13 @@ namespace {
 
 constexpr std::size_t kMaxSeen = 256;
 
-void put(std::vector<std::uint32_t>& key, float value) {
+std::uint32_t bitsOf(float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    key.push_back(bits);
-}
-
-void put64(std::vector<std::uint32_t>& key, std::uint64_t value) {
-    key.push_back(static_cast<std::uint32_t>(value));
-    key.push_back(static_cast<std::uint32_t>(value >> 32));
+    return bits;
 }
 
 }  // namespace
-
-StencilMaskCache& StencilMaskCache::shared() {
-    static StencilMaskCache* cache = new StencilMaskCache();  // band threads may outlive statics
-    return *cache;
-}
 
 std::size_t StencilMaskCache::KeyHash::operator()(const Key& key) const {
     std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the words
@@ -35,28 +25,30 @@ std::size_t StencilMaskCache::KeyHash::operator()(const Key& key) const {
 }
 
 StencilMaskCache::Key StencilMaskCache::keyOf(const DrawCommand& write, std::uint64_t targetSerial) {
-    Key key;
-    key.reserve(32);
-    put64(key, targetSerial);
+    Key key{};
+    std::size_t at = 0;
+    auto put64 = [&](std::uint64_t value) {
+        key[at++] = static_cast<std::uint32_t>(value);
+        key[at++] = static_cast<std::uint32_t>(value >> 32);
+    };
     const Texture2D* texture = write.texture;
-    put64(key, texture ? texture->serial() : 0);
-    put64(key, texture ? texture->contentVersion() : 0);
-    key.push_back(texture ? static_cast<std::uint32_t>(texture->filter()) : 0);
-    key.push_back(static_cast<std::uint32_t>(write.vertexCount) | static_cast<std::uint32_t>(write.stencilBit) << 8 |
-                  static_cast<std::uint32_t>(write.color.a) << 16);
-    key.push_back(static_cast<std::uint32_t>(static_cast<std::int32_t>(write.alphaThreshold)));
+    put64(targetSerial);
+    put64(texture ? texture->serial() : 0);
+    put64(texture ? texture->contentVersion() : 0);
+    key[at++] = texture ? static_cast<std::uint32_t>(texture->filter()) : 0;
+    key[at++] = static_cast<std::uint32_t>(write.vertexCount) | static_cast<std::uint32_t>(write.stencilBit) << 8 |
+                static_cast<std::uint32_t>(write.color.a) << 16;
+    key[at++] = static_cast<std::uint32_t>(static_cast<std::int32_t>(write.alphaThreshold));
     for (int i = 0; i < write.vertexCount; ++i) {
-        put(key, write.vertices[i].position.x);
-        put(key, write.vertices[i].position.y);
-        put(key, write.vertices[i].texCoord.x);
-        put(key, write.vertices[i].texCoord.y);
+        const DrawVertex& v = write.vertices[i];
+        for (float value : {v.position.x, v.position.y, v.texCoord.x, v.texCoord.y}) key[at++] = bitsOf(value);
     }
     return key;
 }
 
 std::shared_ptr<const StencilMaskCache::Mask> StencilMaskCache::find(const DrawCommand& write,
                                                                      std::uint64_t targetSerial, bool& remember) {
-    Key key = keyOf(write, targetSerial);
+    const Key key = keyOf(write, targetSerial);
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = masks_.find(key);
     if (found != masks_.end()) {
@@ -66,7 +58,7 @@ std::shared_ptr<const StencilMaskCache::Mask> StencilMaskCache::find(const DrawC
     remember = seen_.count(key) > 0;
     if (!remember) {
         if (seen_.size() >= kMaxSeen) seen_.clear();
-        seen_.insert(std::move(key));
+        seen_.insert(key);
     }
     return nullptr;
 }
@@ -74,21 +66,14 @@ std::shared_ptr<const StencilMaskCache::Mask> StencilMaskCache::find(const DrawC
 void StencilMaskCache::store(const DrawCommand& write, std::uint64_t targetSerial, std::shared_ptr<const Mask> mask) {
     const std::size_t size = mask->set.size();
     if (size > kMaxBytes) return;
-    Key key = keyOf(write, targetSerial);
+    const Key key = keyOf(write, targetSerial);
     std::lock_guard<std::mutex> lock(mutex_);
     seen_.erase(key);
     if (bytes_ + size > kMaxBytes) {
         masks_.clear();  // the stencils of earlier scenes and poses: made again if still drawn
         bytes_ = 0;
     }
-    if (masks_.emplace(std::move(key), std::move(mask)).second) bytes_ += size;
-}
-
-void StencilMaskCache::clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    masks_.clear();
-    seen_.clear();
-    bytes_ = 0;
+    if (masks_.emplace(key, std::move(mask)).second) bytes_ += size;
 }
 
 }  // namespace engine

@@ -7,10 +7,11 @@
 // of them and the target's serial. Which part of the target a list is executed in (a band, a
 // damaged rectangle) only limits where the bits land, so a mask captured from a whole write serves
 // every part. A write is remembered the second time it is seen unchanged, so stencils that move
-// every frame (a view shrinking) pay nothing for it. The cache keeps at most kMaxBytes of masks and is safe to use from
-// the bands of a frame at once.
+// every frame (a view shrinking) pay nothing for it. At most kMaxBytes of masks are kept. Safe to
+// use from the bands of a frame at once; a lookup allocates nothing.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,16 +35,16 @@ public:
         std::vector<std::uint8_t> set;
     };
 
-    static StencilMaskCache& shared();
-
     // The mask of this write, or null. `remember` then says whether to capture the write's mask
     // and store it (it was seen unchanged before).
     std::shared_ptr<const Mask> find(const DrawCommand& write, std::uint64_t targetSerial, bool& remember);
     void store(const DrawCommand& write, std::uint64_t targetSerial, std::shared_ptr<const Mask> mask);
-    void clear();
 
 private:
-    using Key = std::vector<std::uint32_t>;
+    // Serials, version, filter, counts, threshold, then four corners of position and texture
+    // coordinate, as 32-bit words.
+    static constexpr std::size_t kKeyWords = 2 + 2 + 2 + 1 + 1 + 1 + 4 * 4;
+    using Key = std::array<std::uint32_t, kKeyWords>;
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/base/Math.h"
-#include "engine/base/ZeroedAllocator.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ZeroedAllocator.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/PixelRect.h"
 
