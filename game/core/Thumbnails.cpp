@@ -72,7 +72,7 @@ bool isOlder(const std::string& path, const std::string& than) {
     return !error && a < b;
 }
 
-// Runs on the worker: the thumbnail made from the picture and written beside it.
+// Runs on the worker: the thumbnail made from the picture, and written beside it when `keep`.
 bool make(const std::string& picture, engine::UnmarkedPng unmarked, bool keep, engine::DecodedPng& small) {
     engine::DecodedPng full;
     if (!readPng(picture, full)) return false;

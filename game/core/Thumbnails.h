@@ -1,9 +1,10 @@
 // Thumbnails of saved works: a small PNG beside each saved picture ("draw_3.png" has
-// "draw_3.thumb.png"), a third of its size or less; a picture the game did not write (the pack's
-// colouring outlines) has its thumbnail made afresh, in memory, each time it is asked for, so lists and the gallery never decode a
-// whole picture to show it small. A thumbnail is made again after its picture is saved, and made
-// once, when first asked for, for a picture saved without one (by an earlier version) or saved
-// after it. All decoding, scaling and writing runs on the background worker.
+// "draw_3.thumb.png"), a third of its size or less, so lists and the gallery never decode a whole
+// picture to show it small. A thumbnail is made again after its picture is saved, and made once,
+// when first asked for, for a picture saved without one (by an earlier version) or saved after it.
+// A picture the game did not write (the pack's colouring outlines) has its thumbnail made afresh,
+// in memory, each time it is asked for. All decoding, scaling and writing runs on the background
+// worker.
 #pragma once
 
 #include <functional>
