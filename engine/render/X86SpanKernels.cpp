@@ -1,6 +1,6 @@
 // The x86-64 kernel paths. SSE2 (always present there): the fused bilinear kernel, two pixels per
-// step in 16-bit lanes. AVX2: the lane-wise loops compiled for AVX2, and magnified axis-aligned
-// draws four pixels per step. Both do the portable path's products with its single rounding, so
+// step in 16-bit lanes. AVX2: the lane-wise loops and that kernel compiled for AVX2, and magnified
+// axis-aligned draws four pixels per step. Both do the portable path's products with its single rounding, so
 // the pixels are identical.
 #if defined(__x86_64__)
 
