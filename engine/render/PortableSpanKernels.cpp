@@ -78,7 +78,9 @@ QZ_INLINE void gather(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fi
 // GCC cannot see that gather() filled every entry the loop reads (the first `count` of each array)
 // and warns once the loops are vectorised.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 template <bool Modulate, bool FixedRow>
 QZ_INLINE void sampleGathered(const Gathered& g, int count, std::uint16_t weightTop, const std::uint8_t* factors,
                               std::uint8_t* out) {
