@@ -429,7 +429,7 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
 }  // namespace
 
 void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target) {
-    execute(commands, target, PixelRect{0, 0, target.width(), target.height()});
+    execute(commands, target, PixelRect{0, 0, target.width(), target.height()}, Noting::Note);
 }
 
 void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip,

@@ -1,0 +1,111 @@
+// DrawProgram: shader sources and their build.
+#include "engine/gles/DrawProgram.h"
+
+#include "engine/base/Log.h"
+
+namespace engine::gles {
+namespace {
+
+const char* const kVertexShader = R"(
+attribute vec2 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aColor;
+uniform vec2 uScale;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition * uScale - 1.0, 0.0, 1.0);
+    vTexCoord = aTexCoord;
+    vColor = aColor;
+}
+)";
+
+// Texture coordinates need high precision: a mediump float cannot address texels of a large
+// texture to a fraction of a texel.
+//
+// Bilinear sampling is done here from four texel fetches (the texture itself is sampled nearest),
+// as the CPU backend does it: the position rounded to 1/128 texel, the weights of that grid, one
+// rounding of the mix to 8 bits. Hardware filters differ in their weight precision and rounding by
+// a level, and stacked draws (particles) would add those levels up. The colour then multiplies
+// the 8-bit texel with one more rounding, again as on the CPU.
+const char* const kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D uTexture;
+uniform float uTextured;
+uniform float uThreshold;
+uniform vec2 uBilinearSize;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+vec4 bilinear(vec2 at) {
+    vec2 p = floor((at * uBilinearSize - 0.5) * 128.0 + 0.5) / 128.0;
+    vec2 base = floor(p);
+    vec2 f = p - base;
+    vec2 t0 = (base + 0.5) / uBilinearSize;
+    vec2 t1 = (base + 1.5) / uBilinearSize;
+    vec4 bottom = mix(texture2D(uTexture, t0), texture2D(uTexture, vec2(t1.x, t0.y)), f.x);
+    vec4 top = mix(texture2D(uTexture, vec2(t0.x, t1.y)), texture2D(uTexture, t1), f.x);
+    return floor(mix(bottom, top, f.y) * 255.0 + 0.5) / 255.0;
+}
+void main() {
+    vec4 colour = vColor;
+    if (uTextured > 0.5) {
+        vec4 texel = uBilinearSize.x > 0.0 ? bilinear(vTexCoord) : texture2D(uTexture, vTexCoord);
+        colour = floor(texel * vColor * 255.0 + 0.5) / 255.0;
+    }
+    if (colour.a * 255.0 <= uThreshold) discard;
+    gl_FragColor = colour;
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char message[512] = {};
+        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+        logError("RENDER: a GL shader does not compile: %s", message);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+GLuint buildDrawProgram() {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vertex || !fragment) {
+        if (vertex) glDeleteShader(vertex);
+        if (fragment) glDeleteShader(fragment);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glBindAttribLocation(program, kPositionAttribute, "aPosition");
+    glBindAttribLocation(program, kTexCoordAttribute, "aTexCoord");
+    glBindAttribLocation(program, kColorAttribute, "aColor");
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char message[512] = {};
+        glGetProgramInfoLog(program, sizeof message, nullptr, message);
+        logError("RENDER: the GL program does not link: %s", message);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace engine::gles

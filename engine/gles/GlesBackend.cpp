@@ -1,0 +1,214 @@
+// GlesBackend: a list into one vertex buffer, then draw calls per run of equal state.
+#include "engine/gles/GlesBackend.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/base/Log.h"
+#include "engine/gles/DrawProgram.h"
+#include "engine/render/DrawBounds.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine::gles {
+namespace {
+
+GLenum glFactor(BlendFactor factor) {
+    switch (factor) {
+        case BlendFactor::Zero: return GL_ZERO;
+        case BlendFactor::One: return GL_ONE;
+        case BlendFactor::SrcColor: return GL_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstColor: return GL_DST_COLOR;
+        case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    }
+    return GL_ONE;
+}
+
+bool finite(const DrawCommand& c) {
+    for (int i = 0; i < c.vertexCount; ++i) {
+        const DrawVertex& v = c.vertices[i];
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.texCoord.x) ||
+            !std::isfinite(v.texCoord.y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether two draws can share one draw call. Texture identity includes its filter, which
+// GlTextures applies when it binds.
+bool sameState(const DrawCommand& a, const DrawCommand& b) {
+    if (a.texture != b.texture || a.blend != b.blend || a.stencil != b.stencil) return false;
+    if (a.texture && a.texture->filter() != b.texture->filter()) return false;
+    switch (a.stencil) {
+        case StencilMode::Off: return true;
+        case StencilMode::Write: return a.stencilBit == b.stencilBit && a.alphaThreshold == b.alphaThreshold;
+        case StencilMode::Test: return a.stencilMask == b.stencilMask && a.stencilRef == b.stencilRef;
+    }
+    return false;
+}
+
+}  // namespace
+
+GlesBackend::GlesBackend() {
+    glGetIntegerv(GL_SUBPIXEL_BITS, &subpixelBits_);
+    program_ = buildDrawProgram();
+    if (!program_) return;
+    scaleLocation_ = glGetUniformLocation(program_, "uScale");
+    texturedLocation_ = glGetUniformLocation(program_, "uTextured");
+    thresholdLocation_ = glGetUniformLocation(program_, "uThreshold");
+    bilinearSizeLocation_ = glGetUniformLocation(program_, "uBilinearSize");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    glGenBuffers(1, &buffer_);
+}
+
+GlesBackend::~GlesBackend() {
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void GlesBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target) {
+    execute(commands, target, PixelRect{0, 0, target.width(), target.height()});
+}
+
+void GlesBackend::appendVertices(const DrawCommand& c) {
+    static constexpr int kQuadOrder[6] = {0, 1, 2, 0, 2, 3};
+    const int count = c.vertexCount == 4 ? 6 : 3;
+    for (int i = 0; i < count; ++i) {
+        const DrawVertex& v = c.vertices[kQuadOrder[i]];
+        vertices_.push_back({v.position.x, v.position.y, v.texCoord.x, v.texCoord.y, c.color.r, c.color.g,
+                             c.color.b, c.color.a});
+    }
+}
+
+void GlesBackend::setUpState(const RenderTarget& target, PixelRect clip) {
+    glViewport(0, 0, target.width(), target.height());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DITHER);  // 8-bit results as computed, as the CPU backend gives them
+    glEnable(GL_BLEND);
+    glUseProgram(program_);
+    glUniform2f(scaleLocation_, 2.0f / target.width(), 2.0f / target.height());
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(kPositionAttribute);
+    glEnableVertexAttribArray(kTexCoordAttribute);
+    glEnableVertexAttribArray(kColorAttribute);
+    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+}
+
+void GlesBackend::drawRange(const DrawCommand& c, int firstVertex, int vertexCount, bool stencilPlane) {
+    if (c.texture) glBindTexture(GL_TEXTURE_2D, textures_.bind(*c.texture));
+    glUniform1f(texturedLocation_, c.texture ? 1.0f : 0.0f);
+    if (c.texture && c.texture->filter() == Texture2D::Filter::Linear) {
+        glUniform2f(bilinearSizeLocation_, static_cast<float>(c.texture->width()), static_cast<float>(c.texture->height()));
+    } else {
+        glUniform2f(bilinearSizeLocation_, 0.0f, 0.0f);
+    }
+    const StencilMode stencil = stencilPlane ? c.stencil : StencilMode::Off;
+    // alpha > t for whole alphas is alpha · 255 > t + 0.5 for the unrounded one.
+    glUniform1f(thresholdLocation_,
+                stencil == StencilMode::Write && c.alphaThreshold >= 0 ? c.alphaThreshold + 0.5f : -1.0f);
+    if (stencil == StencilMode::Off) {
+        glDisable(GL_STENCIL_TEST);
+    } else {
+        glEnable(GL_STENCIL_TEST);
+    }
+    if (stencil == StencilMode::Write) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilMask(c.stencilBit);
+        glStencilFunc(GL_ALWAYS, c.stencilBit, c.stencilBit);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    } else {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, c.stencilRef, c.stencilMask);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glBlendFunc(glFactor(c.blend.src), glFactor(c.blend.dst));
+    }
+    glDrawArrays(GL_TRIANGLES, firstVertex, vertexCount);
+    ++lastDrawCalls_;
+}
+
+void GlesBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip) {
+    lastDrawCalls_ = 0;
+    clip = clip.intersectedWith({0, 0, target.width(), target.height()});
+    if (clip.empty()) return;
+    if (!ready()) {
+        if (!warnedBroken_) logError("RENDER: the GL backend has no shader program; nothing is drawn");
+        warnedBroken_ = true;
+        return;
+    }
+    const bool stencilPlane = target.hasStencil();
+    bool warnedNoStencil = false;
+    // The vertices of every draw that can show, and what the list can change.
+    vertices_.clear();
+    firstVertexOf_.assign(commands.size(), -1);
+    PixelRect changed;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.type != DrawCommand::Type::Draw) continue;
+        if (c.stencil != StencilMode::Off && !stencilPlane && !warnedNoStencil) {
+            logWarning("RENDER: clipping into a target without a stencil plane; content drawn unclipped");
+            warnedNoStencil = true;
+        }
+        if (c.stencil == StencilMode::Write && !stencilPlane) continue;
+        const PixelRect bounds = drawBounds(c, clip);
+        if (bounds.empty() || !finite(c)) continue;
+        if (c.stencil != StencilMode::Write) changed = changed.unitedWith(bounds);
+        firstVertexOf_[i] = static_cast<int>(vertices_.size());
+        appendVertices(c);
+    }
+    if (vertices_.empty() || !textures_.bindTarget(target)) {
+        textures_.endList();
+        return;
+    }
+    setUpState(target, clip);
+    // Runs of draws with equal state go out as one call; a stencil restore ends a run.
+    std::size_t runStart = commands.size();
+    int runVertices = 0;
+    auto flush = [&] {
+        if (runStart < commands.size() && runVertices > 0) {
+            drawRange(commands[runStart], firstVertexOf_[runStart], runVertices, stencilPlane);
+        }
+        runStart = commands.size();
+        runVertices = 0;
+    };
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.type == DrawCommand::Type::RestoreStencil) {
+            flush();
+            if (stencilPlane) {
+                glStencilMask(c.stencilBit);
+                glClearStencil(0);
+                glClear(GL_STENCIL_BUFFER_BIT);
+            }
+            continue;
+        }
+        if (firstVertexOf_[i] < 0) continue;
+        if (runStart < commands.size() && !sameState(commands[runStart], c)) flush();
+        if (runStart == commands.size()) runStart = i;
+        runVertices += c.vertexCount == 4 ? 6 : 3;
+    }
+    flush();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    textures_.readBack(target, changed);
+    textures_.endList();
+}
+
+}  // namespace engine::gles

@@ -1,0 +1,71 @@
+// GlesBackend: the render backend contract on OpenGL ES 2.0, for devices with a GPU.
+//
+// It draws with the context current on the calling thread (a window's, or HeadlessGlContext's)
+// and gives the pixels the CPU backend gives, within 2 levels a channel, except on pixels whose
+// centre lies on a polygon's edge or whose stencil alpha lies at the threshold, where the two
+// rasterisers may decide differently (docs/rendering.md).
+//
+// A list becomes one vertex buffer and as few draw calls as its state allows: a new call starts
+// only where the texture, the blend function or the stencil state changes. Textures are uploaded
+// once and updated in place; a render target is a framebuffer object over its colour texture
+// with a stencil attachment, and the pixels a list changes are read back into the target's
+// texels, which stay what the game reads, saves and writes (GlTextures).
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/gles/GlTextures.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine::gles {
+
+class GlesBackend : public RenderBackend {
+public:
+    // Needs a current OpenGL ES 2 context; it must stay current (on this thread) for the
+    // backend's lifetime, destruction included.
+    GlesBackend();
+    ~GlesBackend() override;
+    GlesBackend(const GlesBackend&) = delete;
+    GlesBackend& operator=(const GlesBackend&) = delete;
+
+    void execute(const std::vector<DrawCommand>& commands, RenderTarget& target) override;
+    void execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip) override;
+
+    // False when the shaders did not build (then every list draws nothing and logs why once).
+    bool ready() const { return program_ != 0; }
+    // The rasteriser's sub-pixel precision: vertices are snapped to 1 / 2^bits of a pixel, so a
+    // pixel whose centre lies that close to an edge may be decided otherwise than on the CPU.
+    int subpixelBits() const { return subpixelBits_; }
+    // Draw calls of the last list, and the texels moved between GL and the engine so far.
+    int lastDrawCalls() const { return lastDrawCalls_; }
+    const GlTextures& textures() const { return textures_; }
+    // The GL texture of a texture, up to date: for a host showing a frame without reading it back.
+    GLuint textureOf(const Texture2D& texture) { return textures_.bind(texture); }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint8_t r, g, b, a;
+    };
+    void appendVertices(const DrawCommand& command);
+    void setUpState(const RenderTarget& target, PixelRect clip);
+    void drawRange(const DrawCommand& first, int firstVertex, int vertexCount, bool stencilPlane);
+
+    GLuint program_ = 0;
+    GLuint buffer_ = 0;
+    GLint scaleLocation_ = -1;
+    GLint texturedLocation_ = -1;
+    GLint thresholdLocation_ = -1;
+    GLint bilinearSizeLocation_ = -1;
+    GlTextures textures_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> firstVertexOf_;  // per command; -1 for those that draw nothing
+    int lastDrawCalls_ = 0;
+    int subpixelBits_ = 0;
+    bool warnedBroken_ = false;
+};
+
+}  // namespace engine::gles
