@@ -9,6 +9,7 @@
 
 #include "engine/render/CpuBackend.h"
 #include "engine/render/DrawBounds.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine::gles {
 namespace {
@@ -58,6 +59,23 @@ std::string describe(const RenderTarget& target, int x, int y, std::uint32_t gl,
     std::snprintf(text, sizeof text, "%d x %d target, pixel (%d, %d): gl %u %u %u %u, cpu %u %u %u %u",
                   target.width(), target.height(), x, y, gl & 0xff, (gl >> 8) & 0xff, (gl >> 16) & 0xff, gl >> 24,
                   cpu & 0xff, (cpu >> 8) & 0xff, (cpu >> 16) & 0xff, cpu >> 24);
+    return text;
+}
+
+// The draws covering a pixel, for finding what a mismatch came from.
+std::string drawsAt(const std::vector<DrawCommand>& commands, PixelRect limit, int x, int y) {
+    std::string text = ", under draws";
+    int shown = 0;
+    for (const DrawCommand& c : commands) {
+        const PixelRect bounds = drawBounds(c, limit);
+        if (x < bounds.x0 || x >= bounds.x1 || y < bounds.y0 || y >= bounds.y1) continue;
+        if (++shown > 12) return text + " …";
+        char one[96];
+        std::snprintf(one, sizeof one, " [blend %d/%d stencil %d texture %dx%d colour %d %d %d %d]", int(c.blend.src),
+                      int(c.blend.dst), int(c.stencil), c.texture ? c.texture->width() : 0,
+                      c.texture ? c.texture->height() : 0, c.color.r, c.color.g, c.color.b, c.color.a);
+        text += one;
+    }
     return text;
 }
 
@@ -116,7 +134,9 @@ void ComparingBackend::execute(const std::vector<DrawCommand>& commands, RenderT
             } else if (nearThreshold(commands, before, clip, x, y)) {
                 ++differences_.thresholdPixels;
             } else {
-                if (differences_.mismatches++ == 0) differences_.firstMismatch = describe(gl, x, y, glRow[x], cpuRow[x]);
+                if (differences_.mismatches++ == 0) {
+                    differences_.firstMismatch = describe(gl, x, y, glRow[x], cpuRow[x]) + drawsAt(commands, clip, x, y);
+                }
                 differences_.largestDifference = std::max(differences_.largestDifference, difference);
             }
         }
