@@ -54,6 +54,53 @@ bool onAnEdge(const std::vector<DrawCommand>& commands, PixelRect limit, int x, 
     return false;
 }
 
+// Whether a bilinear draw over the pixel samples it within `distance` texels of a boundary of the
+// 1/128-texel weight grid, where a position a float rounding away is weighted by the next step.
+bool nearSamplingGrid(const std::vector<DrawCommand>& commands, PixelRect limit, int x, int y, double distance) {
+    const double cx = x + 0.5, cy = y + 0.5;
+    auto nearBoundary = [distance](double texel) {
+        const double steps = (texel - 0.5) * 128.0;
+        return std::fabs(steps - std::floor(steps) - 0.5) <= distance * 128.0;
+    };
+    for (const DrawCommand& c : commands) {
+        if (c.type != DrawCommand::Type::Draw || !c.texture || c.texture->filter() != Texture2D::Filter::Linear) continue;
+        const PixelRect bounds = drawBounds(c, limit);
+        if (x < bounds.x0 || x >= bounds.x1 || y < bounds.y0 || y >= bounds.y1) continue;
+        const DrawVertex* v = c.vertices;
+        const double e1x = double(v[1].position.x) - v[0].position.x, e1y = double(v[1].position.y) - v[0].position.y;
+        const double e2x = double(v[2].position.x) - v[0].position.x, e2y = double(v[2].position.y) - v[0].position.y;
+        const double det = e1x * e2y - e1y * e2x;
+        if (std::fabs(det) < 1e-9) continue;
+        // Barycentric weights of the pixel centre, then its texel coordinates.
+        const double px = cx - v[0].position.x, py = cy - v[0].position.y;
+        const double b1 = (px * e2y - py * e2x) / det, b2 = (py * e1x - px * e1y) / det;
+        for (int axis = 0; axis < 2; ++axis) {
+            const double size = axis == 0 ? c.texture->width() : c.texture->height();
+            auto coord = [axis](const DrawVertex& d) { return double(axis == 0 ? d.texCoord.x : d.texCoord.y); };
+            const double texel = size * (coord(v[0]) + b1 * (coord(v[1]) - coord(v[0])) + b2 * (coord(v[2]) - coord(v[0])));
+            if (nearBoundary(texel)) return true;
+        }
+    }
+    return false;
+}
+
+bool roundsTwoTerms(BlendFunc blend) {
+    auto exact = [](BlendFactor f) { return f == BlendFactor::Zero || f == BlendFactor::One; };
+    return !exact(blend.src) && !exact(blend.dst);
+}
+
+// Draws over the pixel whose blend has two rounded terms (straight alpha): GL may round each
+// term (llvmpipe does) where the CPU rounds their sum once, a level apart at most per draw.
+int twoTermDrawsAt(const std::vector<DrawCommand>& commands, PixelRect limit, int x, int y) {
+    int count = 0;
+    for (const DrawCommand& c : commands) {
+        if (c.type != DrawCommand::Type::Draw || c.stencil == StencilMode::Write || !roundsTwoTerms(c.blend)) continue;
+        const PixelRect bounds = drawBounds(c, limit);
+        count += x >= bounds.x0 && x < bounds.x1 && y >= bounds.y0 && y < bounds.y1;
+    }
+    return count;
+}
+
 std::string describe(const RenderTarget& target, int x, int y, std::uint32_t gl, std::uint32_t cpu) {
     char text[160];
     std::snprintf(text, sizeof text, "%d x %d target, pixel (%d, %d): gl %u %u %u %u, cpu %u %u %u %u",
@@ -82,12 +129,13 @@ std::string drawsAt(const std::vector<DrawCommand>& commands, PixelRect limit, i
 }  // namespace
 
 std::string BackendDifferences::summary() const {
-    char text[256];
+    char text[320];
     std::snprintf(text, sizeof text,
                   "%ld lists, %ld pixels compared, %ld differ, %ld beyond %d levels on edges, %ld at clip "
-                  "thresholds, %ld mismatches (largest difference elsewhere %d)",
-                  lists, pixels, differing, edgePixels, ComparingBackend::kTolerance, thresholdPixels, mismatches,
-                  largestDifference);
+                  "thresholds, %ld on the sampling grid, %ld under stacked straight blends, %ld mismatches "
+                  "(largest difference elsewhere %d)",
+                  lists, pixels, differing, edgePixels, ComparingBackend::kTolerance, thresholdPixels, gridPixels,
+                  stackedPixels, mismatches, largestDifference);
     return text;
 }
 
@@ -133,6 +181,10 @@ void ComparingBackend::execute(const std::vector<DrawCommand>& commands, RenderT
                 ++differences_.edgePixels;
             } else if (nearThreshold(commands, before, clip, x, y)) {
                 ++differences_.thresholdPixels;
+            } else if (nearSamplingGrid(commands, clip, x, y, kGridDistance)) {
+                ++differences_.gridPixels;
+            } else if (difference <= kTolerance + twoTermDrawsAt(commands, clip, x, y)) {
+                ++differences_.stackedPixels;
             } else {
                 if (differences_.mismatches++ == 0) {
                     differences_.firstMismatch = describe(gl, x, y, glRow[x], cpuRow[x]) + drawsAt(commands, clip, x, y);

@@ -23,11 +23,15 @@ void main() {
 // Texture coordinates need high precision: a mediump float cannot address texels of a large
 // texture to a fraction of a texel.
 //
-// Bilinear sampling is done here from four texel fetches (the texture itself is sampled nearest),
-// as the CPU backend does it: the position rounded to 1/128 texel, the weights of that grid, one
-// rounding of the mix to 8 bits. Hardware filters differ in their weight precision and rounding by
-// a level, and stacked draws (particles) would add those levels up. The colour then multiplies
-// the 8-bit texel with one more rounding, again as on the CPU.
+// The arithmetic is the CPU backend's, on whole levels 0 … 255 (texels and colours as they come
+// from GL are only close to n / 255; rounding them back gives the bytes, and sums of their
+// products with weights of 1/128 are exact in a float):
+// - bilinear sampling from four texel fetches (the texture itself is sampled nearest): the
+//   position rounded to the 1/128-texel weight grid, one rounding of the mix, halves up;
+//   hardware filters differ by a level in their weights and rounding, and stacked draws
+//   (particles, a skeleton's layers) would add those levels up;
+// - the colour multiplying the texel with one rounding;
+// - the stencil threshold compared with the whole alpha.
 const char* const kFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -40,24 +44,25 @@ uniform float uThreshold;
 uniform vec2 uBilinearSize;
 varying vec2 vTexCoord;
 varying vec4 vColor;
+vec4 levels(vec4 unit) { return floor(unit * 255.0 + 0.5); }
 vec4 bilinear(vec2 at) {
-    vec2 p = floor((at * uBilinearSize - 0.5) * 128.0 + 0.5) / 128.0;
-    vec2 base = floor(p);
-    vec2 f = p - base;
+    vec2 p = floor((at * uBilinearSize - 0.5) * 128.0 + 0.5);
+    vec2 base = floor(p / 128.0);
+    vec2 w = p - base * 128.0;
     vec2 t0 = (base + 0.5) / uBilinearSize;
     vec2 t1 = (base + 1.5) / uBilinearSize;
-    vec4 bottom = mix(texture2D(uTexture, t0), texture2D(uTexture, vec2(t1.x, t0.y)), f.x);
-    vec4 top = mix(texture2D(uTexture, vec2(t0.x, t1.y)), texture2D(uTexture, t1), f.x);
-    return floor(mix(bottom, top, f.y) * 255.0 + 0.5) / 255.0;
+    vec4 bottom = levels(texture2D(uTexture, t0)) * (128.0 - w.x) + levels(texture2D(uTexture, vec2(t1.x, t0.y))) * w.x;
+    vec4 top = levels(texture2D(uTexture, vec2(t0.x, t1.y))) * (128.0 - w.x) + levels(texture2D(uTexture, t1)) * w.x;
+    return floor((bottom * (128.0 - w.y) + top * w.y) / 16384.0 + 0.5);
 }
 void main() {
-    vec4 colour = vColor;
+    vec4 colour = levels(vColor);
     if (uTextured > 0.5) {
-        vec4 texel = uBilinearSize.x > 0.0 ? bilinear(vTexCoord) : texture2D(uTexture, vTexCoord);
-        colour = floor(texel * vColor * 255.0 + 0.5) / 255.0;
+        vec4 texel = uBilinearSize.x > 0.0 ? bilinear(vTexCoord) : levels(texture2D(uTexture, vTexCoord));
+        colour = floor(texel * colour / 255.0 + 0.5);
     }
-    if (colour.a * 255.0 <= uThreshold) discard;
-    gl_FragColor = colour;
+    if (colour.a <= uThreshold) discard;
+    gl_FragColor = colour / 255.0;
 }
 )";
 
