@@ -101,6 +101,10 @@ void GlesBackend::setUpState(const RenderTarget& target, PixelRect clip) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
+    bindVertexLayout();
+}
+
+void GlesBackend::bindVertexLayout() {
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);
     glEnableVertexAttribArray(kColorAttribute);
@@ -146,13 +150,56 @@ void GlesBackend::drawRange(const DrawCommand& c, int firstVertex, int vertexCou
 }
 
 void GlesBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip) {
+    readBack(target, submit(commands, target, clip));
+}
+
+void GlesBackend::presentFrame(const RenderTarget& frame, int x, int y, int width, int height, int windowWidth,
+                               int windowHeight) {
+    if (!ready()) return;
+    DrawCommand show;
+    show.texture = frame.colorTexture();
+    show.blend = BlendFunc::replace();
+    show.color = {255, 255, 255, 255};
+    const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
+    const float x1 = static_cast<float>(x + width), y1 = static_cast<float>(y + height);
+    // The frame's row 0 is its bottom row, as the window's is in GL.
+    show.vertices[0] = {{x0, y0}, {0, 0}};
+    show.vertices[1] = {{x1, y0}, {1, 0}};
+    show.vertices[2] = {{x1, y1}, {1, 1}};
+    show.vertices[3] = {{x0, y1}, {0, 1}};
+    vertices_.clear();
+    appendVertices(show);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The whole window as the target: a stand-in of its size for the viewport and scale.
+    glViewport(0, 0, windowWidth, windowHeight);
+    glEnable(GL_BLEND);
+    glUseProgram(program_);
+    glUniform2f(scaleLocation_, 2.0f / windowWidth, 2.0f / windowHeight);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    bindVertexLayout();
+    drawRange(show, 0, static_cast<int>(vertices_.size()), false);
+}
+
+void GlesBackend::readBack(RenderTarget& target, PixelRect changed) {
+    if (!changed.empty()) textures_.readBack(target, changed);
+    textures_.endList();
+}
+
+PixelRect GlesBackend::submit(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip) {
     lastDrawCalls_ = 0;
     clip = clip.intersectedWith({0, 0, target.width(), target.height()});
-    if (clip.empty()) return;
+    if (clip.empty()) return {};
     if (!ready()) {
         if (!warnedBroken_) logError("RENDER: the GL backend has no shader program; nothing is drawn");
         warnedBroken_ = true;
-        return;
+        return {};
     }
     const bool stencilPlane = target.hasStencil();
     bool warnedNoStencil = false;
@@ -174,10 +221,7 @@ void GlesBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget
         firstVertexOf_[i] = static_cast<int>(vertices_.size());
         appendVertices(c);
     }
-    if (vertices_.empty() || !textures_.bindTarget(target)) {
-        textures_.endList();
-        return;
-    }
+    if (vertices_.empty() || !textures_.bindTarget(target)) return {};
     setUpState(target, clip);
     // Runs of draws with equal state go out as one call; a stencil restore ends a run.
     std::size_t runStart = commands.size();
@@ -207,8 +251,7 @@ void GlesBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget
     }
     flush();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    textures_.readBack(target, changed);
-    textures_.endList();
+    return changed;
 }
 
 }  // namespace engine::gles

@@ -33,6 +33,10 @@ public:
 
     void execute(const std::vector<DrawCommand>& commands, RenderTarget& target) override;
     void execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip) override;
+    // execute() in its two halves, for measuring them apart: the draws issued (GL may still be
+    // drawing them when it returns), giving the pixels the list can change; then their read-back.
+    PixelRect submit(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip);
+    void readBack(RenderTarget& target, PixelRect changed);
 
     // False when the shaders did not build (then every list draws nothing and logs why once).
     bool ready() const { return program_ != 0; }
@@ -42,8 +46,11 @@ public:
     // Draw calls of the last list, and the texels moved between GL and the engine so far.
     int lastDrawCalls() const { return lastDrawCalls_; }
     const GlTextures& textures() const { return textures_; }
-    // The GL texture of a texture, up to date: for a host showing a frame without reading it back.
-    GLuint textureOf(const Texture2D& texture) { return textures_.bind(texture); }
+    // Shows a frame drawn by this backend in the current context's window (framebuffer 0), scaled
+    // bilinearly into the rectangle (x, y, width, height; window pixels, origin bottom-left) with
+    // black around it. The caller swaps the buffers.
+    void presentFrame(const RenderTarget& frame, int x, int y, int width, int height, int windowWidth,
+                      int windowHeight);
 
 private:
     struct Vertex {
@@ -52,6 +59,7 @@ private:
     };
     void appendVertices(const DrawCommand& command);
     void setUpState(const RenderTarget& target, PixelRect clip);
+    void bindVertexLayout();
     void drawRange(const DrawCommand& first, int firstVertex, int vertexCount, bool stencilPlane);
 
     GLuint program_ = 0;
