@@ -61,14 +61,17 @@ void main() {
         vec4 texel = uBilinearSize.x > 0.0 ? bilinear(vTexCoord) : levels(texture2D(uTexture, vTexCoord));
         colour = floor(texel * colour / 255.0 + 0.5);
     }
+#ifdef WRITES_STENCIL
     if (colour.a <= uThreshold) discard;
+#endif
     gl_FragColor = colour / 255.0;
 }
 )";
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const char* prefix, const char* source) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {prefix, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -84,13 +87,13 @@ GLuint compile(GLenum kind, const char* source) {
 
 }  // namespace
 
-GLuint buildDrawProgram() {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+DrawProgram buildDrawProgram(bool writesStencil) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, "", kVertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, writesStencil ? "#define WRITES_STENCIL\n" : "", kFragmentShader);
     if (!vertex || !fragment) {
         if (vertex) glDeleteShader(vertex);
         if (fragment) glDeleteShader(fragment);
-        return 0;
+        return {};
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
@@ -108,9 +111,17 @@ GLuint buildDrawProgram() {
         glGetProgramInfoLog(program, sizeof message, nullptr, message);
         logError("RENDER: the GL program does not link: %s", message);
         glDeleteProgram(program);
-        return 0;
+        return {};
     }
-    return program;
+    DrawProgram made;
+    made.id = program;
+    made.scale = glGetUniformLocation(program, "uScale");
+    made.textured = glGetUniformLocation(program, "uTextured");
+    made.threshold = glGetUniformLocation(program, "uThreshold");
+    made.bilinearSize = glGetUniformLocation(program, "uBilinearSize");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    return made;
 }
 
 }  // namespace engine::gles

@@ -40,10 +40,36 @@ bool finite(const DrawCommand& c) {
     return true;
 }
 
-// Whether two draws can share one draw call. Texture identity includes its filter, which
-// GlTextures applies when it binds.
-bool sameState(const DrawCommand& a, const DrawCommand& b) {
-    if (a.texture != b.texture || a.blend != b.blend || a.stencil != b.stencil) return false;
+// Whether the draw maps target pixels one-to-one onto texel centres (axis-aligned, scale ±1,
+// whole-pixel offset), as the CPU backend's exact copies do: then one nearest fetch gives what
+// the four-texel bilinear sampling would, at a quarter of the fetches.
+bool copiesTexels(const DrawCommand& c) {
+    if (!c.texture) return false;
+    const DrawVertex* v = c.vertices;
+    const double w = c.texture->width(), h = c.texture->height();
+    const double e1x = double(v[1].position.x) - v[0].position.x, e1y = double(v[1].position.y) - v[0].position.y;
+    const double e2x = double(v[2].position.x) - v[0].position.x, e2y = double(v[2].position.y) - v[0].position.y;
+    const double det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1e-9) return false;
+    const double ds1 = (double(v[1].texCoord.x) - v[0].texCoord.x) * w, ds2 = (double(v[2].texCoord.x) - v[0].texCoord.x) * w;
+    const double dt1 = (double(v[1].texCoord.y) - v[0].texCoord.y) * h, dt2 = (double(v[2].texCoord.y) - v[0].texCoord.y) * h;
+    const double dsdx = (ds1 * e2y - ds2 * e1y) / det, dsdy = (ds2 * e1x - ds1 * e2x) / det;
+    const double dtdx = (dt1 * e2y - dt2 * e1y) / det, dtdy = (dt2 * e1x - dt1 * e2x) / det;
+    auto near = [](double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; };
+    if (!near(std::fabs(dsdx), 1, 1e-6) || !near(dsdy, 0, 1e-6) || !near(dtdx, 0, 1e-6) || !near(std::fabs(dtdy), 1, 1e-6)) {
+        return false;
+    }
+    // The texel coordinates of one pixel centre; with unit steps every other lies as far from a centre.
+    const double cx = std::floor(v[0].position.x) + 0.5 - v[0].position.x, cy = std::floor(v[0].position.y) + 0.5 - v[0].position.y;
+    const double s = double(v[0].texCoord.x) * w + dsdx * cx + dsdy * cy - 0.5;
+    const double t = double(v[0].texCoord.y) * h + dtdx * cx + dtdy * cy - 0.5;
+    return near(s, std::round(s), 1e-3) && near(t, std::round(t), 1e-3);
+}
+
+// Whether two draws can share one draw call. The texture's filter picks the sampling the
+// program does.
+bool sameState(const DrawCommand& a, bool aCopies, const DrawCommand& b, bool bCopies) {
+    if (a.texture != b.texture || a.blend != b.blend || a.stencil != b.stencil || aCopies != bCopies) return false;
     if (a.texture && a.texture->filter() != b.texture->filter()) return false;
     switch (a.stencil) {
         case StencilMode::Off: return true;
@@ -57,20 +83,15 @@ bool sameState(const DrawCommand& a, const DrawCommand& b) {
 
 GlesBackend::GlesBackend() {
     glGetIntegerv(GL_SUBPIXEL_BITS, &subpixelBits_);
-    program_ = buildDrawProgram();
-    if (!program_) return;
-    scaleLocation_ = glGetUniformLocation(program_, "uScale");
-    texturedLocation_ = glGetUniformLocation(program_, "uTextured");
-    thresholdLocation_ = glGetUniformLocation(program_, "uThreshold");
-    bilinearSizeLocation_ = glGetUniformLocation(program_, "uBilinearSize");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    colour_ = buildDrawProgram(false);
+    stencil_ = buildDrawProgram(true);
     glGenBuffers(1, &buffer_);
 }
 
 GlesBackend::~GlesBackend() {
     if (buffer_) glDeleteBuffers(1, &buffer_);
-    if (program_) glDeleteProgram(program_);
+    if (colour_.id) glDeleteProgram(colour_.id);
+    if (stencil_.id) glDeleteProgram(stencil_.id);
 }
 
 void GlesBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target) {
@@ -95,8 +116,10 @@ void GlesBackend::setUpState(const RenderTarget& target, PixelRect clip) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);  // 8-bit results as computed, as the CPU backend gives them
     glEnable(GL_BLEND);
-    glUseProgram(program_);
-    glUniform2f(scaleLocation_, 2.0f / target.width(), 2.0f / target.height());
+    for (const DrawProgram* program : {&stencil_, &colour_}) {
+        glUseProgram(program->id);
+        glUniform2f(program->scale, 2.0f / target.width(), 2.0f / target.height());
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
@@ -116,18 +139,19 @@ void GlesBackend::bindVertexLayout() {
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
 }
 
-void GlesBackend::drawRange(const DrawCommand& c, int firstVertex, int vertexCount, bool stencilPlane) {
+void GlesBackend::drawRange(const DrawCommand& c, bool copies, int firstVertex, int vertexCount, bool stencilPlane) {
     if (c.texture) glBindTexture(GL_TEXTURE_2D, textures_.bind(*c.texture));
-    glUniform1f(texturedLocation_, c.texture ? 1.0f : 0.0f);
-    if (c.texture && c.texture->filter() == Texture2D::Filter::Linear) {
-        glUniform2f(bilinearSizeLocation_, static_cast<float>(c.texture->width()), static_cast<float>(c.texture->height()));
-    } else {
-        glUniform2f(bilinearSizeLocation_, 0.0f, 0.0f);
-    }
     const StencilMode stencil = stencilPlane ? c.stencil : StencilMode::Off;
-    // alpha > t for whole alphas is alpha · 255 > t + 0.5 for the unrounded one.
-    glUniform1f(thresholdLocation_,
-                stencil == StencilMode::Write && c.alphaThreshold >= 0 ? c.alphaThreshold + 0.5f : -1.0f);
+    const DrawProgram& program = stencil == StencilMode::Write ? stencil_ : colour_;
+    glUseProgram(program.id);
+    glUniform1f(program.textured, c.texture ? 1.0f : 0.0f);
+    if (c.texture && c.texture->filter() == Texture2D::Filter::Linear && !copies) {
+        glUniform2f(program.bilinearSize, static_cast<float>(c.texture->width()), static_cast<float>(c.texture->height()));
+    } else {
+        glUniform2f(program.bilinearSize, 0.0f, 0.0f);
+    }
+    // Marked where the whole alpha exceeds the threshold; -1: wherever the draw lands.
+    glUniform1f(program.threshold, c.alphaThreshold >= 0 ? c.alphaThreshold + 0.5f : -1.0f);
     if (stencil == StencilMode::Off) {
         glDisable(GL_STENCIL_TEST);
     } else {
@@ -177,14 +201,14 @@ void GlesBackend::presentFrame(const RenderTarget& frame, int x, int y, int widt
     // The whole window as the target: a stand-in of its size for the viewport and scale.
     glViewport(0, 0, windowWidth, windowHeight);
     glEnable(GL_BLEND);
-    glUseProgram(program_);
-    glUniform2f(scaleLocation_, 2.0f / windowWidth, 2.0f / windowHeight);
+    glUseProgram(colour_.id);
+    glUniform2f(colour_.scale, 2.0f / windowWidth, 2.0f / windowHeight);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     bindVertexLayout();
-    drawRange(show, 0, static_cast<int>(vertices_.size()), false);
+    drawRange(show, false, 0, static_cast<int>(vertices_.size()), false);
 }
 
 void GlesBackend::readBack(RenderTarget& target, PixelRect changed) {
@@ -206,6 +230,7 @@ PixelRect GlesBackend::submit(const std::vector<DrawCommand>& commands, RenderTa
     // The vertices of every draw that can show, and what the list can change.
     vertices_.clear();
     firstVertexOf_.assign(commands.size(), -1);
+    copies_.assign(commands.size(), false);
     PixelRect changed;
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
@@ -219,6 +244,7 @@ PixelRect GlesBackend::submit(const std::vector<DrawCommand>& commands, RenderTa
         if (bounds.empty() || !finite(c)) continue;
         if (c.stencil != StencilMode::Write) changed = changed.unitedWith(bounds);
         firstVertexOf_[i] = static_cast<int>(vertices_.size());
+        copies_[i] = copiesTexels(c);
         appendVertices(c);
     }
     if (vertices_.empty() || !textures_.bindTarget(target)) return {};
@@ -228,7 +254,7 @@ PixelRect GlesBackend::submit(const std::vector<DrawCommand>& commands, RenderTa
     int runVertices = 0;
     auto flush = [&] {
         if (runStart < commands.size() && runVertices > 0) {
-            drawRange(commands[runStart], firstVertexOf_[runStart], runVertices, stencilPlane);
+            drawRange(commands[runStart], copies_[runStart], firstVertexOf_[runStart], runVertices, stencilPlane);
         }
         runStart = commands.size();
         runVertices = 0;
@@ -245,7 +271,7 @@ PixelRect GlesBackend::submit(const std::vector<DrawCommand>& commands, RenderTa
             continue;
         }
         if (firstVertexOf_[i] < 0) continue;
-        if (runStart < commands.size() && !sameState(commands[runStart], c)) flush();
+        if (runStart < commands.size() && !sameState(commands[runStart], copies_[runStart], c, copies_[i])) flush();
         if (runStart == commands.size()) runStart = i;
         runVertices += c.vertexCount == 4 ? 6 : 3;
     }

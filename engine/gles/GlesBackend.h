@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/gles/DrawProgram.h"
 #include "engine/gles/GlTextures.h"
 #include "engine/render/RenderBackend.h"
 
@@ -39,7 +40,7 @@ public:
     void readBack(RenderTarget& target, PixelRect changed);
 
     // False when the shaders did not build (then every list draws nothing and logs why once).
-    bool ready() const { return program_ != 0; }
+    bool ready() const { return colour_.id != 0 && stencil_.id != 0; }
     // The rasteriser's sub-pixel precision: vertices are snapped to 1 / 2^bits of a pixel, so a
     // pixel whose centre lies that close to an edge may be decided otherwise than on the CPU.
     int subpixelBits() const { return subpixelBits_; }
@@ -60,17 +61,16 @@ private:
     void appendVertices(const DrawCommand& command);
     void setUpState(const RenderTarget& target, PixelRect clip);
     void bindVertexLayout();
-    void drawRange(const DrawCommand& first, int firstVertex, int vertexCount, bool stencilPlane);
+    // `copies`: the run maps pixels one-to-one onto texel centres and is fetched nearest.
+    void drawRange(const DrawCommand& first, bool copies, int firstVertex, int vertexCount, bool stencilPlane);
 
-    GLuint program_ = 0;
+    DrawProgram colour_;   // draws that write colour
+    DrawProgram stencil_;  // draws that write the stencil plane
     GLuint buffer_ = 0;
-    GLint scaleLocation_ = -1;
-    GLint texturedLocation_ = -1;
-    GLint thresholdLocation_ = -1;
-    GLint bilinearSizeLocation_ = -1;
     GlTextures textures_;
     std::vector<Vertex> vertices_;
     std::vector<int> firstVertexOf_;  // per command; -1 for those that draw nothing
+    std::vector<bool> copies_;        // per command: see drawRange
     int lastDrawCalls_ = 0;
     int subpixelBits_ = 0;
     bool warnedBroken_ = false;
