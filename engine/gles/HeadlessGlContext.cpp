@@ -49,7 +49,8 @@ HeadlessGlContext::~HeadlessGlContext() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
     if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
-    eglTerminate(display_);
+    // The display is the process's and stays initialised: terminating it would unload the driver,
+    // and the next context (tests make several) would load it again.
 }
 
 std::string HeadlessGlContext::rendererName() const {
@@ -58,3 +59,13 @@ std::string HeadlessGlContext::rendererName() const {
 }
 
 }  // namespace engine::gles
+
+// Mesa's llvmpipe (LLVM, the gallium driver it loads) keeps allocations to the end of the process;
+// sanitizer builds would report them as our leaks. This list replaces the engine's weak one, so
+// it carries fontconfig's entry too (engine/render/FontLookup.cpp).
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libLLVM\nleak:libgallium\nleak:swrast_dri.so\nleak:libEGL_mesa.so\n"
+           "leak:libglapi.so\n";
+}
+#endif
