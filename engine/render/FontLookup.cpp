@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/FontCaches.h"
 #include "engine/render/FontFace.h"
 
 namespace engine {
@@ -24,11 +25,6 @@ FcConfig* config() {
         return created;
     }();
     return loaded;
-}
-
-std::vector<FontFace*>& packFonts() {
-    static std::vector<FontFace*> fonts;
-    return fonts;
 }
 
 bool endsWithIgnoringCase(const std::string& text, const char* suffix) {
@@ -135,29 +131,16 @@ FontFace* lookUp(const std::string& name) {
         if (FontFace* face = FontFace::open(match.file, match.index)) return face;
     }
     if (FontFace* face = anyFont()) return face;
-    if (!packFonts().empty()) return packFonts().front();
+    const std::vector<FontFace*>& packFonts = FontCaches::instance().packFonts;
+    if (!packFonts.empty()) return packFonts.front();
     logWarning("FONT: no font is available; text will not be drawn");
     return nullptr;
 }
 
-// The font found for each name, and the fallback for each character and language; nulls are
-// forgotten when a pack font comes, which may have what was missing.
-std::unordered_map<std::string, FontFace*>& foundFonts() {
-    static std::unordered_map<std::string, FontFace*> found;
-    return found;
-}
-std::map<std::pair<std::string, char32_t>, FontFace*>& fallbackAnswers() {
-    static std::map<std::pair<std::string, char32_t>, FontFace*> answers;
-    return answers;
-}
+// Lookups that found nothing are forgotten when a pack font comes, which may have what was missing.
 template <class Map>
 void forgetMisses(Map& map) {
     for (auto it = map.begin(); it != map.end();) it = it->second ? std::next(it) : map.erase(it);
-}
-
-std::string& currentLanguage() {
-    static std::string language;
-    return language;
 }
 
 // fontconfig writes languages in lower case ("zh-cn").
@@ -208,12 +191,11 @@ FontFace* searchFontFor(char32_t character, const std::string& language) {
 FontFace* fallbackFor(char32_t character, const std::string& language) {
     // Fallbacks already found for the language are tried first: a text in one script asks
     // fontconfig once, not once per character.
-    static std::map<std::string, std::vector<FontFace*>> usedFallbacks;
-    std::map<std::pair<std::string, char32_t>, FontFace*>& answers = fallbackAnswers();
+    std::map<std::pair<std::string, char32_t>, FontFace*>& answers = FontCaches::instance().answers;
     const auto key = std::make_pair(language, character);
     auto known = answers.find(key);
     if (known != answers.end()) return known->second;
-    std::vector<FontFace*>& used = usedFallbacks[language];
+    std::vector<FontFace*>& used = FontCaches::instance().usedFallbacks[language];
     FontFace* face = nullptr;
     for (FontFace* candidate : used) {
         if (candidate->hasGlyph(character)) {
@@ -223,8 +205,11 @@ FontFace* fallbackFor(char32_t character, const std::string& language) {
     }
     if (!face) {
         face = searchFontFor(character, fontconfigLanguage(language));
-        for (std::size_t i = 0; !face && i < packFonts().size(); ++i) {
-            if (packFonts()[i]->hasGlyph(character)) face = packFonts()[i];
+        for (FontFace* pack : FontCaches::instance().packFonts) {
+            if (pack->hasGlyph(character)) {
+                face = pack;
+                break;
+            }
         }
         if (face) used.push_back(face);
     }
@@ -240,22 +225,23 @@ FontFace& fontForCharacter(FontFace& primary, char32_t character, const std::str
     return fallback ? *fallback : primary;
 }
 
-void setTextLanguage(const std::string& tag) { currentLanguage() = tag; }
+void setTextLanguage(const std::string& tag) { FontCaches::instance().language = tag; }
 
 bool addPackFont(const std::string& path) {
     FontFace* face = FontFace::open(path);
     if (!face) return false;
-    if (std::find(packFonts().begin(), packFonts().end(), face) == packFonts().end())
-        packFonts().push_back(face);
-    forgetMisses(foundFonts());
-    forgetMisses(fallbackAnswers());
+    FontCaches& caches = FontCaches::instance();
+    if (std::find(caches.packFonts.begin(), caches.packFonts.end(), face) == caches.packFonts.end())
+        caches.packFonts.push_back(face);
+    forgetMisses(caches.found);
+    forgetMisses(caches.answers);
     return true;
 }
 
-const std::string& textLanguage() { return currentLanguage(); }
+const std::string& textLanguage() { return FontCaches::instance().language; }
 
 FontFace* findFont(const std::string& familyOrFile) {
-    std::unordered_map<std::string, FontFace*>& found = foundFonts();
+    std::unordered_map<std::string, FontFace*>& found = FontCaches::instance().found;
     auto it = found.find(familyOrFile);
     if (it != found.end()) return it->second;
     FontFace* face = lookUp(familyOrFile);

@@ -22,8 +22,9 @@ public:
     virtual void execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip) = 0;
 };
 
-// The backend render textures and the screen draw with: the CPU backend unless the host installs
-// another (engine thread only). nullptr goes back to the CPU backend.
+// The backend render textures and the screen draw with: the current engine's CPU backend unless
+// the host installs another (engine thread only; the engine does not own it). nullptr goes back
+// to the CPU backend.
 RenderBackend& activeRenderBackend();
 void setActiveRenderBackend(RenderBackend* backend);
 
