@@ -1,6 +1,6 @@
 // A headless OpenGL ES context for the GL backend tests (Mesa's surfaceless EGL, llvmpipe on a
 // machine without a GPU), made once per test program, with the backend and its CPU-checking
-// wrapper; and the textures the scenes draw with.
+// wrapper, and a fresh engine for each test; and the textures the scenes draw with.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/Director.h"
+#include "tests/support/EngineSandbox.h"
 
 namespace gltest {
 
@@ -25,6 +25,8 @@ using engine::Color4B;
 
 class GlTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     static void SetUpTestSuite() {
         std::string error;
         context_ = engine::gles::HeadlessGlContext::create(error).release();
@@ -51,7 +53,6 @@ protected:
     }
     void TearDown() override {
         engine::setActiveRenderBackend(nullptr);
-        engine::Director::instance().reset();
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }
