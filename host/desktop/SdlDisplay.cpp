@@ -343,7 +343,11 @@ bool SdlDisplay::pollEvents() {
 
 void SdlDisplay::presentWithGl(const engine::RenderTarget* frame, const std::vector<engine::PixelRect>& changed) {
     // A double-buffered window keeps no picture between swaps: each shown frame is drawn whole.
-    if (frame && changed.empty() && !redrawWindow_) return;
+    // After a resize or an exposure the next few are drawn too: the GL surface takes the window's
+    // new size only at a swap, so the first frame drawn may still have had the old one.
+    if (redrawWindow_) settlingFrames_ = 3;
+    if (frame && changed.empty() && settlingFrames_ == 0) return;
+    if (settlingFrames_ > 0) --settlingFrames_;
     if (frame && gles_) {
         // The drawable may have more pixels than the window has points (high-density screens).
         int drawableWidth = windowWidth_, drawableHeight = windowHeight_;

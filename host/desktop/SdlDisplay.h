@@ -57,6 +57,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     void* glContext_ = nullptr;  // SDL_GLContext, when the window draws with GL
     engine::gles::GlesBackend* gles_ = nullptr;
+    int settlingFrames_ = 0;  // GL frames still to draw in full after the window changed
     bool redrawWindow_ = true;  // the window's picture was lost or resized: show the whole frame again
     int textureWidth_ = 0;
     int textureHeight_ = 0;
