@@ -4,7 +4,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/audio/sdl/SdlAudio.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
 
 namespace engine {
@@ -37,12 +36,6 @@ std::string Audio::resolveSound(const std::string& file) {
 float Audio::clampVolume(float volume) {
     if (!(volume > 0.0f)) return 0.0f;
     return volume < 1.0f ? volume : 1.0f;
-}
-
-std::unique_ptr<Audio> createBestAudioBackend() {
-    if (std::unique_ptr<Audio> sdl = SdlAudio::open()) return sdl;
-    log("AUDIO: no audio device, the game runs silent");
-    return std::make_unique<SilentAudio>();
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/audio/silent/SilentAudio.h"
 
 namespace engine {
 
@@ -165,6 +166,13 @@ void SdlAudio::setMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(clampV
 void SdlAudio::setEffectsVolume(float volume) {
     mixer_->effectsVolume = mixerVolume(clampVolume(volume));
     Mix_Volume(-1, mixer_->effectsVolume);
+}
+
+// The desktop's best: SDL2_mixer where a device opens, else silence.
+std::unique_ptr<Audio> createBestAudioBackend() {
+    if (std::unique_ptr<Audio> sdl = SdlAudio::open()) return sdl;
+    log("AUDIO: no audio device, the game runs silent");
+    return std::make_unique<SilentAudio>();
 }
 
 }  // namespace engine

@@ -1,0 +1,47 @@
+// Runs inside qzdraw.js before the game: mounts the writable directory /data from IndexedDB (the
+// game starts once it is read back) and saves it there again after every change. A save is a
+// temporary file renamed into place; each saving of the directory is one IndexedDB transaction,
+// so a reload in the middle of it keeps the state of the last saving whole.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('qz-data');
+  FS.syncfs(true, function (error) {
+    if (error) console.error('HOST: cannot read the saved works back', error);
+    removeRunDependency('qz-data');
+  });
+
+  let saving = false;
+  let again = false;
+  const save = function () {
+    if (saving) { again = true; return; }
+    saving = true;
+    FS.syncfs(false, function (error) {
+      saving = false;
+      if (error) {
+        console.error('HOST: cannot keep the writable directory in IndexedDB', error);
+        if (Module.qzSaveFailed) Module.qzSaveFailed(error);
+      }
+      if (Module.qzSaved) Module.qzSaved();
+      if (again) { again = false; save(); }
+    });
+  };
+  Module.qzPendingSave = function () { return saving || again; };
+  const underData = function (path) { return typeof path === 'string' && path.startsWith('/data/'); };
+  // Every change of the directory: a written file closed, a rename, a removal, a new folder.
+  const watch = function (name, pathOf) {
+    const original = FS[name];
+    FS[name] = function () {
+      const result = original.apply(this, arguments);
+      if (underData(pathOf.apply(null, arguments))) setTimeout(save, 0);
+      return result;
+    };
+  };
+  watch('close', function (stream) { return (stream.flags & 3) !== 0 ? stream.path : null; });
+  watch('rename', function (from, to) { return to; });
+  watch('unlink', function (path) { return path; });
+  watch('rmdir', function (path) { return path; });
+  watch('mkdir', function (path) { return path; });
+  Module.qzSaveNow = save;
+});
