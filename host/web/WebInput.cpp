@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
@@ -31,12 +32,34 @@ void dispatchQueuedInput() {
     // Swapped out first: a handler may not add to the queue it is read from.
     std::vector<QueuedInput> input;
     input.swap(queue());
+    // Fingers that move before the same frame are reported together, as a phone reports them: a
+    // pinch needs both in one batch. A finger's later move replaces its earlier one.
+    std::vector<engine::TouchPoint> batch;
+    engine::TouchPhase batchPhase = engine::TouchPhase::Began;
+    const auto flush = [&] {
+        if (!batch.empty()) dispatcher.dispatchTouches(batchPhase, batch);
+        batch.clear();
+    };
     for (const QueuedInput& item : input) {
-        if (item.isKey)
+        if (item.isKey) {
+            flush();
             dispatcher.dispatchKey(item.key, item.pressed);
-        else
-            dispatcher.dispatchTouches(item.phase, {item.point});
+            continue;
+        }
+        if (!batch.empty() && item.phase != batchPhase) flush();
+        batchPhase = item.phase;
+        auto same = std::find_if(batch.begin(), batch.end(),
+                                 [&](const engine::TouchPoint& p) { return p.id == item.point.id; });
+        if (same == batch.end()) {
+            batch.push_back(item.point);
+        } else if (item.phase == engine::TouchPhase::Moved) {
+            same->location = item.point.location;
+        } else {
+            flush();
+            batch.push_back(item.point);
+        }
     }
+    flush();
 }
 
 }  // namespace qzweb

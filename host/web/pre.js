@@ -7,27 +7,31 @@ Module.preRun.push(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('qz-data');
-  FS.syncfs(true, function (error) {
-    if (error) console.error('HOST: cannot read the saved works back', error);
-    removeRunDependency('qz-data');
-  });
 
+  // A saving that meets a file renamed under it (a save finishing on the worker) fails whole and
+  // is simply tried again; only a saving that keeps failing is reported.
   let saving = false;
   let again = false;
+  let failures = 0;
   const save = function () {
     if (saving) { again = true; return; }
     saving = true;
     FS.syncfs(false, function (error) {
       saving = false;
+      if (error && ++failures < 20) {
+        again = false;
+        setTimeout(save, 50);
+        return;
+      }
       if (error) {
-        console.error('HOST: cannot keep the writable directory in IndexedDB', error);
+        console.error('HOST: cannot keep the writable directory in IndexedDB (' + (error.errno || error) + ')');
         if (Module.qzSaveFailed) Module.qzSaveFailed(error);
       }
-      if (Module.qzSaved) Module.qzSaved();
+      failures = 0;
       if (again) { again = false; save(); }
     });
   };
-  Module.qzPendingSave = function () { return saving || again; };
+  Module.qzPendingSave = function () { return saving || again || failures > 0; };
   const underData = function (path) { return typeof path === 'string' && path.startsWith('/data/'); };
   // Every change of the directory: a written file closed, a rename, a removal, a new folder.
   const watch = function (name, pathOf) {
@@ -38,10 +42,15 @@ Module.preRun.push(function () {
       return result;
     };
   };
-  watch('close', function (stream) { return (stream.flags & 3) !== 0 ? stream.path : null; });
-  watch('rename', function (from, to) { return to; });
-  watch('unlink', function (path) { return path; });
-  watch('rmdir', function (path) { return path; });
-  watch('mkdir', function (path) { return path; });
   Module.qzSaveNow = save;
+  // Watched only once the directory has been read back: reading it makes its files too.
+  FS.syncfs(true, function (error) {
+    if (error) console.error('HOST: cannot read the saved works back (' + (error.errno || error) + ')');
+    watch('close', function (stream) { return (stream.flags & 3) !== 0 ? stream.path : null; });
+    watch('rename', function (from, to) { return to; });
+    watch('unlink', function (path) { return path; });
+    watch('rmdir', function (path) { return path; });
+    watch('mkdir', function (path) { return path; });
+    removeRunDependency('qz-data');
+  });
 });

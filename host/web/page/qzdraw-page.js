@@ -24,7 +24,8 @@
   fit();
 
   const args = [];
-  if (params.get('lang')) args.push('--lang', params.get('lang'));
+  // The game picks its language from the tag (any it does not have is English).
+  args.push('--lang', params.get('lang') || navigator.language || '');
   if (params.get('ads')) args.push('--ads', params.get('ads'));
 
   window.Module = {
