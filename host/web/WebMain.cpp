@@ -6,6 +6,7 @@
 // desktop's --ads grant answers them.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -52,16 +53,25 @@ void forwardHostEvents() {
     }
 }
 
+// What one frame cost: the engine's frame (input, updates, drawing) and showing it on the canvas.
+EM_JS(void, jsFrameDone, (double engineMs, double presentMs), {
+    if (Module.qzFrameDone) Module.qzFrameDone(engineMs, presentMs);
+});
+
 void runFrame() {
     engine::Director& director = engine::Director::instance();
+    const double started = emscripten_get_now();
     qzweb::dispatchQueuedInput();
     host().bridge->beforeFrame();
     director.mainLoop();
     ++host().frames;
-    forwardHostEvents();
+    const double drawn = emscripten_get_now();
     engine::ScreenRenderer& screen = engine::ScreenRenderer::instance();
     if (const engine::RenderTarget* frame = screen.framebuffer())
         qzweb::presentFrame(*frame, screen.takeUnpresentedDamage());
+    // Events first: the frame that announced a scene counts as that scene's.
+    forwardHostEvents();
+    jsFrameDone(drawn - started, emscripten_get_now() - drawn);
     if (host().frames == 1) jsFirstFrame();
 }
 
@@ -102,13 +112,15 @@ EMSCRIPTEN_KEEPALIVE long qz_frames() { return host().frames; }
 
 }  // extern "C"
 
-// Arguments (from the page's address): --lang TAG, --ads grant|deny|silent.
+// Arguments (from the page's address): --lang TAG, --ads grant|deny|silent, --render-threads N.
 int main(int argc, char** argv) {
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setAssetsRoot("/pack/");
     files.setWritablePath("/data/");
     engine::Audio::setCurrent(engine::createBestAudioBackend());
     engine::installScreenRenderer();
+    const int renderThreads = std::atoi(argumentAfter(argc, argv, "--render-threads").c_str());
+    if (renderThreads > 0) engine::ScreenRenderer::instance().setRenderThreads(renderThreads);
 
     qzhost::DesktopBridge::Settings settings;
     const std::string ads = argumentAfter(argc, argv, "--ads");

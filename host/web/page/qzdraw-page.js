@@ -27,6 +27,7 @@
   // The game picks its language from the tag (any it does not have is English).
   args.push('--lang', params.get('lang') || navigator.language || '');
   if (params.get('ads')) args.push('--ads', params.get('ads'));
+  if (params.get('threads')) args.push('--render-threads', params.get('threads'));
 
   window.Module = {
     arguments: args,
