@@ -43,9 +43,33 @@ Module.preRun.push(function () {
     };
   };
   Module.qzSaveNow = save;
+  // A saving is all or nothing: when a file of its list has gone by the time it is read (renamed
+  // by a save that just finished), the saving's transaction is aborted instead of committing the
+  // rest, and the saving is tried again; IndexedDB keeps the last whole one meanwhile.
+  const keepWhole = function () {
+    const db = IDBFS.dbs['/data'];
+    if (!db || db.qzWhole) return;
+    db.qzWhole = true;
+    const transaction = db.transaction;
+    db.transaction = function () {
+      const made = transaction.apply(db, arguments);
+      db.qzLast = made;
+      return made;
+    };
+    const loadLocalEntry = IDBFS.loadLocalEntry;
+    IDBFS.loadLocalEntry = function (path, callback) {
+      loadLocalEntry(path, function (error, entry) {
+        if (error && db.qzLast) {
+          try { db.qzLast.abort(); } catch (e) { /* already finished */ }
+        }
+        callback(error, entry);
+      });
+    };
+  };
   // Watched only once the directory has been read back: reading it makes its files too.
   FS.syncfs(true, function (error) {
     if (error) console.error('HOST: cannot read the saved works back (' + (error.errno || error) + ')');
+    keepWhole();
     watch('close', function (stream) { return (stream.flags & 3) !== 0 ? stream.path : null; });
     watch('rename', function (from, to) { return to; });
     watch('unlink', function (path) { return path; });

@@ -2,8 +2,9 @@
 // real input events draw the fish's every step and confirm it (tests/e2e/follow_playthrough.qzs,
 // the script the desktop play-through uses), the page is reloaded and the fish is found again
 // in the list and the gallery (kept in IndexedDB), a region is coloured, a pinch zooms the
-// colouring picture, and a stroke is drawn on the free-drawing page. A second, fresh profile
-// shows that the gallery's fish came from the first one's storage.
+// colouring picture, a stroke is drawn on the free-drawing page and saved, and the page is
+// reloaded at once, in the middle of that save. A second, fresh profile shows that the gallery's
+// fish came from the first one's storage.
 //   node browser-playthrough.mjs URL OUTDIR [PUPPETEER_DIR]
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -130,6 +131,12 @@ try {
     }
     assert.ok(changed >= 15, `${changed} of 17 points on the stroke changed`);
   });
+  await check('a reload during a save keeps what was saved before', async () => {
+    await play(game.player, 'save-and-leave.qzs');
+    await game.load();  // at once: the free drawing's save may be anywhere on its way
+    await play(game.player, 'gallery.qzs');
+    assert.ok(count(game.player.shots.get('gallery.png'), GALLERY_CARD, green) > 10000, 'the fish is still there');
+  });
   const errors = log.filter((l) => /PAGE ERROR|cannot keep|Aborted/.test(l));
   await check('no page errors', async () => assert.deepEqual(errors, []));
   fs.writeFileSync(path.join(outDir, 'timing.json'), JSON.stringify({ firstLoadMs, reloadMs }, null, 1));
@@ -143,7 +150,7 @@ try {
   await game.load();
   await check('a fresh profile has no fish in the gallery', async () => {
     await play(game.player, 'gallery.qzs');
-    assert.equal(count(game.player.shots.get('fresh-gallery.png'), GALLERY_CARD, green), 0);
+    assert.equal(count(game.player.shots.get('gallery.png'), GALLERY_CARD, green), 0);
   });
 } finally {
   await control.close();
