@@ -41,6 +41,10 @@ EM_JS(void, jsHostEvent, (const char* a, const char* b, const char* c), {
     handler(UTF8ToString(a), UTF8ToString(b), UTF8ToString(c));
 });
 
+EM_JS(void, jsFailed, (const char* why), {
+    if (Module.qzFailed) Module.qzFailed(UTF8ToString(why));
+});
+
 EM_JS(void, jsFirstFrame, (), {
     if (Module.qzFirstFrame) Module.qzFirstFrame();
 });
@@ -133,6 +137,7 @@ int main(int argc, char** argv) {
     host().app = createGameApplication();
     if (!host().app->applicationDidFinishLaunching()) {
         engine::logError("HOST: the game did not start");
+        jsFailed("the game did not start");
         return 1;
     }
     engine::log("HOST: web, audio '%s'", engine::Audio::current().name());

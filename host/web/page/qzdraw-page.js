@@ -21,6 +21,9 @@
     canvas.style.height = Math.floor(DESIGN_H * scale) + 'px';
   }
   window.addEventListener('resize', fit);
+  window.addEventListener('error', function (event) {
+    if (!api.ready) window.Module.qzFailed(event.message || 'a file of the page did not load');
+  });
   fit();
 
   const args = [];
@@ -45,6 +48,13 @@
       if (m) bar.value = parseInt(m[1], 10) / parseInt(m[3], 10);
       else if (text) status.textContent = text;
     },
+    // Whatever stops the game before or while it runs is said on the page, not only in the console.
+    qzFailed: function (why) {
+      document.getElementById('qz-loading').style.display = '';
+      bar.style.display = 'none';
+      status.textContent = 'The game could not start: ' + why;
+    },
+    onAbort: function (what) { window.Module.qzFailed(String(what)); },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
   };
