@@ -10,6 +10,17 @@ const Rgb kWhite = {1, 1, 1};
 
 Rgb shade(Rgb c, double amount) { return {c.r * (1 - amount), c.g * (1 - amount), c.b * (1 - amount)}; }
 
+std::function<void(Art&)> turnedAbout(Pt pivot, double degrees, std::function<void(Art&)> paint) {
+    return [pivot, degrees, paint](Art& a) {
+        a.save();
+        cairo_translate(a.cr(), pivot.x, pivot.y);
+        cairo_rotate(a.cr(), degrees * M_PI / 180.0);
+        cairo_translate(a.cr(), -pivot.x, -pivot.y);
+        paint(a);
+        a.restore();
+    };
+}
+
 Rgb tint(Rgb c, double amount) {
     return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount};
 }

@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <vector>
 
 #include "content/common/Canvas.h"
@@ -67,6 +68,10 @@ private:
     cairo_t* cr_;
     Layer layer_;
 };
+
+// `paint` turned counter-clockwise by `degrees` about `pivot`: a piece drawn upright that sits at a
+// slant (give the piece the same rotation and the pivot of its bone, and it is cut upright).
+std::function<void(Art&)> turnedAbout(Pt pivot, double degrees, std::function<void(Art&)> paint);
 
 Rgb shade(Rgb c, double amount);  // darker by `amount` (0 ... 1)
 Rgb tint(Rgb c, double amount);   // lighter by `amount`

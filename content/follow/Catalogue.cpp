@@ -1,6 +1,9 @@
 // Builds the guided-drawing catalogue from the pictures' descriptions.
 #include "content/follow/Catalogue.h"
 
+#include <map>
+#include <stdexcept>
+
 #include "content/common/JsonText.h"
 #include "content/common/Pack.h"
 
@@ -11,9 +14,21 @@ const char* const kPromotionImage = "ui/ad_game1.png";
 std::string catalogueJson(const std::vector<PictureDesc>& pictures) {
     JsonArray sort;
     for (int group = 1; group <= 5; ++group) sort.add(JsonObject().set("index", group));
+    std::map<int, const PictureDesc*> byNumber;
+    for (const PictureDesc& p : pictures) {
+        if (!byNumber.emplace(p.id, &p).second)
+            throw std::runtime_error("guided-drawing picture number " + std::to_string(p.id) + " twice");
+    }
     JsonArray anims;
     int firstGroupSize = 0;
-    for (const PictureDesc& p : pictures) {
+    const int last = byNumber.empty() ? 0 : byNumber.rbegin()->first;
+    for (int n = 1; n <= last; ++n) {
+        const auto found = byNumber.find(n);
+        if (found == byNumber.end()) {
+            anims.add(JsonObject().set("fee", 0).set("type", 0).set("order", 0).set("tip", ""));
+            continue;
+        }
+        const PictureDesc& p = *found->second;
         anims.add(JsonObject().set("fee", p.fee).set("type", p.type).set("order", p.order).set("tip", p.tip));
         firstGroupSize += p.type == 1;
     }

@@ -1,6 +1,8 @@
 // The guided-drawing catalogue "data/follow.json" (scrambled): the groups' order ("sort"), one entry
 // per picture ("anims": fee, type, order, tip), the promotion entries ("newgames") and the entry the
-// picture list starts on ("middle").
+// picture list starts on ("middle"). The game finds picture n at place n of "anims", so a number the
+// content version lacks (one kept for a picture a later update brings) holds a reserved entry of
+// type 0 that the picture list leaves out.
 #pragma once
 
 #include <string>

@@ -16,6 +16,9 @@ std::vector<PictureDesc> allPictures(const std::string& contentVersion) {
                                          makeSnail(5), makeButterfly(6), makeBear(7), makeBird(8),
                                          makeCar(9),   makeBunny(10)};
     if (engine::compareVersions(contentVersion, kBusUpdateVersion) >= 0) pictures.push_back(makeBus(11));
+    for (const PictureDesc& p : {makeHamster(12), makeParrot(13), makeCrab(14), makeWhale(15), makeSunflower(16),
+                                 makeStrawberry(17), makeFox(18), makeOwl(19), makeTractor(20), makeSailboat(21)})
+        pictures.push_back(p);
     return pictures;
 }
 

@@ -89,7 +89,8 @@ std::string hintName(const std::string& piece);
 // The pictures of a content version, in catalogue order (id 1 first).
 std::vector<PictureDesc> allPictures(const std::string& contentVersion);
 
-// One builder per character (Pets.cpp, Water.cpp, Garden.cpp, Forest.cpp, Vehicles.cpp).
+// One builder per character (Pets.cpp, Water.cpp, Garden.cpp, Forest.cpp, Vehicles.cpp and the
+// files named after the later characters).
 PictureDesc makeCat(int id);
 PictureDesc makeDog(int id);
 PictureDesc makeFish(int id);
@@ -101,5 +102,15 @@ PictureDesc makeBird(int id);
 PictureDesc makeBunny(int id);
 PictureDesc makeCar(int id);
 PictureDesc makeBus(int id);
+PictureDesc makeHamster(int id);
+PictureDesc makeParrot(int id);
+PictureDesc makeCrab(int id);
+PictureDesc makeWhale(int id);
+PictureDesc makeSunflower(int id);
+PictureDesc makeStrawberry(int id);
+PictureDesc makeFox(int id);
+PictureDesc makeOwl(int id);
+PictureDesc makeTractor(int id);
+PictureDesc makeSailboat(int id);
 
 }  // namespace content::follow

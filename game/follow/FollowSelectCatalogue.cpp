@@ -22,6 +22,9 @@ std::string stringMember(const rapidjson::Value& entry, const char* name) {
 
 bool isUsableType(int type) { return type >= 1 && type <= kFollowTypeCount; }
 
+// The entry of a number this content keeps for a picture a later update brings.
+constexpr int kReservedType = 0;
+
 }  // namespace
 
 FollowCatalogue readFollowCatalogue(const JsonConfig& catalogue) {
@@ -42,6 +45,7 @@ FollowCatalogue readFollowCatalogue(const JsonConfig& catalogue) {
             const rapidjson::Value& anim = anims[k];
             result.tips.push_back(stringMember(anim, "tip"));
             const int type = intMember(anim, "type");
+            if (type == kReservedType) continue;
             if (!isUsableType(type)) {
                 engine::logWarning("follow list: picture %u has type %d, left out", k + 1, type);
                 continue;

@@ -4,7 +4,8 @@
 //
 // The catalogue may come from a content update, so a record that does not fit the list is left
 // out with a log line instead of reaching an index: a "sort" index or a picture "type" outside
-// 1 ... 5, a promotion "intype" outside 1 ... 5.
+// 1 ... 5, a promotion "intype" outside 1 ... 5. A picture of type 0 is a number the content keeps
+// for a picture a later update brings (picture n is always at place n): left out without a word.
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr float kCentreStep = 30;    // points per frame while an entry is brought to the middle
+// A far entry (a group's first picture half a long ring away) comes in faster: no trip takes
+// longer than this many frames.
+constexpr float kLongestTripFrames = 40;
 constexpr float kRestDistance = 5;   // closer than this to the middle counts as arrived
 constexpr float kStopSpeed = 0.5f;   // a coast slower than this stops dead
 constexpr float kTapDistance = 13;   // a finger that moves this far is dragging, not tapping
@@ -179,15 +182,17 @@ void CircleMenu::moveItemCenter(engine::Node* item) {
     if (!item) return;
     targetNode = item;
     autoMoving = true;
+    const float distance = std::fabs(item->position().x - contentSize().width / 2);
+    centreSpeed = std::max(kCentreStep, distance / kLongestTripFrames);
 }
 
 void CircleMenu::centreStep() {
     const float off = targetNode->position().x - contentSize().width / 2;
     const float d = std::fabs(off);
-    if (d < kCentreStep) {
+    if (d < centreSpeed) {
         speed = off > 0 ? -d : d;
     } else {
-        speed = off > 0 ? -kCentreStep : kCentreStep;
+        speed = off > 0 ? -centreSpeed : centreSpeed;
     }
     placeItems();
     if (d >= kRestDistance) return;

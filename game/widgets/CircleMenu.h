@@ -79,6 +79,7 @@ public:
     engine::Node* pressedItem = nullptr;
     engine::Node* centerNode = nullptr;
     engine::Node* targetNode = nullptr;
+    float centreSpeed = 0;  // points per frame of the trip bringing targetNode in
     std::vector<engine::Node*> items;  // the entries, in the owner's order
 
     CircleMenu() = default;

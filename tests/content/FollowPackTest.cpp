@@ -77,6 +77,9 @@ std::string companion(const std::string& piece, const std::string& word) {
 }
 bool isHint(const std::string& slot) { return slot.rfind("hint", 0) == 0; }
 
+// A catalogue entry that keeps a picture number free for a later update.
+bool isReserved(const rapidjson::Value& entry) { return entry["type"].GetInt() == 0; }
+
 // One entry of the atlas description.
 struct Pic {
     std::string name;
@@ -150,18 +153,31 @@ protected:
     }
 
     static int pictureCount(const std::string& catalogueName = "data/follow.json") {
+        return static_cast<int>(listed(catalogueName).size());
+    }
+
+    // The numbers of the pictures a catalogue lists, leaving out the reserved entries (type 0) of
+    // numbers kept for a picture a later update brings.
+    static std::set<int> listed(const std::string& catalogueName) {
         JsonConfig catalogue;
         catalogue.loadFile(catalogueName, true);
         const rapidjson::Value& anims = catalogue.get("anims");
-        return anims.IsArray() ? static_cast<int>(anims.Size()) : 0;
+        std::set<int> out;
+        if (!anims.IsArray()) return out;
+        for (rapidjson::SizeType k = 0; k < anims.Size(); ++k) {
+            if (!isReserved(anims[k])) out.insert(static_cast<int>(k) + 1);
+        }
+        return out;
     }
 
     // The pictures whose files are checked: every one the shipped pack holds, and those an update
     // adds (the others are the shipped files again).
     static std::vector<int> pictures() {
+        const std::set<int> shipped = listed(kShippedPack + "data/follow.json");
         std::vector<int> out;
-        const int first = pack() == kShippedPack ? 1 : pictureCount(kShippedPack + "data/follow.json") + 1;
-        for (int n = first; n <= pictureCount(); ++n) out.push_back(n);
+        for (int n : listed("data/follow.json")) {
+            if (pack() == kShippedPack || !shipped.count(n)) out.push_back(n);
+        }
         return out;
     }
 
@@ -226,6 +242,7 @@ TEST_P(FollowPackTest, CatalogueUnscramblesWithEveryGroupFreePicturesAndAShipped
     std::set<std::string> tips;
     for (const auto& entry : catalogue.get("anims").GetArray()) {
         ASSERT_TRUE(entry["fee"].IsInt() && entry["order"].IsInt() && entry["tip"].IsString());
+        if (isReserved(entry)) continue;
         groups.insert(entry["type"].GetInt());
         EXPECT_TRUE(tips.insert(entry["tip"].GetString()).second) << "tips name the host's events";
     }
@@ -247,7 +264,7 @@ TEST_P(FollowPackTest, CatalogueUnscramblesWithEveryGroupFreePicturesAndAShipped
     JsonConfig unlock;
     unlock.loadFile(kShippedPack + "data/follow_check.json", true);
     int free = 0;
-    for (int n = 1; n <= count; ++n) free += unlock.getKey(("sp" + std::to_string(n)).c_str(), 0) != 0;
+    for (int n : listed("data/follow.json")) free += unlock.getKey(("sp" + std::to_string(n)).c_str(), 0) != 0;
     EXPECT_GT(free, 0) << "a child can start without a video";
     EXPECT_LT(free, count) << "some pictures wait to be unlocked";
 }
@@ -726,7 +743,7 @@ TEST_P(FollowPackTest, PagesHoldOutlinedColouredPiecesWithWhiteAreasOnTransparen
 
 TEST_P(FollowPackTest, TheOptionalPartsOfThePictureFilesAreEachUsedBySomePicture) {
     int placement = 0, headLeft = 0, noEyes = 0, kept = 0, slanted = 0, turned = 0, demonstration = 0;
-    for (int n = 1; n <= pictureCount(); ++n) {
+    for (int n : listed("data/follow.json")) {
         JsonConfig skin;
         skin.loadFile("spine_skin/skin_" + pictureName(n) + ".json", false);
         placement += engine::FileUtils::instance().isFileExist("boss/" + pictureName(n) + "_draw.json");
@@ -749,6 +766,7 @@ TEST_P(FollowPackTest, TheOptionalPartsOfThePictureFilesAreEachUsedBySomePicture
     EXPECT_GT(kept, 0) << "pieces whose artwork stays";
     EXPECT_GT(slanted, 0) << "a piece drawn at a slant";
     EXPECT_GT(turned, 0) << "a region stored turned";
+    EXPECT_GE(slanted + turned, 4) << "a few pieces turned in the layout or on the page";
     EXPECT_GT(demonstration, 0) << "a first step with its demonstration";
 }
 

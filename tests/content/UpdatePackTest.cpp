@@ -170,9 +170,19 @@ TEST(ContentUpdate, AddsTheNewPictureAndTheChangedCatalogueToTheShippedContent) 
     const rapidjson::Value& before = shippedCatalogue.get("anims");
     const rapidjson::Value& after = updatedCatalogue.get("anims");
     ASSERT_TRUE(before.IsArray() && after.IsArray());
-    ASSERT_EQ(after.Size(), before.Size() + 1);
-    for (rapidjson::SizeType i = 0; i < before.Size(); ++i)
-        EXPECT_EQ(after[i], before[i]) << "picture " << i + 1 << " keeps its number and entry";
+    ASSERT_GE(after.Size(), before.Size());
+    // The update brings the pictures whose numbers the shipped catalogue keeps reserved (type 0) or
+    // appends, today only the bus; every other picture keeps its number and entry.
+    std::vector<int> brought;
+    for (rapidjson::SizeType i = 0; i < after.Size(); ++i) {
+        const bool reserved = i < before.Size() && before[i]["type"].GetInt() == 0;
+        if (i < before.Size() && !reserved) {
+            EXPECT_EQ(after[i], before[i]) << "picture " << i + 1 << " keeps its number and entry";
+        } else if (after[i]["type"].GetInt() != 0) {
+            brought.push_back(static_cast<int>(i) + 1);
+        }
+    }
+    ASSERT_EQ(brought, std::vector<int>{11}) << "the bus";
 
     // What a device with the shipped pack downloads: the assets that are new or differ.
     std::set<std::string> fetched;
@@ -181,7 +191,7 @@ TEST(ContentUpdate, AddsTheNewPictureAndTheChangedCatalogueToTheShippedContent) 
         std::string shipped;
         if (!engine::hashFile(kPack + name, size, shipped) || shipped != sha256) fetched.insert(name);
     }
-    const std::string added = "spine" + std::to_string(after.Size());
+    const std::string added = "spine" + std::to_string(brought.front());
     std::set<std::string> expected = {"data/follow.json", "music/" + added + ".mp3",
                                       "spine_skin/skin_" + added + ".json",
                                       "spine_skin/skin_" + added + ".csb"};

@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Writes the play-throughs that make every work the pack allows, from the pack's own files.
 
-    tests/e2e/make_every_picture_script.py follow PACK_DIR > tests/e2e/every_follow.qzs
     for part in 1 2 3; do
+        tests/e2e/make_every_picture_script.py follow PACK_DIR $part > tests/e2e/every_follow_$part.qzs
         tests/e2e/make_every_picture_script.py works PACK_DIR $part > tests/e2e/every_work_$part.qzs
     done
 
-follow: every guided-drawing picture of "data/follow.json", drawn in one run: brought to the middle
+follow: the guided-drawing pictures of "data/follow.json" in three parts, one script each, so the
+three runs go side by side: part k takes the k-th third of the pictures by number (the reserved
+entries of numbers kept for a later update, type 0, are not pictures). Each is brought to the middle
 of the picture list with its group's sort button and the taps that step the carousel on, opened
 (a locked one through the rewarded video the host grants), every step painted green with the
-strokes of make_follow_script.py, confirmed, played and walked towards a held finger, then back
-to the list. At the end the gallery's guided-drawing view, stepped through one item at a time.
+strokes of make_follow_script.py in the first pen of PENS whose colour the picture's artwork
+hardly has, confirmed, played and walked towards a held finger, then back to the list. At the end the gallery's guided-drawing view, stepped through one item at a time.
 
 works: the colouring pictures of "data/frame.json" in three parts, one script each, so the three
 runs go side by side: part k takes the k-th third of the list. Each picture is brought to the
@@ -37,6 +39,7 @@ RIGHT_CARD = {"follow": "1115 375", "fill": "1157 375", "gallery": "1115 375"}
 # And the one left of it, to step the colouring list the other way round.
 LEFT_FILL_CARD = "177 375"
 WORK_PARTS = 3
+FOLLOW_PARTS = 3
 # Where the colouring scene puts the picture's bottom centre at zoom 1.
 FILL_ORIGIN = (607, 35)
 FREE_DRAWINGS = 10
@@ -44,6 +47,17 @@ FREE_DRAWINGS = 10
 # to 24 points apart where the zoom allows, drawn faster. They are straight, so the smoothed curve
 # runs through every sample and reaches both ends of its row.
 ROW_GAP, STROKE_SECONDS = 24.0, 0.2
+
+
+# The pens a guided drawing is painted with, each with the test of a pixel in its colour (as
+# EveryPictureTest.cpp tests them): the first whose colour is rare in every drawn piece's artwork,
+# so that the test can tell the strokes from the artwork.
+PENS = [
+    ("green", "Image_pen4", lambda r, g, b: g > r + 60 and g > b + 60),
+    ("blue", "Image_pen6", lambda r, g, b: b > r + 60 and b > g + 60),
+    ("red", "Image_pen1", lambda r, g, b: r > g + 60 and r > b + 60),
+    ("purple", "Image_pen7", lambda r, g, b: r > g + 40 and b > g + 40),
+]
 
 
 # --- Pack files --------------------------------------------------------------------------------
@@ -112,6 +126,29 @@ def sheet_frames(path):
     return frames
 
 
+def pen_for(pack, n):
+    """(name, widget) of the pen guided-drawing picture n is painted with."""
+    name = f"spine{n}"
+    steps = follow.load(pack, f"spine_skin/skin_{name}.json")["steps"]
+    drawn = {piece for step in steps for piece in step}
+    width, _, rows = decode_png(f"{pack}/boss/{name}.png")
+    pieces = [p for p in follow.load(pack, f"boss/{name}_atlas.json")["pics"] if p["name"] in drawn]
+    for pen, node, shows in PENS:
+        def rare(p):
+            artwork = looks = 0
+            for y in range(p["y"], p["y"] + p["height"]):
+                row = rows[y]
+                for x in range(p["x"], min(p["x"] + p["width"], width)):
+                    r, g, b, a = row[4 * x:4 * x + 4]
+                    if a == 255:
+                        artwork += 1
+                        looks += shows(r, g, b)
+            return looks * 10 < artwork
+        if all(rare(p) for p in pieces):
+            return pen, node
+    sys.exit(f"{name}: no pen differs from its artwork")
+
+
 def widget(pack, layout, name):
     """The design position of a widget of a layout, as script words."""
     (x, y), _ = follow.nodes_by_name(follow.load(pack, layout))[name]
@@ -120,24 +157,28 @@ def widget(pack, layout, name):
 
 # --- Guided drawing ------------------------------------------------------------------------------
 
-def follow_script(pack):
+def follow_script(pack, part):
     catalogue = load_scrambled(pack, "data/follow.json")
     unlocked = load_scrambled(pack, "data/follow_check.json")
-    pictures = [(n + 1, p) for n, p in enumerate(catalogue["anims"])]
+    pictures = [(n + 1, p) for n, p in enumerate(catalogue["anims"]) if p["type"] != 0]
+    share = -(-len(pictures) // FOLLOW_PARTS)
+    drawn = pictures[(part - 1) * share:part * share]
     out = [
-        "# Every guided-drawing picture drawn in one run, then the gallery's guided drawings.",
+        f"# Run {part} of {FOLLOW_PARTS}: guided-drawing pictures {drawn[0][0]} to {drawn[-1][0]} drawn,"
+        " then the gallery's guided drawings.",
         "# Generated by make_every_picture_script.py from the pack; regenerate it when it changes.",
         "wait 2                       # the list's entry and the splash",
         "expect-event level enter_selectfd 1",
     ]
-    for n, p in pictures:
+    for n, p in drawn:
         group = sorted((q["order"], m) for m, q in pictures if q["type"] == p["type"])
         place = group.index((p["order"], n))
         locked = not unlocked.get(f"sp{n}")
+        pen, pen_node = pen_for(pack, n)
         out += [
             "",
             f"# spine{n}, {p['tip']}: card {place + 1} of group {p['type']}"
-            + (", locked: the host grants the video" if locked else ""),
+            + (", locked: the host grants the video" if locked else "") + f", pen {pen}",
             f"tap {widget(pack, 'follow_select_scene.csb', 'Image_sort' + str(p['type']))}",
             "wait 1.5",
         ]
@@ -146,7 +187,7 @@ def follow_script(pack):
             f"tap {MIDDLE}",
             f"wait {6 if locked else 4}",
             f"expect-event level fd_{p['tip']} 1",
-            f"tap {follow.widget(pack, follow.PEN)}",
+            f"tap {follow.widget(pack, pen_node)}",
         ]
         out += follow.step_strokes(pack, n, ROW_GAP, STROKE_SECONDS)
         out += [
@@ -169,7 +210,7 @@ def follow_script(pack):
     out += ["", "# The gallery from the list: the guided drawings' view."]
     out += [f"tap {widget(pack, 'follow_select_scene.csb', 'Button_gallery')}", "wait 1.5",
             "expect-event level gallery 1"]
-    out += gallery_steps("follow", len(pictures))
+    out += gallery_steps("follow", len(drawn))
     out.append("quit")
     return out
 
@@ -311,8 +352,8 @@ def works_script(pack, part):
 
 
 def main():
-    if sys.argv[1:2] == ["follow"] and len(sys.argv) == 3:
-        print("\n".join(follow_script(sys.argv[2])))
+    if sys.argv[1:2] == ["follow"] and len(sys.argv) == 4 and sys.argv[3] in map(str, range(1, FOLLOW_PARTS + 1)):
+        print("\n".join(follow_script(sys.argv[2], int(sys.argv[3]))))
     elif sys.argv[1:2] == ["works"] and len(sys.argv) == 4 and sys.argv[3] in map(str, range(1, WORK_PARTS + 1)):
         print("\n".join(works_script(sys.argv[2], int(sys.argv[3]))))
     else:

@@ -92,14 +92,17 @@ protected:
                R"(","versionUrl":")" + server->url("version.json") + R"(","manifestUrl":")" +
                server->url("project.manifest") + R"(","assets":[)" + assets + "]}";
     }
-    // Version 1.0 installed with the game, 1.1 on the server: a catalogue that starts on picture 1.
+    // Version 1.0 installed with the game, 1.1 on the server: a catalogue that starts on its first card.
     void serveNewCatalogue() {
         server = std::make_unique<qztools::FileServer>(tmp.file("server/"));
         std::string catalogue = qztest::readRaw(files.fullPathForFilename("data/follow.json"));
         QzMath::XOREndcode(catalogue, JsonConfig::key);
-        const std::size_t middle = catalogue.find(R"("middle":3)");
-        ASSERT_NE(middle, std::string::npos) << "the pack's list no longer starts on its third card";
-        catalogue.replace(middle, 10, R"("middle":1)");
+        const std::string key = R"("middle":)";
+        const std::size_t middle = catalogue.find(key);
+        ASSERT_NE(middle, std::string::npos);
+        const std::size_t digits = catalogue.find_first_not_of("0123456789", middle + key.size()) - middle - key.size();
+        ASSERT_NE(catalogue.substr(middle + key.size(), digits), "1") << "the pack's list must not start on its first card";
+        catalogue.replace(middle + key.size(), digits, "1");
         QzMath::XOREndcode(catalogue, JsonConfig::key);
 
         const std::string asset = R"({"name":"data/follow.json","size":)" + std::to_string(catalogue.size()) +

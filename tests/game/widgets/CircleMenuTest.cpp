@@ -107,6 +107,19 @@ TEST_F(CircleMenuTest, FirstFrameLaysTheRingOutAroundTheFirstEntry) {
     EXPECT_FLOAT_EQ(world.y, 415);
 }
 
+TEST_F(CircleMenuTest, AnEntryHalfALongRingAwayComesInWithinTwoThirdsOfASecond) {
+    makeMenu(30);
+    menu->moveToItem(16);  // 15 entries, 6750 points, either way round
+    int frames = 0;
+    while (recorder->centres.empty() && frames < 300) {
+        director.runFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(recorder->centres, std::vector<int>{26});
+    EXPECT_LE(frames, 41) << "at 30 points a frame it would take 225";
+    EXPECT_FLOAT_EQ(x(26), kMiddle);
+}
+
 TEST_F(CircleMenuTest, TappingASideEntryCentresItIn30PointStepsThenReportsIt) {
     makeMenu(5);
     tap(worldOf(12));
