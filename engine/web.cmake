@@ -13,7 +13,9 @@ pkg_check_modules(QZ_WEB_DEPS REQUIRED IMPORTED_TARGET GLOBAL
 find_package(pugixml REQUIRED GLOBAL)
 target_link_libraries(qzengine PRIVATE PkgConfig::QZ_WEB_DEPS pugixml::pugixml)
 # emscripten translates the SSE2 intrinsics of the fused bilinear kernel to wasm SIMD128, and the
-# lane-wise loops vectorise to it.
-target_compile_options(qzengine PRIVATE -msse2)
+# lane-wise loops vectorise to it; without SIMD128 both take their portable paths.
+if(QZ_WEB_SIMD)
+  target_compile_options(qzengine PRIVATE -msse2)
+endif()
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/render/PixelSpans.cpp
                             ${CMAKE_CURRENT_SOURCE_DIR}/render/CpuBackend.cpp PROPERTIES COMPILE_OPTIONS "-O3")
