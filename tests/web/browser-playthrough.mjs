@@ -4,7 +4,7 @@
 // in the list and the gallery (kept in IndexedDB), a region is coloured, a pinch zooms the
 // colouring picture, a stroke is drawn on the free-drawing page and saved, and the page is
 // reloaded at once, in the middle of that save. A second, fresh profile shows that the gallery's
-// fish came from the first one's storage.
+// fish came from the first one's storage, and its Escape key goes back from the gallery.
 //   node browser-playthrough.mjs URL OUTDIR [PUPPETEER_DIR]
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -151,6 +151,12 @@ try {
   await check('a fresh profile has no fish in the gallery', async () => {
     await play(game.player, 'gallery.qzs');
     assert.equal(count(game.player.shots.get('gallery.png'), GALLERY_CARD, green), 0);
+  });
+  await check('Escape is the back key', async () => {
+    const homes = () => game.events.filter((e) => e.join(' ') === 'level enter_homepage 1').length;
+    const before = homes();
+    await game.player.run(parseScript('key back\nwait 1\n'), 'back');
+    assert.equal(homes(), before + 1, 'from the gallery back to home');
   });
 } finally {
   await control.close();
