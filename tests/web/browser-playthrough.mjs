@@ -4,7 +4,8 @@
 // in the list and the gallery (kept in IndexedDB), a region is coloured, a pinch zooms the
 // colouring picture, a stroke is drawn on the free-drawing page and saved, and the page is
 // reloaded at once, in the middle of that save. A second, fresh profile shows that the gallery's
-// fish came from the first one's storage, and its Escape key goes back from the gallery.
+// fish came from the first one's storage, its Escape key goes back from the gallery, and a locked
+// colouring picture opens once the page has granted its rewarded video.
 //   node browser-playthrough.mjs URL OUTDIR [PUPPETEER_DIR]
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -153,10 +154,16 @@ try {
     assert.equal(count(game.player.shots.get('gallery.png'), GALLERY_CARD, green), 0);
   });
   await check('Escape is the back key', async () => {
-    const homes = () => game.events.filter((e) => e.join(' ') === 'level enter_homepage 1').length;
-    const before = homes();
-    await game.player.run(parseScript('key back\nwait 1\n'), 'back');
-    assert.equal(homes(), before + 1, 'from the gallery back to home');
+    // The home screen's sky, where the gallery has its pale paper.
+    const sky = (c) => c.b > c.r + 40;
+    assert.ok(!sky(pixelAt(game.player.shots.get('gallery.png'), 900, 730)), 'the gallery first');
+    await game.player.run(parseScript('key back\nwait 1.5\nscreenshot after-back.png\n'), 'back');
+    assert.ok(sky(pixelAt(game.player.shots.get('after-back.png'), 900, 730)), 'from the gallery back to home');
+  });
+  await check('a locked picture opens after its rewarded video, granted by the page', async () => {
+    await game.load();
+    await play(game.player, path.join(here, '../e2e/colouring-unlock.qzs'));
+    assert.ok(game.events.some((e) => e.join(' ') === 'level cf_mushroom 1'), 'the mushroom house opened');
   });
 } finally {
   await control.close();
