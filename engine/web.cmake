@@ -1,21 +1,41 @@
-# The engine for the browser (emscripten): the same sources, with the browser taking the place of
-# SDL2_mixer (audio/web: Web Audio), fontconfig (render/web: the pack's fonts only), libcurl
-# (update/web: fetch) and libcrypto (nettle's SHA-256). The other libraries are built for wasm by
-# scripts/web-deps and found through PKG_CONFIG_LIBDIR (docs/web.md).
-file(GLOB_RECURSE QZ_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-list(FILTER QZ_ENGINE_SOURCES EXCLUDE REGEX
-     "/platform/audio/sdl/|/render/SystemFontsFontconfig.cpp|/update/(HttpFetcherCurl|UrlOriginCurl|Sha256Openssl).cpp")
-add_library(qzengine STATIC ${QZ_ENGINE_SOURCES})
+# The engine for the browser (emscripten): the same libraries from the same sources, with the
+# browser's backends (the web/ folders) where the desktop's link SDL2_mixer, fontconfig, libcurl
+# or libcrypto: Web Audio (qzaudio_web), the pack's fonts only, fetch and the browser's URL
+# parser, nettle's SHA-256. The other libraries are built for wasm by scripts/web-deps and found
+# through PKG_CONFIG_LIBDIR (docs/web.md).
+set(QZ_CORE_FOLDERS base context scene nodes actions events render platform ui skeleton)
+set(QZ_CORE_SOURCES)
+foreach(folder ${QZ_CORE_FOLDERS})
+  file(GLOB QZ_FOLDER_SOURCES CONFIGURE_DEPENDS ${QZ_ENGINE_DIR}/${folder}/*.cpp)
+  list(APPEND QZ_CORE_SOURCES ${QZ_FOLDER_SOURCES})
+endforeach()
+list(FILTER QZ_CORE_SOURCES EXCLUDE REGEX "/render/SystemFontsFontconfig.cpp$")
+add_library(qzengine STATIC ${QZ_CORE_SOURCES} ${QZ_ENGINE_DIR}/platform/audio/Audio.cpp
+            ${QZ_ENGINE_DIR}/render/web/SystemFontsNone.cpp)
 target_include_directories(qzengine PUBLIC ${CMAKE_SOURCE_DIR} ${RAPIDJSON_INCLUDE_DIRS})
 target_link_libraries(qzengine PUBLIC Threads::Threads)
-pkg_check_modules(QZ_WEB_DEPS REQUIRED IMPORTED_TARGET GLOBAL
-                  libpng zlib libzstd libwebpmux libwebp freetype2 harfbuzz fribidi libzip nettle)
+pkg_check_modules(QZ_WEB_CORE REQUIRED IMPORTED_TARGET GLOBAL
+                  libpng zlib libzstd libwebpmux libwebp freetype2 harfbuzz fribidi)
 find_package(pugixml REQUIRED GLOBAL)
-target_link_libraries(qzengine PRIVATE PkgConfig::QZ_WEB_DEPS pugixml::pugixml)
+target_link_libraries(qzengine PRIVATE PkgConfig::QZ_WEB_CORE pugixml::pugixml)
 # emscripten translates the SSE2 intrinsics of the fused bilinear kernel to wasm SIMD128, and the
 # lane-wise loops vectorise to it; without SIMD128 both take their portable paths.
 if(QZ_WEB_SIMD)
   target_compile_options(qzengine PRIVATE -msse2)
 endif()
-set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/render/PixelSpans.cpp
-                            ${CMAKE_CURRENT_SOURCE_DIR}/render/CpuBackend.cpp PROPERTIES COMPILE_OPTIONS "-O3")
+set_source_files_properties(${QZ_ENGINE_DIR}/render/PixelSpans.cpp
+                            ${QZ_ENGINE_DIR}/render/CpuBackend.cpp PROPERTIES COMPILE_OPTIONS "-O3")
+
+file(GLOB QZ_AUDIO_SILENT_SOURCES CONFIGURE_DEPENDS ${QZ_ENGINE_DIR}/platform/audio/silent/*.cpp)
+add_library(qzaudio_silent STATIC ${QZ_AUDIO_SILENT_SOURCES})
+target_link_libraries(qzaudio_silent PUBLIC qzengine)
+
+file(GLOB QZ_AUDIO_WEB_SOURCES CONFIGURE_DEPENDS ${QZ_ENGINE_DIR}/platform/audio/web/*.cpp)
+add_library(qzaudio_web STATIC ${QZ_AUDIO_WEB_SOURCES})
+target_link_libraries(qzaudio_web PUBLIC qzaudio_silent)
+
+file(GLOB QZ_UPDATE_SOURCES CONFIGURE_DEPENDS ${QZ_ENGINE_DIR}/update/*.cpp ${QZ_ENGINE_DIR}/update/web/*.cpp)
+list(FILTER QZ_UPDATE_SOURCES EXCLUDE REGEX "/update/(HttpFetcherCurl|UrlOriginCurl|Sha256Openssl).cpp$")
+add_library(qzupdate STATIC ${QZ_UPDATE_SOURCES})
+pkg_check_modules(QZ_WEB_UPDATE REQUIRED IMPORTED_TARGET GLOBAL libzip nettle)
+target_link_libraries(qzupdate PUBLIC qzengine PRIVATE PkgConfig::QZ_WEB_UPDATE)

@@ -9,24 +9,23 @@ namespace engine {
 Ref::~Ref() = default;
 
 void Ref::retain() {
+    QZ_ASSERT_ENGINE_THREAD("retain");
     QZ_ASSERT(refCount_ > 0, "retain of an object that was already freed");
     ++refCount_;
 }
 
 void Ref::release() {
+    QZ_ASSERT_ENGINE_THREAD("release");
     QZ_ASSERT(refCount_ > 0, "release of an object that was already freed");
     if (--refCount_ == 0) delete this;
 }
 
 Ref* Ref::autorelease() {
+    QZ_ASSERT_ENGINE_THREAD("autorelease");
     AutoreleasePool::instance().add(this);
     return this;
 }
 
-AutoreleasePool& AutoreleasePool::instance() {
-    static AutoreleasePool pool;
-    return pool;
-}
 
 void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
 

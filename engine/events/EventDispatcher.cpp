@@ -216,6 +216,7 @@ std::vector<EventListener*> EventDispatcher::serviceOrder(EventListener::Type ty
 // --- touches ----------------------------------------------------------------------------------
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    QZ_ASSERT_ENGINE_THREAD("dispatchTouches");
     QZ_ASSERT(!dispatchingTouches_, "touches dispatched from inside a touch callback");
     if (phase == TouchPhase::Began) cancelTouchesStillDown(points);
 
@@ -307,6 +308,7 @@ void EventDispatcher::serveClaimers(ActiveTouch& active, TouchPhase phase) {
 // --- keys and custom events -------------------------------------------------------------------
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    QZ_ASSERT_ENGINE_THREAD("dispatchKey");
     DeferReleases scope(*this);
     for (EventListener* listener : serviceOrder(EventListener::Type::Keyboard, nullptr)) {
         if (!listener->isLive()) continue;
@@ -317,6 +319,7 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+    QZ_ASSERT_ENGINE_THREAD("dispatchCustomEvent");
     DeferReleases scope(*this);
     for (EventListener* listener : serviceOrder(EventListener::Type::Custom, &eventName)) {
         if (!listener->isLive()) continue;

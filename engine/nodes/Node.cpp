@@ -11,11 +11,6 @@
 #include "engine/events/EventDispatcher.h"
 
 namespace engine {
-namespace {
-// Stamped on every add and re-order, so ties in z-order keep the order in which they happened.
-unsigned g_nextOrderOfArrival = 1;
-}  // namespace
-
 Node::Node() = default;
 
 Node::~Node() {
@@ -89,6 +84,7 @@ Color3B Node::displayedColor() const {
 void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
 
 void Node::addChild(Node* child, int localZOrder) {
+    QZ_ASSERT_ENGINE_THREAD("addChild");
     QZ_ASSERT(child != nullptr, "addChild: child is null");
     QZ_ASSERT(child->parent_ == nullptr, "addChild: child already has a parent");
     QZ_ASSERT(child != this, "addChild: a node cannot be its own child");
@@ -115,12 +111,13 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
-    child->orderOfArrival_ = g_nextOrderOfArrival++;
+    child->orderOfArrival_ = nextOrderOfArrival();
     children_.push_back(child);
     childrenSorted_ = false;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
+    QZ_ASSERT_ENGINE_THREAD("removeChild");
     if (!child) return;
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
@@ -151,6 +148,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
+    QZ_ASSERT_ENGINE_THREAD("removeAllChildren");
     while (!children_.empty()) detachChild(children_.back(), children_.size() - 1, cleanup);
 }
 
@@ -183,7 +181,7 @@ Node* Node::findDescendantByName(const std::string& name) const {
 void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     localZOrder_ = z;
-    orderOfArrival_ = g_nextOrderOfArrival++;
+    orderOfArrival_ = nextOrderOfArrival();
     if (parent_) parent_->childrenSorted_ = false;
 }
 

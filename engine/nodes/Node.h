@@ -163,6 +163,8 @@ protected:
     void markTransformDirty() { transformDirty_ = true; }
 
 private:
+    // The running engine's order-of-arrival counter (engine/context).
+    static unsigned nextOrderOfArrival();
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
 

@@ -85,10 +85,6 @@ std::string withPngExtension(const std::string& path) {
 
 }  // namespace
 
-SpriteFrameCache& SpriteFrameCache::instance() {
-    static SpriteFrameCache cache;
-    return cache;
-}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return load(plist, nullptr); }
 

@@ -36,6 +36,7 @@ public:
     std::size_t frameCount() const { return frames_.size(); }
 
 private:
+    friend class Engine;  // the one owner (engine/context/Engine.h)
     SpriteFrameCache() = default;
     bool load(const std::string& plist, Texture2D* texture);
 

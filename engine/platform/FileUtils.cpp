@@ -157,10 +157,6 @@ bool writeAtomically(const char* data, std::size_t size, const std::string& path
 
 }  // namespace
 
-FileUtils& FileUtils::instance() {
-    static FileUtils files;
-    return files;
-}
 
 void FileUtils::setAssetsRoot(const std::string& path) {
     assetsRoot_ = path.empty() ? "./" : withSlash(path);

@@ -64,6 +64,7 @@ public:
     static bool staysInsideRoot(const std::string& name);
 
 private:
+    friend class Engine;  // the one owner (engine/context/Engine.h)
     FileUtils() = default;
     std::string resolve(const std::string& name, bool wantDirectory) const;
 

@@ -138,11 +138,6 @@ struct SettingsStore::Writes {
     }
 };
 
-SettingsStore& SettingsStore::instance() {
-    static SettingsStore store;
-    if (!store.opened_) store.open(FileUtils::instance().writablePath() + "settings.json");
-    return store;
-}
 
 SettingsStore::SettingsStore() : values_(std::make_unique<Values>()), writes_(std::make_shared<Writes>()) {}
 

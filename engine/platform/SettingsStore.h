@@ -35,6 +35,7 @@ public:
     // change writes a fresh file there.
     bool open(const std::string& path);
     const std::string& path() const { return path_; }
+    bool isOpen() const { return opened_; }
 
     bool getBool(const std::string& key, bool defaultValue) const;
     int getInt(const std::string& key, int defaultValue) const;

@@ -463,9 +463,5 @@ void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget&
     }
 }
 
-CpuBackend& CpuBackend::shared() {
-    static CpuBackend backend;
-    return backend;
-}
 
 }  // namespace engine

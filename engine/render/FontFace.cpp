@@ -1,4 +1,4 @@
-// FontFace: the FreeType library, the per-file face cache, metrics and glyph drawing.
+// FontFace: opening a face (kept in the engine's font caches), metrics and glyph drawing.
 #include "engine/render/FontFace.h"
 
 #include <ft2build.h>
@@ -13,27 +13,10 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/render/FontCaches.h"
 
 namespace engine {
 namespace {
-
-// One library for the process; faces live as long as it does, so neither is ever freed.
-FT_Library library() {
-    static FT_Library lib = [] {
-        FT_Library created = nullptr;
-        if (FT_Init_FreeType(&created) != 0) {
-            logWarning("FONT: FreeType could not be initialised");
-            created = nullptr;
-        }
-        return created;
-    }();
-    return lib;
-}
-
-std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>>& faces() {
-    static std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> cache;
-    return cache;
-}
 
 long ceilPixels(FT_Pos value) { return (value + 63) >> 6; }
 
@@ -55,9 +38,10 @@ FontFace::~FontFace() {
 
 FontFace* FontFace::open(const std::string& path, int index) {
     auto key = std::make_pair(path, index);
-    auto found = faces().find(key);
-    if (found != faces().end()) return found->second.get();
-    FT_Library lib = library();
+    FontCaches& caches = FontCaches::instance();
+    auto found = caches.faces.find(key);
+    if (found != caches.faces.end()) return found->second.get();
+    FT_Library lib = caches.library();
     if (!lib) return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Face(lib, path.c_str(), index, &face) != 0) {
@@ -70,7 +54,7 @@ FontFace* FontFace::open(const std::string& path, int index) {
         return nullptr;
     }
     FontFace* created = new FontFace(face, path);
-    faces().emplace(key, std::unique_ptr<FontFace>(created));
+    caches.faces.emplace(key, std::unique_ptr<FontFace>(created));
     return created;
 }
 

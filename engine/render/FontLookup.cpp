@@ -9,16 +9,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/FontCaches.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/SystemFonts.h"
 
 namespace engine {
 namespace {
-
-std::vector<FontFace*>& packFonts() {
-    static std::vector<FontFace*> fonts;
-    return fonts;
-}
 
 bool endsWithIgnoringCase(const std::string& text, const char* suffix) {
     const std::string tail(suffix);
@@ -56,40 +52,26 @@ FontFace* lookUp(const std::string& name) {
         if (FontFace* face = FontFace::open(match.file, match.index)) return face;
     }
     if (FontFace* face = anySystemFont()) return face;
-    if (!packFonts().empty()) return packFonts().front();
+    const std::vector<FontFace*>& packFonts = FontCaches::instance().packFonts;
+    if (!packFonts.empty()) return packFonts.front();
     logWarning("FONT: no font is available; text will not be drawn");
     return nullptr;
 }
 
-// The font found for each name, and the fallback for each character and language; nulls are
-// forgotten when a pack font comes, which may have what was missing.
-std::unordered_map<std::string, FontFace*>& foundFonts() {
-    static std::unordered_map<std::string, FontFace*> found;
-    return found;
-}
-std::map<std::pair<std::string, char32_t>, FontFace*>& fallbackAnswers() {
-    static std::map<std::pair<std::string, char32_t>, FontFace*> answers;
-    return answers;
-}
+// Lookups that found nothing are forgotten when a pack font comes, which may have what was missing.
 template <class Map>
 void forgetMisses(Map& map) {
     for (auto it = map.begin(); it != map.end();) it = it->second ? std::next(it) : map.erase(it);
 }
 
-std::string& currentLanguage() {
-    static std::string language;
-    return language;
-}
-
 FontFace* fallbackFor(char32_t character, const std::string& language) {
     // Fallbacks already found for the language are tried first: a text in one script asks
     // the system's fonts once, not once per character.
-    static std::map<std::string, std::vector<FontFace*>> usedFallbacks;
-    std::map<std::pair<std::string, char32_t>, FontFace*>& answers = fallbackAnswers();
+    std::map<std::pair<std::string, char32_t>, FontFace*>& answers = FontCaches::instance().answers;
     const auto key = std::make_pair(language, character);
     auto known = answers.find(key);
     if (known != answers.end()) return known->second;
-    std::vector<FontFace*>& used = usedFallbacks[language];
+    std::vector<FontFace*>& used = FontCaches::instance().usedFallbacks[language];
     FontFace* face = nullptr;
     for (FontFace* candidate : used) {
         if (candidate->hasGlyph(character)) {
@@ -99,8 +81,11 @@ FontFace* fallbackFor(char32_t character, const std::string& language) {
     }
     if (!face) {
         face = systemFontWithCharacter(character, language);
-        for (std::size_t i = 0; !face && i < packFonts().size(); ++i) {
-            if (packFonts()[i]->hasGlyph(character)) face = packFonts()[i];
+        for (FontFace* pack : FontCaches::instance().packFonts) {
+            if (pack->hasGlyph(character)) {
+                face = pack;
+                break;
+            }
         }
         if (face) used.push_back(face);
     }
@@ -116,22 +101,23 @@ FontFace& fontForCharacter(FontFace& primary, char32_t character, const std::str
     return fallback ? *fallback : primary;
 }
 
-void setTextLanguage(const std::string& tag) { currentLanguage() = tag; }
+void setTextLanguage(const std::string& tag) { FontCaches::instance().language = tag; }
 
 bool addPackFont(const std::string& path) {
     FontFace* face = FontFace::open(path);
     if (!face) return false;
-    if (std::find(packFonts().begin(), packFonts().end(), face) == packFonts().end())
-        packFonts().push_back(face);
-    forgetMisses(foundFonts());
-    forgetMisses(fallbackAnswers());
+    FontCaches& caches = FontCaches::instance();
+    if (std::find(caches.packFonts.begin(), caches.packFonts.end(), face) == caches.packFonts.end())
+        caches.packFonts.push_back(face);
+    forgetMisses(caches.found);
+    forgetMisses(caches.answers);
     return true;
 }
 
-const std::string& textLanguage() { return currentLanguage(); }
+const std::string& textLanguage() { return FontCaches::instance().language; }
 
 FontFace* findFont(const std::string& familyOrFile) {
-    std::unordered_map<std::string, FontFace*>& found = foundFonts();
+    std::unordered_map<std::string, FontFace*>& found = FontCaches::instance().found;
     auto it = found.find(familyOrFile);
     if (it != found.end()) return it->second;
     FontFace* face = lookUp(familyOrFile);

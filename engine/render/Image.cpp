@@ -1,7 +1,6 @@
 // Image: PNG loading (with optional premultiplication), raw access and PNG saving.
 #include "engine/render/Image.h"
 
-#include <atomic>
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
@@ -9,15 +8,6 @@
 #include "engine/render/PngCodec.h"
 
 namespace engine {
-namespace {
-
-std::atomic<bool> g_premultiplyPng{true};
-
-}  // namespace
-
-void Image::setPNGPremultipliedAlphaEnabled(bool enabled) { g_premultiplyPng = enabled; }
-bool Image::isPNGPremultipliedAlphaEnabled() { return g_premultiplyPng; }
-
 bool Image::initWithImageFile(const std::string& name, UnmarkedPng unmarked) {
     FileUtils& files = FileUtils::instance();
     std::string path = files.fullPathForFilename(name);
@@ -53,7 +43,7 @@ bool Image::adoptDecoded(const unsigned char* data, std::size_t size, const std:
     const auto marker = texts_.find(kStraightAlphaKeyword);
     const bool marked = marker != texts_.end() && marker->second == kStraightAlphaValue;
     const bool storedPremultiplied = !marked && unmarked == UnmarkedPng::premultiplied;
-    premultiplied_ = g_premultiplyPng;
+    premultiplied_ = isPNGPremultipliedAlphaEnabled();
     if (premultiplied_ == storedPremultiplied) return true;
     std::uint8_t* p = pixels_.data();
     for (std::size_t i = 0, n = pixels_.size(); i < n; i += 4) {

@@ -1,15 +1,12 @@
 // TextureCache: loading, lookup and removal of shared textures.
 #include "engine/render/TextureCache.h"
 
+#include "engine/base/Assert.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 
 namespace engine {
 
-TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
-}
 
 std::string TextureCache::keyOf(const std::string& key) const {
     if (textures_.count(key) != 0) return key;
@@ -17,6 +14,7 @@ std::string TextureCache::keyOf(const std::string& key) const {
 }
 
 Texture2D* TextureCache::addImage(const std::string& name) {
+    QZ_ASSERT_ENGINE_THREAD("TextureCache::addImage");
     std::string path = FileUtils::instance().fullPathForFilename(name);
     if (path.empty()) path = name;  // the loader below logs the miss
     auto found = textures_.find(path);
@@ -30,6 +28,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
 }
 
 Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
+    QZ_ASSERT_ENGINE_THREAD("TextureCache::addImage");
     auto found = textures_.find(key);
     if (found != textures_.end()) return found->second.get();
     Texture2D* texture = Texture2D::createWithImage(image);
@@ -42,9 +41,13 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     return found == textures_.end() ? nullptr : found->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase(keyOf(key)); }
+void TextureCache::removeTextureForKey(const std::string& key) {
+    QZ_ASSERT_ENGINE_THREAD("TextureCache::removeTextureForKey");
+    textures_.erase(keyOf(key));
+}
 
 void TextureCache::removeTexture(const Texture2D* texture) {
+    QZ_ASSERT_ENGINE_THREAD("TextureCache::removeTexture");
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second.get() == texture) {
             textures_.erase(it);
@@ -53,6 +56,9 @@ void TextureCache::removeTexture(const Texture2D* texture) {
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    QZ_ASSERT_ENGINE_THREAD("TextureCache::removeAllTextures");
+    textures_.clear();
+}
 
 }  // namespace engine

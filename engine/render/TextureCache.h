@@ -33,6 +33,7 @@ public:
     std::size_t textureCount() const { return textures_.size(); }
 
 private:
+    friend class Engine;  // the one owner (engine/context/Engine.h)
     TextureCache() = default;
     std::string keyOf(const std::string& key) const;
 

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
 #include "engine/base/BackgroundWork.h"
+#include "engine/base/EngineThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
@@ -13,11 +14,6 @@
 
 namespace engine {
 
-Director& Director::instance() {
-    // Never destroyed: nodes freed during process exit still reach the scheduler safely.
-    static Director* director = new Director();
-    return *director;
-}
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
@@ -33,6 +29,7 @@ Director::~Director() = default;
 // --- scenes -------------------------------------------------------------------------------
 
 void Director::runWithScene(Scene* scene) {
+    QZ_ASSERT_ENGINE_THREAD("runWithScene");
     QZ_ASSERT(scene != nullptr, "runWithScene: scene is null");
     QZ_ASSERT(runningScene_ == nullptr && nextScene_ == nullptr, "runWithScene: a scene already runs");
     scene->retain();
@@ -40,6 +37,7 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
+    QZ_ASSERT_ENGINE_THREAD("replaceScene");
     QZ_ASSERT(scene != nullptr, "replaceScene: scene is null");
     if (scene == nextScene_) return;
     scene->retain();
@@ -80,8 +78,11 @@ void Director::tearDownScenes() {
         old->release();
     }
     if (nextScene_) {
-        nextScene_->release();
+        // A scene that never ran may already have actions and timers holding its nodes.
+        Scene* pending = nextScene_;
         nextScene_ = nullptr;
+        pending->cleanup();
+        pending->release();
     }
 }
 
@@ -99,22 +100,10 @@ Vec2 Director::frameToDesign(Vec2 framePoint) const {
 
 // --- frame loop ---------------------------------------------------------------------------
 
-void Director::runOnEngineThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.push_back(std::move(fn));
-}
-
-void Director::drainEngineThreadQueue() {
-    std::vector<std::function<void()>> pending;
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        pending.swap(queue_);
-    }
-    for (auto& fn : pending) fn();
-}
+void Director::runOnEngineThread(std::function<void()> fn) { EngineThreadQueue::instance().post(std::move(fn)); }
 
 void Director::mainLoop() {
-    drainEngineThreadQueue();
+    EngineThreadQueue::instance().drain();
     if (endRequested_) {
         tearDownScenes();
         AutoreleasePool::instance().drain();
@@ -141,7 +130,7 @@ void Director::reset() {
     // Saves in flight finish first (a file asked for just before shut-down is still written), and
     // their results are handed over with the rest of the queue.
     waitForBackgroundWork();
-    drainEngineThreadQueue();
+    EngineThreadQueue::instance().drain();
     tearDownScenes();
     actionManager_->removeAllActions();
     eventDispatcher_->removeAllEventListeners();

@@ -8,8 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 #include "engine/base/Math.h"
 
@@ -26,6 +24,7 @@ public:
     static constexpr double kFrameInterval = 1.0 / 60.0;
 
     static Director& instance();
+    ~Director();
 
     Scheduler& scheduler() { return *scheduler_; }
     ActionManager& actionManager() { return *actionManager_; }
@@ -84,9 +83,8 @@ public:
     void reset();
 
 private:
+    friend class Engine;  // the one owner (engine/context/Engine.h)
     Director();
-    ~Director();
-    void drainEngineThreadQueue();
     void switchToNextScene();
     void tearDownScenes();
 
@@ -102,9 +100,6 @@ private:
     bool endRequested_ = false;
     std::uint64_t totalFrames_ = 0;
     RenderHook renderHook_;
-
-    std::mutex queueMutex_;
-    std::vector<std::function<void()>> queue_;
 };
 
 }  // namespace engine

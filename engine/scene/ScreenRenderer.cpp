@@ -61,10 +61,6 @@ bool paintsOver(const DrawCommand& c, PixelRect rect) {
 
 }  // namespace
 
-ScreenRenderer& ScreenRenderer::instance() {
-    static ScreenRenderer renderer;
-    return renderer;
-}
 
 ScreenRenderer::ScreenRenderer() { bands_.setThreads(std::clamp(usableCores(), 1, kDefaultRenderThreads)); }
 

@@ -63,6 +63,7 @@ public:
     bool saveScreenshot(const std::string& path) const;
 
 private:
+    friend class Engine;  // the one owner (engine/context/Engine.h)
     ScreenRenderer();
     void draw(PixelRect rect);
     void checkAgainstFullRedraw();

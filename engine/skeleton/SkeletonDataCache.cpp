@@ -9,10 +9,6 @@
 
 namespace engine {
 
-SkeletonDataCache& SkeletonDataCache::instance() {
-    static SkeletonDataCache cache;
-    return cache;
-}
 
 SkeletonDataCache::FileStamp SkeletonDataCache::stamp(const std::string& path) {
     std::error_code error;

@@ -28,6 +28,7 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
+    friend class Engine;  // the one owner (engine/context/Engine.h)
     struct FileStamp {
         std::uintmax_t size = 0;
         std::int64_t modified = 0;

@@ -1,6 +1,7 @@
-// SceneFlow: the one way the game changes scene. The target is created through its static create,
-// wrapped in a 0.5 s fade through black and handed to the director in place of the running scene.
-// Scenes are never stacked; the director releases the previous one once the fade has handed over.
+// SceneFlow: how the game changes scene (SceneMap names every change). The target is created
+// through its static create, wrapped in a 0.5 s fade through black and handed to the director in
+// place of the running scene. Scenes are never stacked; the director releases the previous one
+// once the fade has handed over.
 #pragma once
 
 #include "engine/nodes/Scene.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/SceneFlow.h"
+#include "game/app/SceneMap.h"
 #include "game/colouring/ColouringSave.h"
 #include "game/colouring/FillColorScene.h"
 #include "game/colouring/FillSelectScene.h"
@@ -163,7 +163,7 @@ void FillColorScene::onBack() {
     // picture as the child left it; it says the picture was kept only when it really was.
     resetPicture(kBackResetSeconds, [this] {
         saveFile([](bool saved) {
-            FillSelectScene* list = SceneFlow::goTo<FillSelectScene>();
+            FillSelectScene* list = SceneMap::colouringPictureToList();
             if (!list) return;
             if (saved) {
                 VkHelper::addTextTip("autosave", list);

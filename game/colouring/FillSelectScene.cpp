@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/app/BackKey.h"
-#include "game/app/SceneFlow.h"
+#include "game/app/SceneMap.h"
 #include "game/colouring/ColouringSave.h"
 #include "game/core/JavaApi.h"
 #include "game/core/LayoutCheck.h"
@@ -167,10 +167,10 @@ engine::Node* FillSelectScene::createLock() const {
 
 void FillSelectScene::initBtns() {
     BackKey::pressButtonOnBack(this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
-                                                      [] { SceneFlow::goTo<SelectScene>(); }));
+                                                      [] { SceneMap::backToHome(); }));
     auto* gallery = new SpriteButton(engine::findWidgetByName(rootPanel, "Button_gallery"), [] {
         GalleryScene::selIndex = kGalleryColouringTab;
-        SceneFlow::goTo<GalleryScene>();
+        SceneMap::colouringListToGallery();
     });
     gallery->clickSound = kGallerySound;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/app/SceneFlow.h"
+#include "game/app/SceneMap.h"
 #include "game/colouring/FillColorScene.h"
 #include "game/colouring/FillSelectScene.h"
 #include "game/core/JavaApi.h"
@@ -29,7 +30,7 @@ void FillSelectScene::onSelectItem(void* tag) {
         requestUnlock(n);
         return;
     }
-    SceneFlow::goTo<FillColorScene>();
+    SceneMap::colouringListToPicture();
 }
 
 void FillSelectScene::requestUnlock(int n) {
@@ -40,7 +41,7 @@ void FillSelectScene::requestUnlock(int n) {
 void FillSelectScene::unlockOk(int n) {
     // The host may answer the same video twice; the picture opens once.
     VkHelper::delayCall(this, kOpenDelay, [this] {
-        if (SceneFlow::isShownOrComing(this)) SceneFlow::goTo<FillColorScene>();
+        if (SceneFlow::isShownOrComing(this)) SceneMap::colouringListToPicture();
     }, kOpenTag);
     unlocks.setKey("fr" + std::to_string(n), 1);
     // The file holds the guided-drawing list's flags too; they are in this document, so they stay.

@@ -32,6 +32,14 @@ void QzMath::ComputeBezier(const engine::Vec2* controls, int count, engine::Vec2
     for (int i = 0; i < count; ++i) out[i] = PointOnCubicBezier(controls, step * static_cast<float>(i));
 }
 
+std::vector<engine::Vec2> QzMath::TakeSmoothedCurve(std::vector<engine::Vec2>& points, int (*dabCount)(float chord)) {
+    if (points.size() < 4) return {};
+    std::vector<engine::Vec2> dabs(static_cast<std::size_t>(dabCount(points[0].distance(points[3]))));
+    ComputeBezier(points.data(), static_cast<int>(dabs.size()), dabs.data());
+    points.erase(points.begin(), points.begin() + 3);
+    return dabs;
+}
+
 std::vector<std::string> QzMath::split(const char* text, const char* delimiters) {
     std::vector<std::string> tokens;
     if (text == nullptr) return tokens;

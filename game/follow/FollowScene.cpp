@@ -2,7 +2,7 @@
 #include "game/follow/FollowScene.h"
 
 #include "game/app/BackKey.h"
-#include "game/app/SceneFlow.h"
+#include "game/app/SceneMap.h"
 #include "game/core/JavaApi.h"
 #include "game/core/LayoutCheck.h"
 #include "game/core/QzGlobal.h"
@@ -140,7 +140,7 @@ void FollowScene::initUI(engine::Node*) {
 }
 
 void FollowScene::initBtns(engine::Node*) {
-    new SpriteButton(widget("Button_reset"), [] { SceneFlow::goTo<FollowScene>(); });
+    new SpriteButton(widget("Button_reset"), [] { SceneMap::guidedCharacterAgain(); });
 
     engine::Widget* back = widget("Image_back");
     if (backGallery) {
@@ -148,11 +148,11 @@ void FollowScene::initBtns(engine::Node*) {
     }
     auto* backButton = new SpriteButton(back, [this] {
         if (backGallery) {
-            SceneFlow::goTo<GalleryScene>();
+            SceneMap::guidedCharacterToGallery();
             return;
         }
         if (!stepEngine->playStarted) JavaApi::JavaInterface("level", levelName, "3");
-        SceneFlow::goTo<FollowSelectScene>();
+        SceneMap::guidedCharacterToList();
     });
     BackKey::pressButtonOnBack(this, backButton);
 
@@ -164,7 +164,7 @@ void FollowScene::initBtns(engine::Node*) {
             UIHoldConfirm::show(this, "delete_ask", [this] {
                 resetWorkingFiles();
                 engine::SettingsStore::instance().setBool(pictureName, false);
-                SceneFlow::goTo<GalleryScene>();
+                SceneMap::guidedCharacterToGallery();
             });
         });
     }

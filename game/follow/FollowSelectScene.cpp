@@ -6,6 +6,7 @@
 
 #include "game/app/BackKey.h"
 #include "game/app/SceneFlow.h"
+#include "game/app/SceneMap.h"
 #include "game/core/JavaApi.h"
 #include "game/core/LayoutCheck.h"
 #include "game/core/QzGlobal.h"
@@ -136,10 +137,10 @@ void FollowSelectScene::initUI() {
 
 void FollowSelectScene::initBtns() {
     BackKey::pressButtonOnBack(this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
-                                                      [] { SceneFlow::goTo<SelectScene>(); }));
+                                                      [] { SceneMap::backToHome(); }));
     SpriteButton* gallery = new SpriteButton(engine::findWidgetByName(rootPanel, "Button_gallery"), [] {
         GalleryScene::selIndex = 0;
-        SceneFlow::goTo<GalleryScene>();
+        SceneMap::guidedListToGallery();
     });
     gallery->clickSound = "music/book.mp3";
 }
@@ -181,7 +182,7 @@ void FollowSelectScene::onEnterTransitionDidFinish() {
         updateManager = new QzAssetMgr();
         updateManager->init(this);
         updateManager->onFinished = [] {
-            FollowSelectScene* fresh = SceneFlow::goTo<FollowSelectScene>();
+            FollowSelectScene* fresh = SceneMap::guidedListAfresh();
             if (fresh) VkHelper::addTextTip("update_ok", fresh);
         };
         updateManager->start();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/app/SceneFlow.h"
+#include "game/app/SceneMap.h"
 #include "game/core/JavaApi.h"
 #include "game/core/QzGlobal.h"
 #include "game/core/VkHelper.h"
@@ -52,7 +53,7 @@ void FollowSelectScene::onClickItem(void* tag) {
     FollowScene::backGallery = false;
     FollowScene::playMode = false;
     if (unlocked) {
-        SceneFlow::goTo<FollowScene>();
+        SceneMap::guidedListToCharacter();
         return;
     }
     JavaApi::JavaInterface("level", "fd_click_" + tips[number - 1], "1");
@@ -62,7 +63,7 @@ void FollowSelectScene::onClickItem(void* tag) {
 // The host may answer the same video twice; the picture opens once.
 void FollowSelectScene::unlockOk(int number) {
     VkHelper::delayCall(this, kAnswerDelay, [this] {
-        if (SceneFlow::isShownOrComing(this)) SceneFlow::goTo<FollowScene>();
+        if (SceneFlow::isShownOrComing(this)) SceneMap::guidedListToCharacter();
     });
     unlockList.setKey(unlockKey(number), 1);
     unlockList.saveFile(QzGlobal::getInstance()->getUnlockPath(true), true);

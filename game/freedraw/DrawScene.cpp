@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/app/BackKey.h"
-#include "game/app/SceneFlow.h"
+#include "game/app/SceneMap.h"
 #include "game/core/JavaApi.h"
 #include "game/core/LayoutCheck.h"
 #include "game/core/QzGlobal.h"
@@ -116,7 +116,7 @@ void DrawScene::initUI() {
 
 void DrawScene::initBtns() {
     BackKey::pressButtonOnBack(this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
-                                                      [] { SceneFlow::goTo<SelectScene>(); }));
+                                                      [] { SceneMap::backToHome(); }));
     new SpriteButton(engine::findWidgetByName(rootPanel, "Button_save"), [this] { saveFile(); });
     undoButtons_ = std::make_unique<UIUndoButtons>(rootPanel, history, [this] { endStroke(); });
     // Asked first, with the tick to hold as before a delete: a page cleared by accident is a

@@ -17,6 +17,8 @@ constexpr float kDabSpacing = 5.0f;
 constexpr int kMinDabs = 5;
 constexpr int kMaxDabs = 100;
 
+int dabCount(float chord) { return std::clamp(static_cast<int>(chord / kDabSpacing), kMinDabs, kMaxDabs); }
+
 }  // namespace
 
 engine::Sprite* createEraserBrush() {
@@ -36,12 +38,8 @@ void stampEraser(engine::RenderTexture* canvas, engine::Sprite* brush, engine::V
 
 void smoothDraw(std::vector<engine::Vec2>& points, engine::RenderTexture* canvas, float nibScale,
                 engine::Color3B colour) {
-    if (points.size() < 4) return;
-    const float chord = points[0].distance(points[3]);
-    const int dabs = std::clamp(static_cast<int>(chord / kDabSpacing), kMinDabs, kMaxDabs);
-    std::vector<engine::Vec2> curve(dabs);
-    QzMath::ComputeBezier(points.data(), dabs, curve.data());
-    points.erase(points.begin(), points.begin() + 3);
+    const std::vector<engine::Vec2> curve = QzMath::TakeSmoothedCurve(points, dabCount);
+    if (curve.empty()) return;
 
     engine::Sprite* nib = engine::Sprite::create(kNib);
     if (!nib) return;

@@ -2,7 +2,7 @@
 #include "game/gallery/GalleryScene.h"
 
 #include "game/app/BackKey.h"
-#include "game/app/SceneFlow.h"
+#include "game/app/SceneMap.h"
 #include "game/shared/WorkReplay.h"
 #include "game/core/JavaApi.h"
 #include "game/core/LayoutCheck.h"
@@ -68,7 +68,7 @@ bool GalleryScene::init() {
 
 void GalleryScene::initBtns() {
     BackKey::pressButtonOnBack(this, new SpriteButton(engine::findWidgetByName(rootPanel, "Image_back"),
-                                                      [] { SceneFlow::goTo<SelectScene>(); }));
+                                                      [] { SceneMap::backToHome(); }));
 
     tabButtons.animScale = kTabScale;
     tabButtons.init(rootPanel, selIndex);

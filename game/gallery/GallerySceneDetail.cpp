@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/app/BackKey.h"
-#include "game/app/SceneFlow.h"
+#include "game/app/SceneMap.h"
 #include "game/core/QzGlobal.h"
 #include "game/core/QzSaves.h"
 #include "engine/base/Log.h"
@@ -87,7 +87,7 @@ void GalleryScene::initDetailPanel() {
     if (engine::Widget* more = engine::findWidgetByName(detailPanel, "Button_continue")) {
         new SpriteButton(more, [this] {
             DrawScene::continueIndex = detailNumber;
-            SceneFlow::goTo<DrawScene>();
+            SceneMap::galleryToFreeDrawing();
         });
     }
 }

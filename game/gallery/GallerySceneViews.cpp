@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/SceneFlow.h"
+#include "game/app/SceneMap.h"
 #include "game/colouring/ColouringSave.h"
 #include "game/core/JsonConfig.h"
 #include "game/core/QzGlobal.h"
@@ -129,7 +129,7 @@ void GalleryScene::onClickFollow(void* tag) {
     FollowScene::playMode = true;
     FollowScene::backGallery = true;
     QzGlobal::getInstance()->followId = saveNumber(tag);
-    SceneFlow::goTo<FollowScene>();
+    SceneMap::galleryToGuidedPlay();
 }
 
 void GalleryScene::onCenterFollow(void* tag) {

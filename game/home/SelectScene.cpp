@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/app/BackKey.h"
-#include "game/app/SceneFlow.h"
+#include "game/app/SceneMap.h"
 #include "game/colouring/FillSelectScene.h"
 #include "game/core/JavaApi.h"
 #include "game/core/LayoutCheck.h"
@@ -108,7 +108,7 @@ void SelectScene::initUI() {
 
 void SelectScene::initBtns() {
     auto* gallery = new SpriteButton(static_cast<engine::Widget*>(root->getChildByName("Button_gallery")),
-                                     [] { SceneFlow::goTo<GalleryScene>(); });
+                                     [] { SceneMap::homeToGallery(); });
     gallery->clickSound = "music/book.mp3";
     initSound();
 }
@@ -140,11 +140,11 @@ void SelectScene::onEnter() {
 void SelectScene::onClickSpine(int index) {
     selIndex = index;
     if (index == 2) {
-        SceneFlow::goTo<FillSelectScene>();
+        SceneMap::homeToColouringList();
     } else if (index == 0) {
-        SceneFlow::goTo<FollowSelectScene>();
+        SceneMap::homeToGuidedList();
     } else {
-        SceneFlow::goTo<DrawScene>();
+        SceneMap::homeToFreeDrawing();
     }
 }
 

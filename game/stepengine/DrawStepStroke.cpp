@@ -106,13 +106,8 @@ int DrawStep::dabCount(float chord) {
 }
 
 void DrawStep::onSmoothDraw(const std::string& name) {
-    std::vector<engine::Vec2>& points = strokePoints[name];
-    if (points.size() < 4) return;
-    const int count = dabCount(points[0].distance(points[3]));
-    std::vector<engine::Vec2> dabs(static_cast<std::size_t>(count));
-    QzMath::ComputeBezier(points.data(), count, dabs.data());
-    // The fourth point stays as the first control point of the next curve, so curves join.
-    points.erase(points.begin(), points.begin() + 3);
+    const std::vector<engine::Vec2> dabs = QzMath::TakeSmoothedCurve(strokePoints[name], dabCount);
+    if (dabs.empty()) return;
     curvedPieces.insert(name);
     stampCurve(name, dabs);
 }

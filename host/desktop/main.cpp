@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/Audio.h"
+#include "engine/platform/audio/sdl/BestAudio.h"
 #include "content/import/ColouringImport.h"
 
 int main(int argc, char** argv) {

@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/Audio.h"
+#include "engine/platform/audio/web/WebAudio.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ScreenRenderer.h"
 #include "game/app/AppDelegate.h"
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setAssetsRoot("/pack/");
     files.setWritablePath("/data/");
-    engine::Audio::setCurrent(engine::createBestAudioBackend());
+    engine::Audio::setCurrent(std::make_unique<engine::WebAudio>());
     engine::installScreenRenderer();
     const int renderThreads = std::atoi(argumentAfter(argc, argv, "--render-threads").c_str());
     if (renderThreads > 0) engine::ScreenRenderer::instance().setRenderThreads(renderThreads);

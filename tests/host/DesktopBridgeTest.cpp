@@ -12,6 +12,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/core/JavaApi.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/EngineSandbox.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ using qzhost::DesktopBridge;
 
 class DesktopBridgeTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
-        Director::instance().reset();
         Director::instance().runWithScene(engine::Scene::create());
         engine::setLogToStderr(false);  // the fresh settings file is logged as missing
         engine::SettingsStore::instance().open(tmp_.file("settings.json"));
@@ -31,7 +33,6 @@ protected:
         JavaApi::adCallback = nullptr;
         JavaApi::setHostSink(nullptr);
         engine::setLogToStderr(true);
-        Director::instance().reset();
     }
     // Frames run the way the host runs them.
     static void runFrames(DesktopBridge& bridge, int frames) {

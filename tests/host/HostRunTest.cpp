@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/EngineSandbox.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ using engine::Director;
 
 class HostRunTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
-        Director::instance().reset();
         engine::setLogToStderr(false);
         engine::FileUtils::instance().setWritablePath(tmp_.file("data"));
         // The game starts for real, on the pack the build wrote.
@@ -27,7 +29,6 @@ protected:
     }
     void TearDown() override {
         engine::setLogToStderr(true);
-        Director::instance().reset();
     }
     qztest::TempDir tmp_;
 };

@@ -21,6 +21,7 @@
 #include "engine/scene/ScreenRenderer.h"
 #include "game/core/JavaApi.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/EngineSandbox.h"
 
 namespace {
 
@@ -41,9 +42,10 @@ struct KeyArrival {
 
 class ScriptExecutorTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         Director& director = Director::instance();
-        director.reset();
         engine::installScreenRenderer();
         bridge_.install();
         engine::Scene* scene = engine::Scene::create();
@@ -83,7 +85,6 @@ protected:
     void TearDown() override {
         JavaApi::adCallback = nullptr;
         bridge_.uninstall();
-        Director::instance().reset();
     }
 
     // Plays the script as the host does, one frame per Running step; returns how it stopped.

@@ -1,31 +1,11 @@
-// The process-wide audio backend, the choice of the best one available, and the helpers the
-// backends share.
+// The helpers the backends share. The process-wide backend is kept by the silent backend's library
+// (audio/silent/CurrentAudio.cpp), the choice of the best one by the SDL backend's (audio/sdl/BestAudio.cpp).
 #include "engine/platform/audio/Audio.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/audio/silent/SilentAudio.h"
 
 namespace engine {
-
-namespace {
-
-std::unique_ptr<Audio>& currentSlot() {
-    static std::unique_ptr<Audio> backend;
-    return backend;
-}
-
-}  // namespace
-
-Audio& Audio::current() {
-    std::unique_ptr<Audio>& slot = currentSlot();
-    if (!slot) slot = std::make_unique<SilentAudio>();
-    return *slot;
-}
-
-void Audio::setCurrent(std::unique_ptr<Audio> backend) {
-    currentSlot() = backend ? std::move(backend) : std::make_unique<SilentAudio>();
-}
 
 std::string Audio::resolveSound(const std::string& file) {
     std::string path = FileUtils::instance().fullPathForFilename(file);

@@ -21,6 +21,7 @@ public:
     virtual ~Audio() = default;
 
     // The process-wide backend. Never null: setCurrent(nullptr) installs a fresh silent backend.
+    // Defined beside the silent backend, which is the default: link qzaudio_silent to use them.
     static Audio& current();
     static void setCurrent(std::unique_ptr<Audio> backend);
 
@@ -50,6 +51,10 @@ public:
     virtual void setMusicVolume(float volume) = 0;
     virtual void setEffectsVolume(float volume) = 0;
 
+private:
+    // The running engine's backend (engine/context).
+    static std::unique_ptr<Audio>& currentSlot();
+
 protected:
     // Shared by the backends so that they resolve, log and clamp alike.
     // The full path of a sound, or empty (with an "AUDIO:" line) when there is no such file.
@@ -57,8 +62,5 @@ protected:
     // Into 0 ... 1; NaN counts as 0.
     static float clampVolume(float volume);
 };
-
-// The SDL2_mixer backend when an audio device can be opened, else (with a log line) the silent one.
-std::unique_ptr<Audio> createBestAudioBackend();
 
 }  // namespace engine

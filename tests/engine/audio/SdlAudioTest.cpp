@@ -13,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/audio/sdl/BestAudio.h"
 #include "engine/platform/audio/sdl/SdlAudio.h"
 #include "tests/support/TempDir.h"
 

@@ -1,5 +1,6 @@
 // The background worker: jobs in the order given, results on the engine thread, a wait that
-// really waits, and a forked child that gets a worker of its own.
+// really waits, and a forked child that gets a worker of its own; the engine-thread queue the
+// results come back through.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,13 +12,13 @@
 #include <vector>
 
 #include "engine/base/BackgroundWork.h"
-#include "engine/scene/Director.h"
+#include "engine/base/EngineThreadQueue.h"
 
 namespace {
 
 TEST(BackgroundWork, JobsRunInOrderAndAnswerOnTheEngineThreadInALaterFrame) {
-    engine::Director& director = engine::Director::instance();
-    director.reset();
+    engine::EngineThreadQueue& engineThreadQueue = engine::EngineThreadQueue::instance();
+    engineThreadQueue.drain();
     std::mutex mutex;
     std::vector<int> ran;
     std::vector<int> answered;
@@ -44,11 +45,25 @@ TEST(BackgroundWork, JobsRunInOrderAndAnswerOnTheEngineThreadInALaterFrame) {
         ASSERT_EQ(ran.size(), 20u) << "the wait returned before the work was done";
         for (int i = 0; i < 20; ++i) EXPECT_EQ(ran[i], i);
     }
-    EXPECT_TRUE(answered.empty()) << "results wait for the engine thread's next frame";
-    director.runFrames(1);
+    EXPECT_TRUE(answered.empty()) << "results wait for the engine thread's next drain";
+    engineThreadQueue.drain();
     ASSERT_EQ(answered.size(), 20u);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(answered[i], i);
     EXPECT_FALSE(answeredElsewhere);
+}
+
+TEST(EngineThreadQueue, WhatADrainedFunctionPostsWaitsForTheNextDrain) {
+    engine::EngineThreadQueue& queue = engine::EngineThreadQueue::instance();
+    queue.drain();
+    std::vector<int> ran;
+    queue.post([&] {
+        ran.push_back(1);
+        queue.post([&] { ran.push_back(2); });
+    });
+    queue.drain();
+    EXPECT_EQ(ran, std::vector<int>{1});
+    queue.drain();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
 }
 
 TEST(BackgroundWork, AForkedChildRunsItsOwnJobs) {

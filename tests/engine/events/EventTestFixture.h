@@ -11,22 +11,19 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/nodes/Scene.h"
+#include "tests/support/EngineSandbox.h"
 
 namespace qztest {
 
 class EventTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         scene_ = engine::Scene::create();
         engine::Director::instance().runWithScene(scene_);
         engine::Director::instance().runFrames(1);
         ASSERT_TRUE(scene_->isRunning());
-    }
-
-    void TearDown() override {
-        engine::Director::instance().reset();
-        dispatcher().removeAllEventListeners();
-        engine::AutoreleasePool::instance().drain();
     }
 
     static engine::EventDispatcher& dispatcher() { return engine::Director::instance().eventDispatcher(); }

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/nodes/Scene.h"
+#include "tests/support/EngineSandbox.h"
 
 using engine::Director;
 using engine::Node;
@@ -14,7 +15,8 @@ namespace {
 
 class NodeTest : public ::testing::Test {
 protected:
-    void TearDown() override { Director::instance().reset(); }
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     static void expectNear(Vec2 actual, Vec2 expected) {
         EXPECT_NEAR(actual.x, expected.x, 1e-3f);
         EXPECT_NEAR(actual.y, expected.y, 1e-3f);

@@ -21,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 namespace rendertest {
@@ -85,6 +86,8 @@ inline void drawRect(engine::RenderTarget& target, const engine::Texture2D* tex,
 // process-wide state it touched afterwards.
 class RenderTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         engine::setLogToStderr(false);
         engine::setLogCapture(true);
@@ -94,9 +97,6 @@ protected:
         engine::FileUtils::instance().setSearchPaths({});
     }
     void TearDown() override {
-        engine::Director::instance().reset();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::AutoreleasePool::instance().drain();
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }

@@ -5,8 +5,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/actions/ScaleTo.h"
 #include "engine/scene/Director.h"
 #include "engine/nodes/Scene.h"
+#include "tests/support/EngineSandbox.h"
 
 using engine::Director;
 using engine::Scene;
@@ -41,10 +43,10 @@ private:
 
 class DirectorTest : public ::testing::Test {
 protected:
-    void TearDown() override { Director::instance().reset(); }
-    Director& director = Director::instance();
-    // Outlives the scenes: they write to it until TearDown frees them.
+    // Outlives the engine: the scenes write to it until the engine frees them.
     std::vector<std::string> log;
+    qztest::EngineSandbox sandbox_;  // a fresh engine for each test
+    Director& director = Director::instance();
 };
 
 TEST_F(DirectorTest, SceneStartsNextFrameAndReplacementFreesTheOldOne) {
@@ -115,6 +117,16 @@ TEST_F(DirectorTest, RunForStepsWholeFramesAndEndTearsDown) {
     director.runFrames(1);
     EXPECT_EQ(director.runningScene(), nullptr);
     EXPECT_EQ(log.back(), "a:freed");
+}
+
+TEST_F(DirectorTest, EndFreesAGivenSceneThatNeverRan) {
+    // Made and given an action (which holds it) before it ever runs, as a first scene is.
+    RecordingScene* scene = RecordingScene::create(&log, "a");
+    scene->runAction(engine::ScaleTo::create(1.0f, 2.0f));
+    director.runWithScene(scene);
+    director.end();
+    director.runFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:freed"}));
 }
 
 TEST_F(DirectorTest, ExactFitMapsWindowPixelsToDesignPoints) {

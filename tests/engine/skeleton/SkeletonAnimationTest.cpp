@@ -17,6 +17,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonDataCache.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/EngineSandbox.h"
 
 using engine::Color4B;
 using engine::Director;
@@ -48,6 +49,8 @@ const char* kSkeleton = R"({
 
 class SkeletonAnimationTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         engine::FileUtils::instance().setSearchPaths({dir_.path()});
         qztest::writeRaw(dir_.file("hero.atlas"), kAtlas);
@@ -56,12 +59,6 @@ protected:
         scene_ = engine::Scene::create();
         Director::instance().runWithScene(scene_);
         Director::instance().runFrames(1);
-    }
-    void TearDown() override {
-        Director::instance().reset();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::SkeletonDataCache::instance().removeAll();
-        engine::FileUtils::instance().setSearchPaths({});
     }
 
     // The page with the 4 x 4 region in `first` and the turned region stored turned clockwise:

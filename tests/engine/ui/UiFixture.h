@@ -21,6 +21,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 namespace qztest {
@@ -38,6 +39,8 @@ inline std::string describe(engine::Color4B c) {
 
 class UiTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         engine::setLogToStderr(false);
         engine::setLogCapture(true);
@@ -51,12 +54,6 @@ protected:
     }
 
     void TearDown() override {
-        engine::Director::instance().reset();
-        engine::Director::instance().eventDispatcher().removeAllEventListeners();
-        engine::AutoreleasePool::instance().drain();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
-        files().setAssetsRoot("./");
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }

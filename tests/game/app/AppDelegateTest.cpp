@@ -9,7 +9,7 @@
 #include "game/core/JavaApi.h"
 #include "game/core/QzGlobal.h"
 #include "game/follow/FollowSelectScene.h"
-#include "tests/game/panels/PanelFixture.h"
+#include "tests/game/widgets/PanelFixture.h"
 
 namespace {
 

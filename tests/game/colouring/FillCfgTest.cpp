@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/colouring/FillCfg.h"
-#include "tests/game/panels/PanelFixture.h"
+#include "tests/game/widgets/PanelFixture.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/render/CpuBackend.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
-#include "tests/game/panels/PanelFixture.h"
+#include "tests/game/widgets/PanelFixture.h"
 
 namespace fill {
 

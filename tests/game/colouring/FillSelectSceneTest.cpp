@@ -22,7 +22,7 @@
 #include "engine/render/Image.h"
 #include "game/gallery/GalleryScene.h"
 #include "tests/game/colouring/FillListProbe.h"
-#include "tests/game/panels/PanelFixture.h"
+#include "tests/game/widgets/PanelFixture.h"
 #include "game/home/SelectScene.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/colouring/UIFillSelect.h"
 #include "game/core/Random.h"
 #include "engine/events/TouchListeners.h"
-#include "tests/game/panels/PanelFixture.h"
+#include "tests/game/widgets/PanelFixture.h"
 
 namespace {
 

@@ -21,6 +21,22 @@ TEST(QzMathBezier, PointMatchesTheBernsteinForm) {
     EXPECT_FLOAT_EQ(quarter.y, 100.0f * (27.0f / 64 + 9.0f / 64));
 }
 
+TEST(QzMathBezier, SmoothingTakesOneCurvePerThreeNewPointsAndJoinsThem) {
+    // The dab count is the caller's: here one dab per 10 points of chord.
+    const auto perTen = [](float chord) { return static_cast<int>(chord / 10); };
+    std::vector<Vec2> points = {{0, 0}, {10, 0}, {20, 0}};
+    EXPECT_TRUE(QzMath::TakeSmoothedCurve(points, perTen).empty());
+    EXPECT_EQ(points.size(), 3u) << "fewer than four points wait for more";
+
+    points.push_back({60, 0});
+    points.push_back({70, 5});
+    const std::vector<Vec2> dabs = QzMath::TakeSmoothedCurve(points, perTen);
+    ASSERT_EQ(dabs.size(), 6u);
+    EXPECT_EQ(dabs.front(), Vec2(0, 0));
+    EXPECT_FLOAT_EQ(dabs.back().x, 60.0f);
+    EXPECT_EQ(points, (std::vector<Vec2>{{60, 0}, {70, 5}})) << "the curve's end begins the next one";
+}
+
 TEST(QzMathBezier, TwoSamplesAreTheEndPoints) {
     const Vec2 controls[4] = {{3, -7}, {40, 90}, {-15, 12}, {250, 31}};
     Vec2 out[2];

@@ -5,6 +5,7 @@
 #include "game/core/QzUIHelper.h"
 #include "engine/scene/Director.h"
 #include "engine/nodes/RenderTexture.h"
+#include "tests/support/EngineSandbox.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ using engine::Vec2;
 
 class QzUIHelperTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         // A 100 × 60 texture whose node sits at (30, 40) inside a parent at (200, 100): its origin
         // is at (230, 140) in the world.
@@ -26,7 +29,6 @@ protected:
     }
     void TearDown() override {
         parent_->release();
-        engine::Director::instance().reset();
     }
     engine::Node* parent_ = nullptr;
     RenderTexture* render_ = nullptr;

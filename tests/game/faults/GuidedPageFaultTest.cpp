@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/followscene/FollowSceneFixture.h"
+#include "tests/game/follow/FollowSceneFixture.h"
 #include "SaveFaultFixture.h"
 #include "WriteFaults.h"
 #include "game/core/QzSaves.h"

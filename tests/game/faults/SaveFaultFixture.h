@@ -16,7 +16,7 @@
 #include "game/core/VkHelper.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
-#include "tests/game/sceneflow/SceneFixture.h"
+#include "tests/game/app/SceneFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace faults {

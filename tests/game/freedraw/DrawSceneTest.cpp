@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/game/panels/PanelFixture.h"
+#include "tests/game/widgets/PanelFixture.h"
 #include "game/core/JavaApi.h"
 #include "game/core/QzGlobal.h"
 #include "game/core/QzMath.h"

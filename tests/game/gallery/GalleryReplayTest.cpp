@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/game/sceneflow/SceneFixture.h"
+#include "tests/game/app/SceneFixture.h"
 #include "game/core/VkHelper.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"

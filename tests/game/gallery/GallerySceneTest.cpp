@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/game/sceneflow/SceneFixture.h"
+#include "tests/game/app/SceneFixture.h"
 #include "game/app/BackKey.h"
 #include "game/core/JsonConfig.h"
 #include "game/core/QzSaves.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/sceneflow/SceneFixture.h"
+#include "tests/game/app/SceneFixture.h"
 #include "game/core/Random.h"
 #include "engine/events/KeyboardListener.h"
 #include "engine/nodes/Sprite.h"

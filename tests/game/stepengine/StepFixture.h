@@ -37,6 +37,7 @@
 #include "engine/render/TextureCache.h"
 #include "game/stepengine/DrawStep.h"
 #include "game/stepengine/IDrawStepOwner.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/EngineProbes.h"
 #include "tests/support/TempDir.h"
 
@@ -85,6 +86,8 @@ inline engine::Color4B labelledPixel(int x, int y) {
 
 class StepEngineTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         engine::setLogToStderr(false);
         engine::setLogCapture(true);
@@ -102,11 +105,6 @@ protected:
     }
     void TearDown() override {
         QzGlobal::getInstance()->followId = savedFollowId;
-        director.reset();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::Audio::setCurrent(nullptr);
-        files.setSearchPaths({});
-        files.setAssetsRoot("./");
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }

@@ -16,6 +16,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/EngineProbes.h"
 #include "tests/support/TempDir.h"
 #include "game/widgets/SpriteButton.h"
@@ -24,6 +25,8 @@ namespace widgets {
 
 class WidgetTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         engine::setLogToStderr(false);
         engine::SettingsStore::instance().open(tmp.file("settings.json"));
@@ -35,9 +38,9 @@ protected:
         director.runFrames(1);
     }
     void TearDown() override {
+        // The scene lets its widgets go first, so that releaseAll finds their buttons unreferenced.
         director.reset();
         SpriteButton::releaseAll();
-        engine::Audio::setCurrent(nullptr);
         engine::setLogToStderr(true);
     }
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/platform/audio/silent/SilentAudio.h"
 
 namespace engine {
 
@@ -166,13 +165,6 @@ void SdlAudio::setMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(clampV
 void SdlAudio::setEffectsVolume(float volume) {
     mixer_->effectsVolume = mixerVolume(clampVolume(volume));
     Mix_Volume(-1, mixer_->effectsVolume);
-}
-
-// The desktop's best: SDL2_mixer where a device opens, else silence.
-std::unique_ptr<Audio> createBestAudioBackend() {
-    if (std::unique_ptr<Audio> sdl = SdlAudio::open()) return sdl;
-    log("AUDIO: no audio device, the game runs silent");
-    return std::make_unique<SilentAudio>();
 }
 
 }  // namespace engine

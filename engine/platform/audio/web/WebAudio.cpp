@@ -144,6 +144,4 @@ void WebAudio::setMusicVolume(float volume) { jsAudioVolume(1, clampVolume(volum
 
 void WebAudio::setEffectsVolume(float volume) { jsAudioVolume(0, clampVolume(volume)); }
 
-std::unique_ptr<Audio> createBestAudioBackend() { return std::make_unique<WebAudio>(); }
-
 }  // namespace engine

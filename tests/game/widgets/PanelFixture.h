@@ -25,6 +25,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/EngineProbes.h"
 #include "tests/support/TempDir.h"
 #include "game/widgets/SpriteButton.h"
@@ -41,6 +42,8 @@ inline std::string packDir() {
 
 class PanelTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         engine::setLogToStderr(false);
         ASSERT_TRUE(std::filesystem::is_directory(packDir()))
@@ -57,11 +60,9 @@ protected:
         director.runFrames(1);
     }
     void TearDown() override {
+        // The scene lets its widgets go first, so that releaseAll finds their buttons unreferenced.
         director.reset();
         SpriteButton::releaseAll();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::Audio::setCurrent(nullptr);
-        files.setAssetsRoot("./");
         engine::setLogToStderr(true);
     }
 

@@ -10,7 +10,7 @@
 #include "game/core/Random.h"
 #include "engine/events/TouchListeners.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "tests/game/panels/PanelFixture.h"
+#include "tests/game/widgets/PanelFixture.h"
 #include "game/widgets/UISpineBtn.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PanelFixture.h"
+#include "tests/game/widgets/PanelFixture.h"
 #include "engine/ui/ImageView.h"
 #include "game/follow/UISortBtn.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/game/panels/PanelFixture.h"
+#include "tests/game/widgets/PanelFixture.h"
 #include "game/core/JavaApi.h"
 #include "game/core/QzGlobal.h"
 #include "game/core/VkHelper.h"

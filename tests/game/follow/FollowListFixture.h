@@ -21,7 +21,7 @@
 #include "engine/render/TextureCache.h"
 #include "game/follow/FollowScene.h"
 #include "game/follow/FollowSelectScene.h"
-#include "tests/game/panels/PanelFixture.h"
+#include "tests/game/widgets/PanelFixture.h"
 #include "game/home/SelectScene.h"
 #include "game/widgets/CircleMenu.h"
 

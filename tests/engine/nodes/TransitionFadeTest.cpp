@@ -87,7 +87,12 @@ protected:
         return fade;
     }
 
-    // Declared first: the scenes write to it until the director lets them go in TearDown.
+    // The scenes write to `hooks` while they go, so they go before it (the engine outlives it).
+    void TearDown() override {
+        director.reset();
+        fx::EffectsTest::TearDown();
+    }
+
     Hooks hooks;
     LifeScene* a = nullptr;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneFixture.h"
+#include "tests/game/app/SceneFixture.h"
 #include "game/colouring/FillColorScene.h"
 #include "game/colouring/FillSelectScene.h"
 #include "engine/skeleton/SkeletonAnimation.h"

@@ -18,6 +18,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/EngineProbes.h"
 #include "tests/support/TempDir.h"
 
@@ -25,6 +26,8 @@ namespace toolkit {
 
 class ToolkitTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         engine::setLogToStderr(false);
         engine::setLogCapture(true);
@@ -44,11 +47,6 @@ protected:
         director.runFrames(1);
     }
     void TearDown() override {
-        director.reset();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::Audio::setCurrent(nullptr);
-        files.setSearchPaths({});
-        files.setAssetsRoot("./");
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }

@@ -13,6 +13,7 @@
 #include "engine/render/CpuBackend.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/EngineSandbox.h"
 
 namespace qztest {
 
@@ -26,7 +27,7 @@ struct PixelBox {
 
 class DrawTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::Director::instance().reset(); }
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
 
     // Clears a fresh target, draws the node's subtree into it and keeps the recorded commands.
     engine::RenderTarget& draw(engine::Node* node, int width, int height,

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "PanelFixture.h"
+#include "tests/game/widgets/PanelFixture.h"
 #include "engine/events/TouchListeners.h"
 #include "game/freedraw/UIPenSelect.h"
 

@@ -17,7 +17,7 @@
 #include "engine/render/PngCodec.h"
 #include "game/follow/FollowScene.h"
 #include "game/gallery/GalleryScene.h"
-#include "tests/game/panels/PanelFixture.h"
+#include "tests/game/widgets/PanelFixture.h"
 #include "game/home/SelectScene.h"
 
 namespace scenes {

@@ -16,6 +16,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/EngineSandbox.h"
 
 namespace fx {
 
@@ -98,15 +99,14 @@ inline bool loggedLineWith(const std::string& tag, const std::string& words) {
 
 class EffectsTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         engine::setLogCapture(true);
         engine::clearCapturedLog();
         engine::setLogToStderr(false);
     }
     void TearDown() override {
-        director.setRenderHook(nullptr);
-        director.reset();
-        engine::TextureCache::instance().removeAllTextures();
         engine::setLogToStderr(true);
         engine::setLogCapture(false);
     }
