@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "engine/render/RenderTarget.h"
 
