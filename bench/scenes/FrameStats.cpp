@@ -1,5 +1,7 @@
 #include "FrameStats.h"
 
+#include <thread>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +20,12 @@ FrameStats summarise(std::vector<double> samplesMs) {
     stats.p99Ms = rank(0.99);
     stats.maxMs = samplesMs.back();
     return stats;
+}
+
+double FramePacer::waitForNextFrame() {
+    due_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameBudgetMs / 1000));
+    std::this_thread::sleep_until(due_);
+    return std::chrono::duration<double, std::milli>(Clock::now() - due_).count();
 }
 
 }  // namespace scenebench

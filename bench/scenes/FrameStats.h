@@ -30,4 +30,16 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+// Frames paced at 60 a second, as the host paces them: what a frame leaves of its 16.7 ms is
+// idle time, in which the background worker runs (on the same core when pinned).
+class FramePacer {
+public:
+    // Sleeps until the next frame is due; returns how late it was woken (ms).
+    double waitForNextFrame();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point due_ = Clock::now();
+};
+
 }  // namespace scenebench

@@ -87,18 +87,12 @@ int measure(const SaveCase& c) {
         return 1;
     }
 
-    using Clock = std::chrono::steady_clock;
-    const auto interval =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
-    auto deadline = Clock::now();
+    FramePacer pacer;
     std::vector<double> frameMs, saveMs;
     double latestStartMs = 0;
     int sinceRequest = 0, slowestAt = -1;  // frames since the save was asked for
     auto pacedFrame = [&](bool timed) {
-        deadline += interval;
-        std::this_thread::sleep_until(deadline);
-        latestStartMs = std::max(latestStartMs,
-                                 std::chrono::duration<double, std::milli>(Clock::now() - deadline).count());
+        latestStartMs = std::max(latestStartMs, pacer.waitForNextFrame());
         Stopwatch watch;
         if (input) input();
         world.frame();

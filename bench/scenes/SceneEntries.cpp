@@ -1,5 +1,6 @@
 #include "SceneEntries.h"
 
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -39,18 +40,35 @@ struct Entry {
     double worstMs = 0;
     int worstFrame = 0;  // 0: the frame that asked for the scene
     double askMs = 0;
+    // The engine thread's own CPU time in its busiest frame: the work a frame holds, without the
+    // time other processes took the core from it (wall times on a busy machine include that).
+    double worstCpuMs = 0;
+    int worstCpuFrame = 0;
 };
 
-// `ask` runs as the input of the first frame (a tap's handler calls the scene flow there).
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// `ask` runs as the input of the first frame (a tap's handler calls the scene flow there). Frames
+// are paced as the host paces them, so work handed to the background worker gets the time a
+// frame leaves over, as in the game.
 Entry timeEntry(GameWorld& world, const std::function<void()>& ask) {
     Entry entry;
+    FramePacer pacer;
     for (int frame = 0; frame <= kFramesAfter; ++frame) {
+        pacer.waitForNextFrame();
         Stopwatch watch;
+        const double cpuBefore = threadCpuMs();
         if (frame == 0) ask();
         world.frame();
         const double ms = watch.elapsedMs();
+        const double cpuMs = threadCpuMs() - cpuBefore;
         if (frame == 0) entry.askMs = ms;
         if (ms > entry.worstMs) entry.worstMs = ms, entry.worstFrame = frame;
+        if (cpuMs > entry.worstCpuMs) entry.worstCpuMs = cpuMs, entry.worstCpuFrame = frame;
     }
     return entry;
 }
@@ -62,7 +80,12 @@ void print(const std::string& scene, const Entry& e, bool arrived) {
         line.add("error", "the scene did not come").print();
         return;
     }
-    line.add("worst_ms", e.worstMs).add("worst_frame", e.worstFrame).add("ask_frame_ms", e.askMs).print();
+    line.add("worst_ms", e.worstMs)
+        .add("worst_frame", e.worstFrame)
+        .add("ask_frame_ms", e.askMs)
+        .add("worst_cpu_ms", e.worstCpuMs)
+        .add("worst_cpu_frame", e.worstCpuFrame)
+        .print();
 }
 
 template <typename T>
@@ -113,6 +136,7 @@ int runGalleryGrowth(int works) {
     }
     line.add("worst_ms", e.worstMs)
         .add("worst_frame", e.worstFrame)
+        .add("worst_cpu_ms", e.worstCpuMs)
         .add("rss_before_mib", before)
         .add("peak_above_before_mib", statusMiB("VmHWM") - before)
         .print();

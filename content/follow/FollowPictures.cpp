@@ -17,7 +17,10 @@ std::vector<PictureDesc> allPictures(const std::string& contentVersion) {
                                          makeCar(9),   makeBunny(10)};
     if (engine::compareVersions(contentVersion, kBusUpdateVersion) >= 0) pictures.push_back(makeBus(11));
     for (const PictureDesc& p : {makeHamster(12), makeParrot(13), makeCrab(14), makeWhale(15), makeSunflower(16),
-                                 makeStrawberry(17), makeFox(18), makeOwl(19), makeTractor(20), makeSailboat(21)})
+                                 makeStrawberry(17), makeFox(18), makeOwl(19), makeTractor(20), makeSailboat(21),
+                                 makeTurtle(22), makeUnicorn(23), makeOctopus(24), makeSubmarine(25), makeCupcake(26),
+                                 makeMushroomHouse(27), makeDragon(28), makeRocket(29), makeHelicopter(30),
+                                 makeIceCreamVan(31)})
         pictures.push_back(p);
     return pictures;
 }

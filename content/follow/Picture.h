@@ -112,5 +112,15 @@ PictureDesc makeFox(int id);
 PictureDesc makeOwl(int id);
 PictureDesc makeTractor(int id);
 PictureDesc makeSailboat(int id);
+PictureDesc makeTurtle(int id);
+PictureDesc makeUnicorn(int id);
+PictureDesc makeOctopus(int id);
+PictureDesc makeSubmarine(int id);
+PictureDesc makeCupcake(int id);
+PictureDesc makeMushroomHouse(int id);
+PictureDesc makeDragon(int id);
+PictureDesc makeRocket(int id);
+PictureDesc makeHelicopter(int id);
+PictureDesc makeIceCreamVan(int id);
 
 }  // namespace content::follow

@@ -1,6 +1,10 @@
 #include "engine/base/BackgroundWorker.h"
 
 #include <unistd.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#endif
 
 #include <condition_variable>
 #include <deque>
@@ -11,6 +15,19 @@
 #include "engine/base/EngineThreadQueue.h"
 
 namespace engine {
+
+namespace {
+
+// Below the engine thread: on a single core the worker then takes the time frames leave over
+// instead of half of a busy frame (Linux gives each thread a nice value of its own).
+void lowerThisThreadsPriority() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    constexpr int kWorkerNice = 10;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
+#endif
+}
+
+}  // namespace
 
 struct BackgroundWorker::State {
     struct Job {
@@ -28,6 +45,7 @@ struct BackgroundWorker::State {
     std::thread thread;
 
     void run(EngineThreadQueue& answers) {
+        lowerThisThreadsPriority();
         for (;;) {
             Job job;
             {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawBounds.h"
@@ -426,6 +427,54 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
     }
 }
 
+// ============================================================================================
+// Stencil writes that do not change
+// ============================================================================================
+
+// A write seen unchanged before sets the bits it set then (StencilMaskCache), within the part of
+// the target being drawn; a write seen for the second time, whole inside that part, is drawn and
+// its bits captured: those set afterwards that were not set before.
+void writeStencilRemembered(StencilMaskCache& cache, const DrawCommand& command, RenderTarget& target,
+                            ExecutionState& state, PixelRect bounds) {
+    const std::uint64_t targetSerial = target.colorTexture()->serial();
+    const std::uint8_t bit = command.stencilBit;
+    const auto width = static_cast<std::size_t>(target.width());
+    bool remember = false;
+    if (auto mask = cache.find(command, targetSerial, remember)) {
+        const PixelRect& m = mask->rect;
+        const PixelRect r = m.intersectedWith(state.clip);
+        if (r.empty()) return;
+        for (int y = r.y0; y < r.y1; ++y) {
+            std::uint8_t* row = target.stencil() + static_cast<std::size_t>(y) * width;
+            const std::uint8_t* set =
+                mask->set.data() + static_cast<std::size_t>(y - m.y0) * (m.x1 - m.x0) + (r.x0 - m.x0);
+            for (int x = r.x0; x < r.x1; ++x) row[x] |= static_cast<std::uint8_t>(*set++ & bit);
+        }
+        state.dirt[bitIndex(bit)].add(r.y0, r.x0, r.x1);
+        state.dirt[bitIndex(bit)].add(r.y1 - 1, r.x0, r.x1);
+        return;
+    }
+    if (!remember || !(bounds == drawBounds(command, {0, 0, target.width(), target.height()}))) {
+        PolygonDraw(command, target, state).run();
+        return;
+    }
+    auto mask = std::make_shared<StencilMaskCache::Mask>();
+    mask->rect = bounds;
+    mask->set.resize(static_cast<std::size_t>(bounds.area()));
+    std::uint8_t* out = mask->set.data();
+    for (int y = bounds.y0; y < bounds.y1; ++y) {
+        const std::uint8_t* row = target.stencil() + static_cast<std::size_t>(y) * width;
+        for (int x = bounds.x0; x < bounds.x1; ++x) *out++ = row[x] & bit;
+    }
+    PolygonDraw(command, target, state).run();
+    out = mask->set.data();
+    for (int y = bounds.y0; y < bounds.y1; ++y) {
+        const std::uint8_t* row = target.stencil() + static_cast<std::size_t>(y) * width;
+        for (int x = bounds.x0; x < bounds.x1; ++x, ++out) *out = static_cast<std::uint8_t>(row[x] & bit & ~*out);
+    }
+    cache.store(command, targetSerial, std::move(mask));
+}
+
 }  // namespace
 
 void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target) {
@@ -458,7 +507,12 @@ void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget&
             warnedNoStencil = true;
         }
         // A draw wholly outside the clip costs nothing (partial redraws clip the whole list).
-        if (drawBounds(command, state.clip).empty()) continue;
+        const PixelRect bounds = drawBounds(command, state.clip);
+        if (bounds.empty()) continue;
+        if (command.stencil == StencilMode::Write && target.hasStencil()) {
+            writeStencilRemembered(stencilMasks_, command, target, state, bounds);
+            continue;
+        }
         PolygonDraw(command, target, state).run();
     }
 }

@@ -12,6 +12,7 @@
 
 #include "engine/render/PixelRect.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/StencilMaskCache.h"
 
 namespace engine {
 
@@ -27,8 +28,12 @@ public:
     void execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip,
                  Noting noting = Noting::Note);
 
-    // The backend the engine's own render textures and screen use. Stateless between calls.
+    // The backend the engine's own render textures and screen use. Between calls it keeps only
+    // the stencil masks of clips that do not move (StencilMaskCache), which change no pixel.
     static CpuBackend& shared();
+
+private:
+    StencilMaskCache stencilMasks_;
 };
 
 }  // namespace engine

@@ -17,11 +17,16 @@ bool Image::initWithImageFile(const std::string& name, UnmarkedPng unmarked) {
         return false;
     }
     std::vector<unsigned char> bytes = files.getDataFromFile(path, kMaxPngFileBytes);
-    return adoptDecoded(bytes.data(), bytes.size(), path, unmarked);
+    return adoptDecoded(bytes.data(), bytes.size(), path, unmarked, isPNGPremultipliedAlphaEnabled());
 }
 
 bool Image::initWithImageData(const unsigned char* data, std::size_t size, UnmarkedPng unmarked) {
-    return adoptDecoded(data, size, "image data", unmarked);
+    return adoptDecoded(data, size, "image data", unmarked, isPNGPremultipliedAlphaEnabled());
+}
+
+bool Image::initWithImageData(const unsigned char* data, std::size_t size, UnmarkedPng unmarked, bool premultiply,
+                              const std::string& label) {
+    return adoptDecoded(data, size, label, unmarked, premultiply);
 }
 
 void Image::clear() {
@@ -32,7 +37,7 @@ void Image::clear() {
 }
 
 bool Image::adoptDecoded(const unsigned char* data, std::size_t size, const std::string& label,
-                         UnmarkedPng unmarked) {
+                         UnmarkedPng unmarked, bool premultiply) {
     clear();
     DecodedPng decoded;
     if (!decodePng(data, size, label, decoded)) return false;
@@ -43,7 +48,7 @@ bool Image::adoptDecoded(const unsigned char* data, std::size_t size, const std:
     const auto marker = texts_.find(kStraightAlphaKeyword);
     const bool marked = marker != texts_.end() && marker->second == kStraightAlphaValue;
     const bool storedPremultiplied = !marked && unmarked == UnmarkedPng::premultiplied;
-    premultiplied_ = isPNGPremultipliedAlphaEnabled();
+    premultiplied_ = premultiply;
     if (premultiplied_ == storedPremultiplied) return true;
     std::uint8_t* p = pixels_.data();
     for (std::size_t i = 0, n = pixels_.size(); i < n; i += 4) {

@@ -47,6 +47,10 @@ public:
     bool initWithImageFile(const std::string& name, UnmarkedPng unmarked = UnmarkedPng::straight);
     bool initWithImageData(const unsigned char* data, std::size_t size,
                            UnmarkedPng unmarked = UnmarkedPng::straight);
+    // The same, premultiplied or not as told whatever the switch says now (for decoding away from
+    // the engine thread, which may turn the switch meanwhile); `label` names the data in log lines.
+    bool initWithImageData(const unsigned char* data, std::size_t size, UnmarkedPng unmarked, bool premultiply,
+                           const std::string& label);
     // Copies width · height RGBA pixels, rows top first.
     bool initWithRawData(const std::uint8_t* rgba, int width, int height, bool premultipliedAlpha);
     // Copies `height` rows of width RGBA pixels, the first at `firstRow`, each next one `rowStride`
@@ -78,7 +82,8 @@ public:
 
 private:
     void clear();
-    bool adoptDecoded(const unsigned char* data, std::size_t size, const std::string& label, UnmarkedPng unmarked);
+    bool adoptDecoded(const unsigned char* data, std::size_t size, const std::string& label, UnmarkedPng unmarked,
+                      bool premultiply);
 
     int width_ = 0;
     int height_ = 0;

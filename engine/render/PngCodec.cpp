@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -211,6 +212,51 @@ bool decodePng(const unsigned char* data, std::size_t size, const std::string& l
                    sink.warning);
     }
     return ok;
+}
+
+namespace {
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+const char* checkChunks(const unsigned char* data, std::size_t size, int& width, int& height) {
+    constexpr std::size_t kFraming = 12;  // length, type, CRC
+    std::size_t at = 8;
+    bool first = true;
+    for (;;) {
+        if (size - at < kFraming) return "data is truncated";
+        const std::uint32_t length = bigEndian32(data + at);
+        if (length > size - at - kFraming) return "data is truncated";
+        const unsigned char* type = data + at + 4;
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return "the header chunk is missing";
+            width = static_cast<int>(std::min<std::uint32_t>(bigEndian32(type + 4), kMaxPngDimension + 1u));
+            height = static_cast<int>(std::min<std::uint32_t>(bigEndian32(type + 8), kMaxPngDimension + 1u));
+            if (width <= 0 || height <= 0 || width > kMaxPngDimension || height > kMaxPngDimension)
+                return "the image size is out of range";
+            first = false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) return nullptr;
+        at += kFraming + length;
+    }
+}
+
+}  // namespace
+
+bool readPngSize(const unsigned char* data, std::size_t size, const std::string& label, int& width, int& height) {
+    width = height = 0;
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        logWarning("PNG: %s is not a PNG file", label.c_str());
+        return false;
+    }
+    if (const char* fault = checkChunks(data, size, width, height)) {
+        logWarning("PNG: %s: %s", label.c_str(), fault);
+        width = height = 0;
+        return false;
+    }
+    return true;
 }
 
 bool encodePng(const std::uint8_t* rgba, int width, int height, std::vector<unsigned char>& out,

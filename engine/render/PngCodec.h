@@ -37,6 +37,12 @@ struct DecodedPng {
 // `label` names the source in the log line (a file name, or "memory").
 bool decodePng(const unsigned char* data, std::size_t size, const std::string& label, DecodedPng& out);
 
+// The image's size from its header, without decoding it: the data must be a PNG whose chunks run
+// whole, within the data, from the header to the end chunk (so a truncated file is refused here).
+// Whatever else decoding would refuse (a CRC, the compressed pixels) is only found by decoding.
+// Logs a "PNG: ..." line, naming `label`, when it fails.
+bool readPngSize(const unsigned char* data, std::size_t size, const std::string& label, int& width, int& height);
+
 // Encodes 8-bit RGBA (with alpha) as PNG; the bytes are written as they are, the texts as tEXt
 // chunks before the image data.
 bool encodePng(const std::uint8_t* rgba, int width, int height, std::vector<unsigned char>& out,

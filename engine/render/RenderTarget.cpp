@@ -16,7 +16,7 @@ RenderTarget::RenderTarget(int width, int height, bool withStencil) : width_(wid
     texture->init(width, height, true);
     color_ = texture;
     texture->release();
-    if (withStencil) stencil_.assign(static_cast<std::size_t>(width) * height, 0);
+    if (withStencil) stencil_ = StencilBuffer(static_cast<std::size_t>(width) * height);
 }
 
 void RenderTarget::clear(Color4B color) { clear(color, {0, 0, width_, height_}); }

@@ -10,6 +10,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ZeroedAllocator.h"
 #include "engine/render/PixelRect.h"
 #include "engine/render/Texture2D.h"
 
@@ -50,7 +51,7 @@ private:
     int width_;
     int height_;
     RefPtr<Texture2D> color_;
-    std::vector<std::uint8_t> stencil_;
+    StencilBuffer stencil_;
 };
 
 }  // namespace engine

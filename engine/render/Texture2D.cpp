@@ -8,6 +8,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/TexelLoad.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "texel words assume R in the low byte");
 
@@ -21,13 +22,41 @@ bool Texture2D::init(int width, int height, bool premultipliedAlpha) {
     width_ = width;
     height_ = height;
     premultiplied_ = premultipliedAlpha;
-    texels_.assign(static_cast<std::size_t>(width) * height, 0u);
+    texels_ = TexelBuffer(static_cast<std::size_t>(width) * height);  // zero, untouched until drawn
     noteChange({0, 0, width, height});
     return true;
 }
 
 Texture2D* Texture2D::create(int width, int height, bool premultipliedAlpha) {
     return createAutoreleased<Texture2D>(width, height, premultipliedAlpha);
+}
+
+Texture2D* Texture2D::createLoading(int width, int height, bool premultipliedAlpha, std::shared_ptr<TexelLoad> load) {
+    if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize) {
+        logWarning("TEXTURE: cannot create a texture of %d x %d", width, height);
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->premultiplied_ = premultipliedAlpha;
+    texture->load_ = std::move(load);
+    texture->settled_.store(false, std::memory_order_release);
+    texture->noteChange({0, 0, width, height});
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::~Texture2D() {
+    if (load_ && !settled_.load(std::memory_order_acquire)) load_->abandon();
+}
+
+void Texture2D::takeLoadedTexels() const {
+    std::lock_guard<std::mutex> lock(settling_);
+    if (settled_.load(std::memory_order_relaxed)) return;
+    const std::size_t count = static_cast<std::size_t>(width_) * height_;
+    if (!load_->take(texels_) || texels_.size() != count) texels_.assign(count, 0u);
+    settled_.store(true, std::memory_order_release);
 }
 
 Texture2D* Texture2D::createWithImage(const Image* image) {
@@ -49,6 +78,7 @@ void Texture2D::updateWithData(const void* rgba, int x, int y, int width, int he
     QZ_ASSERT(rgba != nullptr, "updateWithData needs data");
     QZ_ASSERT(x >= 0 && y >= 0 && width >= 0 && height >= 0 && x + width <= width_ && y + height <= height_,
               "updateWithData: the block must lie inside the texture");
+    settle();
     const auto* source = static_cast<const std::uint8_t*>(rgba);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     noteChange({x, y, x + width, y + height});
@@ -60,6 +90,7 @@ void Texture2D::updateWithData(const void* rgba, int x, int y, int width, int he
 
 Color4B Texture2D::texelAt(int x, int row) const {
     QZ_ASSERT(x >= 0 && row >= 0 && x < width_ && row < height_, "Texture2D::texelAt outside the texture");
+    settle();
     std::uint32_t t = texels_[static_cast<std::size_t>(row) * width_ + x];
     return {static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(t >> 8),
             static_cast<std::uint8_t>(t >> 16), static_cast<std::uint8_t>(t >> 24)};
@@ -91,6 +122,7 @@ bool Texture2D::changedSince(std::uint64_t since, PixelRect& changed) const {
 bool Texture2D::isOpaque() const {
     const std::uint64_t version = contentVersion();
     if (opaqueCheckedAt_.load(std::memory_order_acquire) != version) {
+        settle();
         opaque_.store(!texels_.empty() && std::all_of(texels_.begin(), texels_.end(),
                                                       [](std::uint32_t t) { return (t >> 24) == 255; }),
                       std::memory_order_relaxed);

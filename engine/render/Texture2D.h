@@ -8,16 +8,20 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ZeroedAllocator.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/PixelRect.h"
 
 namespace engine {
 
 class Image;
+class TexelLoad;
 
 // Largest width or height of a texture, a render target or a decoded image.
 constexpr int kMaxTextureSize = 8192;
@@ -33,6 +37,11 @@ public:
     // width · height RGBA texels; data row 0 goes into memory row 0.
     static Texture2D* createWithData(const std::uint8_t* rgba, int width, int height,
                                      bool premultipliedAlpha);
+
+    // A texture of this size whose texels `load` decodes in the background; they are there (waited
+    // for if need be) whenever anything reads or draws them. Texels that cannot be decoded are
+    // transparent (the decoder logs why).
+    static Texture2D* createLoading(int width, int height, bool premultipliedAlpha, std::shared_ptr<TexelLoad> load);
 
     bool init(int width, int height, bool premultipliedAlpha);
     Texture2D() = default;
@@ -62,12 +71,16 @@ public:
     // the texels in `changed` (x, memory row).
     std::uint32_t* texels() { return texelsForWriting({0, 0, width_, height_}); }
     std::uint32_t* texelsForWriting(PixelRect changed) {
+        settle();
         noteChange(changed);
         return texels_.data();
     }
-    const std::uint32_t* texels() const { return texels_.data(); }
+    const std::uint32_t* texels() const {
+        settle();
+        return texels_.data();
+    }
     std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(texels()); }
-    const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(texels_.data()); }
+    const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(texels()); }
     // (x, memory row).
     Color4B texelAt(int x, int row) const;
 
@@ -81,12 +94,24 @@ public:
     // back further than the last few changes, which are all that is remembered.
     bool changedSince(std::uint64_t since, PixelRect& changed) const;
 
+protected:
+    ~Texture2D() override;
+
 private:
     int width_ = 0;
     int height_ = 0;
     bool premultiplied_ = true;
     Filter filter_ = Filter::Linear;
-    std::vector<std::uint32_t> texels_;
+    // Filled in by the first reader when they are decoded in the background (any thread: the
+    // bands of a frame may be first).
+    mutable TexelBuffer texels_;
+    std::shared_ptr<TexelLoad> load_;  // set at creation only
+    mutable std::atomic<bool> settled_{true};
+    mutable std::mutex settling_;
+    void settle() const {
+        if (!settled_.load(std::memory_order_acquire)) takeLoadedTexels();
+    }
+    void takeLoadedTexels() const;
     std::uint64_t serial_ = nextSerial();
     void noteChange(PixelRect changed);
 

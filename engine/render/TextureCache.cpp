@@ -1,9 +1,18 @@
 // TextureCache: loading, lookup and removal of shared textures.
 #include "engine/render/TextureCache.h"
 
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "engine/base/Assert.h"
+#include "engine/base/BackgroundWork.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/TexelLoad.h"
 
 namespace engine {
 
@@ -20,10 +29,36 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     auto found = textures_.find(path);
     if (found != textures_.end()) return found->second.get();
 
-    Image* image = new Image();
-    Texture2D* texture = image->initWithImageFile(path) ? Texture2D::createWithImage(image) : nullptr;
-    image->release();
+    Texture2D* texture = loadInBackground(path);
     if (texture) textures_[path] = texture;
+    return texture;
+}
+
+// The file is read now (so the texture holds the picture as it was when asked for, and a missing
+// or truncated file is refused at once); its pixels are decoded on the background worker. A scene
+// being made asks for all of its pictures in one frame: decoding them is most of the cost, and
+// the scene is first drawn half a fade later.
+Texture2D* TextureCache::loadInBackground(const std::string& path) {
+    FileUtils& files = FileUtils::instance();
+    if (!files.isFileExist(path)) {
+        logWarning("PNG: cannot find %s", path.c_str());
+        return nullptr;
+    }
+    auto bytes = std::make_shared<std::vector<unsigned char>>(files.getDataFromFile(path, kMaxPngFileBytes));
+    int width = 0, height = 0;
+    if (!readPngSize(bytes->data(), bytes->size(), path, width, height)) return nullptr;
+    const bool premultiply = Image::isPNGPremultipliedAlphaEnabled();
+    auto load = std::make_shared<TexelLoad>([bytes, path, premultiply, width, height](TexelBuffer& texels) {
+        Image image;
+        if (!image.initWithImageData(bytes->data(), bytes->size(), UnmarkedPng::straight, premultiply, path))
+            return false;
+        if (image.width() != width || image.height() != height) return false;
+        texels.resize(static_cast<std::size_t>(width) * height);
+        std::memcpy(texels.data(), image.data(), image.dataLength());
+        return true;
+    });
+    Texture2D* texture = Texture2D::createLoading(width, height, premultiply, load);
+    if (texture) runInBackground([load] { load->decodeAhead(); return true; }, nullptr);
     return texture;
 }
 

@@ -19,8 +19,10 @@ public:
     static TextureCache& instance();
 
     // The cached texture of the file, loading it (name resolved through the file search) on first
-    // use. nullptr, with the loader's log line, when it cannot be read or decoded; failures are not
-    // cached. The premultiplied-alpha switch applies at load time only.
+    // use: its size at once, its texels decoded in the background and there whenever they are
+    // read or drawn (see TexelLoad). nullptr, with the loader's log line, when the file cannot be
+    // read or is not a whole PNG; failures are not cached. Pixels that turn out not to decode are
+    // transparent, with the decoder's log line. The premultiplied-alpha switch applies at the call.
     Texture2D* addImage(const std::string& name);
     // Caches a texture made from the image under `key`; an existing entry for the key wins.
     Texture2D* addImage(const Image* image, const std::string& key);
@@ -36,6 +38,7 @@ private:
     friend class Engine;  // the one owner (engine/context/Engine.h)
     TextureCache() = default;
     std::string keyOf(const std::string& key) const;
+    static Texture2D* loadInBackground(const std::string& path);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
 };

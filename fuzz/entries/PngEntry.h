@@ -1,11 +1,13 @@
 // PNG loading (engine/render Image): any bytes decode into a well-formed image or into nothing,
-// with premultiplication on and off.
+// with premultiplication on and off; the size read from the header without decoding (what the
+// texture cache makes a texture of) agrees with every image that decodes.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 #include "engine/render/Image.h"
+#include "engine/render/PngCodec.h"
 #include "fuzz/FuzzEnvironment.h"
 
 namespace qzfuzz {
@@ -21,6 +23,14 @@ inline std::string decodeOnce(const std::string& bytes, bool premultiply) {
                      " with " + std::to_string(image->dataLength()) + " bytes";
         } else if (image->hasPremultipliedAlpha() != premultiply) {
             broken = "the image does not say which alpha form it holds";
+        } else {
+            int width = 0, height = 0;
+            if (!engine::readPngSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "fuzz",
+                                     width, height) ||
+                width != image->width() || height != image->height()) {
+                broken = "the header's size (" + std::to_string(width) + " x " + std::to_string(height) +
+                         ") disagrees with an image that decodes";
+            }
         }
     } else if (!image->isEmpty()) {
         broken = "a failed load left pixels behind";

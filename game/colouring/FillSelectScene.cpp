@@ -11,7 +11,6 @@
 #include "game/core/JavaApi.h"
 #include "game/core/LayoutCheck.h"
 #include "game/core/QzGlobal.h"
-#include "game/core/QzSaves.h"
 #include "game/core/VkHelper.h"
 #include "engine/scene/Director.h"
 #include "engine/base/Log.h"
@@ -23,6 +22,7 @@
 #include "game/home/SelectScene.h"
 #include "game/widgets/CircleMenu.h"
 #include "game/widgets/SpriteButton.h"
+#include "game/widgets/ThumbnailsNearScreen.h"
 
 namespace {
 
@@ -34,6 +34,7 @@ constexpr int kGalleryColouringTab = 2;
 // The preview keeps at least this far inside the frame on every side.
 constexpr float kPreviewMargin = 60;
 constexpr float kLockInset = 60;
+constexpr int kLockZ = 1;  // over the preview, which arrives later
 
 int intMember(const rapidjson::Value& entry, const char* name) {
     return entry.IsObject() && entry.HasMember(name) && entry[name].IsInt() ? entry[name].GetInt() : 0;
@@ -109,7 +110,7 @@ std::string FillSelectScene::previewFile(int n) {
     return files.isFileExist(outline) ? outline : "";
 }
 
-engine::Node* FillSelectScene::createItem(int n, const std::string& preview) const {
+engine::Node* FillSelectScene::createItem(int n, const std::string& preview, ThumbnailsNearScreen* previews) const {
     engine::Node* item = engine::Node::create();
     item->setAnchorPoint({0.5f, 0.5f});
     item->setContentSize(itemSize);
@@ -123,23 +124,17 @@ engine::Node* FillSelectScene::createItem(int n, const std::string& preview) con
     // A save is read as a saved picture (earlier versions stored it premultiplied), an outline as
     // the standard file it is.
     const bool saved = preview == QzGlobal::getInstance()->getSaveName(n, 2);
-    engine::Sprite* picture = saved ? engine::Sprite::createWithTexture(QzSaves::pictureTexture(preview))
-                                    : engine::Sprite::create(preview);
-    picture->setAnchorPoint({0.5f, 0.5f});
-    picture->setPosition(centre);
     const engine::Size room{frame->contentSize().width - 2 * kPreviewMargin,
                             frame->contentSize().height - 2 * kPreviewMargin};
-    const engine::Size size = picture->contentSize();
-    if (size.width > 0 && size.height > 0) {
-        picture->setScale(std::min(room.width / size.width, room.height / size.height));
-    }
-    item->addChild(picture);
+    previews->add(item, preview, room, saved ? engine::UnmarkedPng::premultiplied : engine::UnmarkedPng::straight);
 
-    if (isFrameLock(n)) item->addChild(createLock());
+    if (isFrameLock(n)) item->addChild(createLock(), kLockZ);
     return item;
 }
 
 void FillSelectScene::initListView() {
+    auto* previews = ThumbnailsNearScreen::create();
+    addChild(previews);
     std::vector<engine::Node*> entries;
     for (const S_FILL_DATA& record : items) {
         const int n = record.index + 1;
@@ -148,7 +143,7 @@ void FillSelectScene::initListView() {
             engine::log("FILL: picture %d has no outline and no save; left out of the list", n);
             continue;
         }
-        entries.push_back(createItem(n, preview));
+        entries.push_back(createItem(n, preview, previews));
     }
 
     CircleMenu* menu = CircleMenu::create(entries, visibleSize);

@@ -28,6 +28,8 @@ struct S_FILL_DATA {
     int order = 0;  // its "order" value, the sort key of the list
 };
 
+class ThumbnailsNearScreen;
+
 class FillSelectScene : public engine::Scene {
 public:
     // The scene, autoreleased; nullptr when it cannot be built.
@@ -71,7 +73,8 @@ protected:
 private:
     // "savefill<n>.png" when the picture has been saved, else its outline; "" when neither exists.
     static std::string previewFile(int n);
-    engine::Node* createItem(int n, const std::string& preview) const;
+    // The item's preview comes as a thumbnail from `previews`, while the item is near the screen.
+    engine::Node* createItem(int n, const std::string& preview, ThumbnailsNearScreen* previews) const;
     // Asks the host for the advertisement that unlocks picture n, as AD_VERSION says.
     void requestUnlock(int n);
     std::string tipOf(int n) const;

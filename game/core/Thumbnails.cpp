@@ -25,11 +25,13 @@ bool readPng(const std::string& path, engine::DecodedPng& png) {
     return engine::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path, png);
 }
 
-// Standard saves (with the straight-alpha marker) are premultiplied here; saves of earlier
-// versions and thumbnails made before the marker already hold premultiplied colour.
-void premultiply(engine::DecodedPng& png) {
+// Standard files (with the straight-alpha marker, or unmarked ones said to be straight) are
+// premultiplied here; saves of earlier versions and thumbnails made before the marker already
+// hold premultiplied colour.
+void premultiply(engine::DecodedPng& png, engine::UnmarkedPng unmarked) {
     const auto marker = png.texts.find(engine::kStraightAlphaKeyword);
-    if (marker == png.texts.end() || marker->second != engine::kStraightAlphaValue) return;
+    const bool marked = marker != png.texts.end() && marker->second == engine::kStraightAlphaValue;
+    if (!marked && unmarked == engine::UnmarkedPng::premultiplied) return;
     for (std::size_t i = 0; i < png.rgba.size(); i += 4) {
         for (std::size_t c = i; c < i + 3; ++c) png.rgba[c] = engine::mulDiv255(png.rgba[c], png.rgba[i + 3]);
     }
@@ -70,12 +72,13 @@ bool isOlder(const std::string& path, const std::string& than) {
     return !error && a < b;
 }
 
-// Runs on the worker: the thumbnail made from the picture and written beside it.
-bool make(const std::string& picture, engine::DecodedPng& small) {
+// Runs on the worker: the thumbnail made from the picture, and written beside it when `keep`.
+bool make(const std::string& picture, engine::UnmarkedPng unmarked, bool keep, engine::DecodedPng& small) {
     engine::DecodedPng full;
     if (!readPng(picture, full)) return false;
-    premultiply(full);
+    premultiply(full, unmarked);
     small = shrink(full);
+    if (!keep) return true;
     // Written as a standard PNG too (un-premultiplied, marked), like every file the game writes.
     engine::Image image;
     image.initWithRawData(small.rgba.data(), small.width, small.height, true);
@@ -100,21 +103,26 @@ void refresh(const std::string& picture) {
     engine::runInBackground(
         [picture] {
             engine::DecodedPng small;
-            return make(picture, small);
+            return make(picture, engine::UnmarkedPng::premultiplied, true, small);
         },
         nullptr);
 }
 
-void load(const std::string& picture, std::function<void(engine::Texture2D*)> done) {
+void load(const std::string& name, engine::UnmarkedPng unmarked, std::function<void(engine::Texture2D*)> done) {
     auto small = std::make_shared<engine::DecodedPng>();
+    const engine::FileUtils& files = engine::FileUtils::instance();
+    const std::string found = files.fullPathForFilename(name);
+    const std::string picture = found.empty() ? name : found;
+    // Only the game's own pictures keep their thumbnail beside them.
+    const bool ours = picture.compare(0, files.writablePath().size(), files.writablePath()) == 0;
     engine::runInBackground(
-        [picture, small] {
+        [picture, ours, unmarked, small] {
             const std::string thumbnail = pathFor(picture);
-            if (!isOlder(thumbnail, picture) && readPng(thumbnail, *small)) {
-                premultiply(*small);
+            if (ours && !isOlder(thumbnail, picture) && readPng(thumbnail, *small)) {
+                premultiply(*small, engine::UnmarkedPng::premultiplied);
                 return true;
             }
-            return make(picture, *small);
+            return make(picture, unmarked, ours, *small);
         },
         [small, done = std::move(done)](bool read) {
             if (!read) {

@@ -22,8 +22,13 @@ std::string stringMember(const rapidjson::Value& entry, const char* name) {
 
 bool isUsableType(int type) { return type >= 1 && type <= kFollowTypeCount; }
 
-// The entry of a number this content keeps for a picture a later update brings.
-constexpr int kReservedType = 0;
+// The entry of a number this content keeps for a picture a later update brings: "type" 0 written
+// out (an entry without a type is a fault, reported as one).
+bool isReserved(const rapidjson::Value& entry) {
+    if (!entry.IsObject()) return false;
+    auto type = entry.FindMember("type");
+    return type != entry.MemberEnd() && type->value.IsInt() && type->value.GetInt() == 0;
+}
 
 }  // namespace
 
@@ -44,8 +49,8 @@ FollowCatalogue readFollowCatalogue(const JsonConfig& catalogue) {
         for (rapidjson::SizeType k = 0; k < anims.Size(); ++k) {
             const rapidjson::Value& anim = anims[k];
             result.tips.push_back(stringMember(anim, "tip"));
+            if (isReserved(anim)) continue;
             const int type = intMember(anim, "type");
-            if (type == kReservedType) continue;
             if (!isUsableType(type)) {
                 engine::logWarning("follow list: picture %u has type %d, left out", k + 1, type);
                 continue;

@@ -14,7 +14,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
-#include "game/gallery/GalleryThumbnails.h"
+#include "game/widgets/ThumbnailsNearScreen.h"
 #include "game/home/SelectScene.h"
 #include "game/widgets/CircleMenu.h"
 #include "game/widgets/SpriteButton.h"
@@ -56,7 +56,7 @@ bool GalleryScene::init() {
     addChild(layout);
     itemSize = {488, 375};
 
-    thumbnails = GalleryThumbnails::create();
+    thumbnails = ThumbnailsNearScreen::create();
     addChild(thumbnails);
     initBtns();
     initListView();

@@ -33,7 +33,7 @@ class Widget;
 }  // namespace engine
 
 class CircleMenu;
-class GalleryThumbnails;
+class ThumbnailsNearScreen;
 class WorkReplay;
 
 class GalleryScene : public engine::Scene {
@@ -83,7 +83,7 @@ public:
     // so a child's many saved works do not stay in memory for the rest of the session.
     mutable std::vector<std::string> shownFiles;
     // Shows the saved pictures' thumbnails while their items are on screen.
-    GalleryThumbnails* thumbnails = nullptr;
+    ThumbnailsNearScreen* thumbnails = nullptr;
 
     // The view shown on entry: set by the scenes that open the gallery and by the tabs.
     static int selIndex;

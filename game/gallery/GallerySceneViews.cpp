@@ -17,7 +17,7 @@
 #include "engine/ui/Widget.h"
 #include "game/follow/FollowScene.h"
 #include "game/gallery/GalleryScene.h"
-#include "game/gallery/GalleryThumbnails.h"
+#include "game/widgets/ThumbnailsNearScreen.h"
 #include "game/widgets/CircleMenu.h"
 
 namespace {

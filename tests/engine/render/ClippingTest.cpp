@@ -4,11 +4,15 @@
 // without a plane draws unclipped with a log line.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "RenderFixtures.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/CpuBackend.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -195,6 +199,85 @@ TEST_F(ClippingTest, ASampledStencilMarksWhereItsSampledAlphaExceedsTheThreshold
         }
         EXPECT_GT(marked, 100) << rotation;
         EXPECT_LT(marked, 64 * 60 / 2) << rotation;
+    }
+}
+
+// The bits a stencil set are remembered while its draw and texture stay as they were: drawn into
+// one target frame after frame (as the screen is), unchanged, in bands, moved, and with its
+// texture redrawn, every frame equals the same scene drawn afresh into a new target.
+TEST_F(ClippingTest, AnUnchangedStencilClipsAsDrawnAfreshFrameAfterFrame) {
+    // A soft disc (alpha falling from the centre), turned, so thresholding the samples matters.
+    engine::RefPtr<engine::Texture2D> disc = rendertest::texture(24, 24, [](int x, int row) {
+        const float d = std::hypot(x - 11.5f, row - 11.5f);
+        const auto a = static_cast<std::uint8_t>(std::clamp(255.0f - d * 20, 0.0f, 255.0f));
+        return Color4B{a, a, a, a};
+    });
+    engine::RefPtr<engine::Texture2D> pattern = rendertest::texture(40, 30, rendertest::signature);
+    Sprite* stencil = Sprite::createWithTexture(disc.get());
+    stencil->setPosition(20, 15);
+    stencil->setRotation(30);
+    stencil->setScale(1.3f);
+    ClippingNode* outer = ClippingNode::create(stencil);
+    outer->setAlphaThreshold(0.5f);
+    outer->addChild(placedAtOrigin(pattern.get()));
+    // A second, nested clip: the inner bit is tested together with the outer one.
+    Sprite* innerStencil = Sprite::createWithTexture(disc.get());
+    innerStencil->setPosition(26, 12);
+    ClippingNode* inner = ClippingNode::create(innerStencil);
+    inner->setAlphaThreshold(0.3f);
+    inner->setInverted(true);
+    Sprite* innerContent = placedAtOrigin(pattern.get());
+    innerContent->setColor({40, 200, 90});
+    inner->addChild(innerContent);
+    outer->addChild(inner);
+    engine::RefPtr<ClippingNode> scene = outer;
+
+    auto pixelsOf = [](const RenderTarget& target) {
+        return std::vector<std::uint32_t>(target.pixels(), target.pixels() + target.width() * target.height());
+    };
+    RenderTarget screen(40, 30, true);
+    struct Frame {
+        const char* what;
+        std::function<void()> change;
+        bool inBands;
+    };
+    const auto same = [] {};
+    const Frame frames[] = {
+        {"first", same, false},
+        {"unchanged, seen again", same, false},
+        {"unchanged, remembered", same, false},
+        {"unchanged, remembered, in two bands", same, true},
+        {"moved", [&] { stencil->setPosition(18, 16); }, false},
+        {"moved, seen again in two bands", same, true},
+        {"moved, seen again whole", same, false},
+        {"moved, remembered, in two bands", same, true},
+        {"texture redrawn",
+         [&] {
+             const std::vector<std::uint8_t> hole(8 * 8 * 4, 0);
+             disc->updateWithData(hole.data(), 8, 8, 8, 8);
+         },
+         false},
+        {"texture redrawn, seen again", same, false},
+        {"texture redrawn, remembered", same, false},
+    };
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        frame.change();
+        RenderTarget fresh(40, 30, true);
+        rendertest::drawNode(scene.get(), fresh);
+
+        screen.clear(kClear);
+        engine::Renderer renderer;
+        scene->visit(renderer, engine::AffineTransform::identity());
+        if (frame.inBands) {
+            for (engine::PixelRect band : {engine::PixelRect{0, 0, 40, 13}, engine::PixelRect{0, 13, 40, 30}}) {
+                engine::CpuBackend::shared().execute(renderer.commands(), screen, band);
+            }
+        } else {
+            engine::CpuBackend::shared().execute(renderer.commands(), screen);
+        }
+        EXPECT_EQ(pixelsOf(screen), pixelsOf(fresh));
+        EXPECT_TRUE(planeIsClear(screen));
     }
 }
 

@@ -198,7 +198,7 @@ TEST_F(FillColorSaveTest, BackSavesThenShowsTheListOnceTheImageIsWritten) {
         EXPECT_NE(list->getChildByTag(VkHelper::kTipTag), nullptr) << "the list says the picture was kept";
         // Made by the write's call-back, the list already shows the image just written, not the
         // outline it would show had it been made before the write.
-        EXPECT_NE(fill::partShowing(fill::entryOf(list, 1), imageFile()), nullptr);
+        EXPECT_EQ(fill::previewFileOf(list, fill::entryOf(list, 1)), imageFile());
         director.runFor(0.6);
         EXPECT_EQ(director.runningScene(), list) << "one scene change";
 

@@ -1,5 +1,6 @@
 // What the colouring list tests read off a FillSelectScene: its carousel, the carousel's entries
-// by picture number, and the parts of an entry (frame, preview, padlock) by the texture they show.
+// by picture number, the parts of an entry (frame, padlock) by the texture they show, and its
+// preview: the picture it is the thumbnail of, and the thumbnail once it is there.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
 #include "game/widgets/CircleMenu.h"
+#include "game/widgets/ThumbnailsNearScreen.h"
 
 namespace fill {
 
@@ -37,6 +39,26 @@ inline engine::Sprite* partShowing(const engine::Node* entry, const std::string&
         if (sprite && sprite->texture() == texture) return sprite;
     }
     return nullptr;
+}
+
+inline ThumbnailsNearScreen* previewsOf(const FillSelectScene* list) {
+    for (engine::Node* child : list->children()) {
+        if (auto* previews = dynamic_cast<ThumbnailsNearScreen*>(child)) return previews;
+    }
+    return nullptr;
+}
+
+// The picture the entry's preview is the thumbnail of; "" when it has none.
+inline std::string previewFileOf(const FillSelectScene* list, const engine::Node* entry) {
+    const ThumbnailsNearScreen* previews = previewsOf(list);
+    const std::string* file = previews ? previews->pictureOf(entry) : nullptr;
+    return file ? *file : "";
+}
+
+// The sprite showing the entry's thumbnail, once it has arrived (null before, or while far).
+inline engine::Sprite* previewOf(const FillSelectScene* list, const engine::Node* entry) {
+    const ThumbnailsNearScreen* previews = previewsOf(list);
+    return previews ? previews->shownOn(entry) : nullptr;
 }
 
 }  // namespace fill

@@ -20,6 +20,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/TransitionFade.h"
 #include "engine/render/Image.h"
+#include "engine/base/BackgroundWork.h"
 #include "game/gallery/GalleryScene.h"
 #include "tests/game/colouring/FillListProbe.h"
 #include "tests/game/widgets/PanelFixture.h"
@@ -147,6 +148,11 @@ TEST_F(FillSelectSceneTest, ListsPicturesByOrderWithTheirPreviewsAndPadlocks) {
     ASSERT_TRUE(saved.initWithRawData(red.data(), 300, 200, false));
     ASSERT_TRUE(saved.saveToFile(QzGlobal::getInstance()->getSaveName(3, 2)));
     open();
+    // The previews near the screen, asked for in the scene's first update, arrive at the start of a
+    // later frame.
+    director.runFrames(1);
+    engine::waitForBackgroundWork();
+    director.runFrames(1);
 
     const CircleMenu* menu = fill::carouselOf(list);
     ASSERT_NE(menu, nullptr);
@@ -157,6 +163,12 @@ TEST_F(FillSelectSceneTest, ListsPicturesByOrderWithTheirPreviewsAndPadlocks) {
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(qztest::wasLogged("FILL: picture 31 has no outline and no save; left out of the list"));
 
+    int previewsShown = 0, lockZ = 0;
+    for (int n = 1; n <= kPackPictures; ++n) {
+        if (const engine::Sprite* lock = fill::partShowing(fill::entryOf(list, n), "ui/icon_lock_draw.png")) {
+            lockZ = lock->localZOrder();
+        }
+    }
     for (int n = 1; n <= kPackPictures; ++n) {
         SCOPED_TRACE("picture " + std::to_string(n));
         const engine::Node* entry = fill::entryOf(list, n);
@@ -168,17 +180,21 @@ TEST_F(FillSelectSceneTest, ListsPicturesByOrderWithTheirPreviewsAndPadlocks) {
 
         const std::string file = n == 3 ? QzGlobal::getInstance()->getSaveName(3, 2)
                                         : "gaming/frame" + std::to_string(n) + ".png";
-        const engine::Sprite* preview = fill::partShowing(entry, file);
-        ASSERT_NE(preview, nullptr) << file;
-        EXPECT_EQ(preview->position(), Vec2(244, 187.5f));
-        // Fitted inside the frame with 60 points to spare on every side, proportions kept.
-        const float roomW = frame->contentSize().width - 120, roomH = frame->contentSize().height - 120;
-        const float w = preview->contentSize().width * preview->scaleX();
-        const float h = preview->contentSize().height * preview->scaleY();
-        EXPECT_FLOAT_EQ(preview->scaleX(), preview->scaleY());
-        EXPECT_LE(w, roomW + 1e-3f);
-        EXPECT_LE(h, roomH + 1e-3f);
-        EXPECT_TRUE(std::abs(w - roomW) < 1e-3f || std::abs(h - roomH) < 1e-3f) << "as large as it fits";
+        EXPECT_EQ(fill::previewFileOf(list, entry), file);
+        const engine::Sprite* preview = fill::previewOf(list, entry);
+        if (preview) {
+            ++previewsShown;
+            EXPECT_EQ(preview->position(), Vec2(244, 187.5f));
+            // Fitted inside the frame with 60 points to spare on every side, proportions kept.
+            const float roomW = frame->contentSize().width - 120, roomH = frame->contentSize().height - 120;
+            const float w = preview->contentSize().width * preview->scaleX();
+            const float h = preview->contentSize().height * preview->scaleY();
+            EXPECT_FLOAT_EQ(preview->scaleX(), preview->scaleY());
+            EXPECT_LE(w, roomW + 1e-3f);
+            EXPECT_LE(h, roomH + 1e-3f);
+            EXPECT_TRUE(std::abs(w - roomW) < 1e-3f || std::abs(h - roomH) < 1e-3f) << "as large as it fits";
+            EXPECT_LT(preview->localZOrder(), lockZ) << "under the padlock";
+        }
 
         const engine::Sprite* lock = fill::partShowing(entry, "ui/icon_lock_draw.png");
         const bool unlocked = n == 2 || n == 4;
@@ -187,8 +203,28 @@ TEST_F(FillSelectSceneTest, ListsPicturesByOrderWithTheirPreviewsAndPadlocks) {
             EXPECT_EQ(lock->position(), Vec2(428, 60));
         }
     }
-    EXPECT_FLOAT_EQ(fill::partShowing(fill::entryOf(list, 3), QzGlobal::getInstance()->getSaveName(3, 2))->scaleX(),
-                    std::min(340.0f / 300, 240.0f / 200));
+    // Only the entries near the screen get theirs; the saved picture, second in the carousel, is one.
+    EXPECT_GT(previewsShown, 0);
+    EXPECT_LT(previewsShown, kPackPictures);
+    const engine::Sprite* savedPreview = fill::previewOf(list, fill::entryOf(list, 3));
+    ASSERT_NE(savedPreview, nullptr);
+    EXPECT_FLOAT_EQ(savedPreview->scaleX(), std::min(340.0f / 300, 240.0f / 200));
+    EXPECT_EQ(savedPreview->texture()->texelAt(150, 100), (engine::Color4B{255, 0, 0, 255}));
+    // An outline is a standard (straight) file: its thumbnail is premultiplied from it, so no
+    // colour exceeds its alpha at the soft edges of the lines.
+    const engine::Sprite* outline = fill::previewOf(list, fill::entryOf(list, 2));
+    ASSERT_NE(outline, nullptr);
+    const engine::Texture2D* small = outline->texture();
+    int softEdges = 0, overAlpha = 0;
+    for (int row = 0; row < small->height(); ++row) {
+        for (int x = 0; x < small->width(); ++x) {
+            const engine::Color4B t = small->texelAt(x, row);
+            softEdges += t.a > 0 && t.a < 255;
+            overAlpha += std::max({t.r, t.g, t.b}) > t.a;
+        }
+    }
+    EXPECT_GT(softEdges, 0);
+    EXPECT_EQ(overAlpha, 0);
 }
 
 TEST_F(FillSelectSceneTest, FirstVisitOfTheProcessIsReportedOnceAndTheListMusicPlays) {

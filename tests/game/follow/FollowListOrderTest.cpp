@@ -81,14 +81,16 @@ TEST_F(FollowListTest, ListsTypesInSortOrderSortedInsideAndRotatedToMiddle) {
 }
 
 TEST_F(FollowListTest, AReservedNumberIsLeftOutQuietlyWhileABadTypeIsReported) {
-    // Picture 2's number is kept for a later update (type 0); picture 4 has a type that fits nowhere.
-    putCatalogue(R"({"sort":[{"index":1}],"anims":[)" + anim(1, 2) + "," + anim(0, 0) + "," + anim(1, 1) + "," +
-                 anim(9, 1) + R"(],"middle":1})");
+    // Picture 2's number is kept for a later update (type 0); picture 4 has a type that fits
+    // nowhere, picture 5 none at all.
+    putCatalogue(R"({"sort":[{"index":1}],"anims":[)" + anim(1, 2) + "," + anim(0, 0) + "," + anim(1, 1) +
+                 "," + anim(9, 1) + R"(,{"fee":0,"order":1,"tip":"t"}],"middle":1})");
     FollowSelectScene* list = openList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->displayList, (std::vector<int>{3, 1})) << "the others keep their numbers";
     EXPECT_EQ(engine::capturedLogLines(),
-              std::vector<std::string>{"follow list: picture 4 has type 9, left out"});
+              (std::vector<std::string>{"follow list: picture 4 has type 9, left out",
+                                        "follow list: picture 5 has type 0, left out"}));
 }
 
 TEST_F(FollowListTest, CardsAreLaidOutWithFramePreviewAndLockOfTheirPicture) {

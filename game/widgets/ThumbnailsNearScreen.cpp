@@ -1,4 +1,4 @@
-#include "game/gallery/GalleryThumbnails.h"
+#include "game/widgets/ThumbnailsNearScreen.h"
 
 #include <algorithm>
 
@@ -7,19 +7,34 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture2D.h"
 
-GalleryThumbnails::~GalleryThumbnails() { *alive_ = false; }
+ThumbnailsNearScreen::~ThumbnailsNearScreen() { *alive_ = false; }
 
-void GalleryThumbnails::add(engine::Node* item, const std::string& picture, engine::Size box) {
-    entries_.push_back({item, picture, box});
+void ThumbnailsNearScreen::add(engine::Node* item, const std::string& picture, engine::Size box,
+                               engine::UnmarkedPng unmarked) {
+    entries_.push_back({item, picture, box, unmarked});
 }
 
-void GalleryThumbnails::onEnter() {
+const std::string* ThumbnailsNearScreen::pictureOf(const engine::Node* item) const {
+    for (const Entry& entry : entries_) {
+        if (entry.item.get() == item) return &entry.picture;
+    }
+    return nullptr;
+}
+
+engine::Sprite* ThumbnailsNearScreen::shownOn(const engine::Node* item) const {
+    for (const Entry& entry : entries_) {
+        if (entry.item.get() == item) return entry.shown;
+    }
+    return nullptr;
+}
+
+void ThumbnailsNearScreen::onEnter() {
     Node::onEnter();
     scheduleUpdate();
 }
 
 // On screen, or within one screen width of it, with every ancestor shown and still in the scene.
-bool GalleryThumbnails::isNear(engine::Node* item) {
+bool ThumbnailsNearScreen::isNear(engine::Node* item) {
     if (!item->isRunning()) return false;
     for (engine::Node* node = item; node; node = node->parent()) {
         if (!node->isVisible()) return false;
@@ -31,7 +46,7 @@ bool GalleryThumbnails::isNear(engine::Node* item) {
     return right > -screen.width && left < 2 * screen.width;
 }
 
-void GalleryThumbnails::update(float) {
+void ThumbnailsNearScreen::update(float) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = entries_[i];
         const bool near = isNear(entry.item.get());
@@ -39,7 +54,7 @@ void GalleryThumbnails::update(float) {
             entry.asked = true;
             std::weak_ptr<bool> alive = alive_;
             engine::Node* item = entry.item.get();
-            Thumbnails::load(entry.picture, [this, alive, item](engine::Texture2D* texture) {
+            Thumbnails::load(entry.picture, entry.unmarked, [this, alive, item](engine::Texture2D* texture) {
                 if (alive.expired() || !*alive.lock()) return;
                 for (Entry& e : entries_) {
                     if (e.item.get() == item && e.asked && !e.shown) show(e, texture);
@@ -54,7 +69,7 @@ void GalleryThumbnails::update(float) {
 }
 
 // A thumbnail that cannot be read leaves the frame alone, so the item can still be opened and deleted.
-void GalleryThumbnails::show(Entry& entry, engine::Texture2D* texture) {
+void ThumbnailsNearScreen::show(Entry& entry, engine::Texture2D* texture) {
     if (!texture) return;  // stays asked: not tried again during this visit
     if (!isNear(entry.item.get())) {
         entry.asked = false;  // moved away meanwhile: asked again when it comes back
