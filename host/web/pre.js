@@ -59,8 +59,13 @@ Module.preRun.push(function () {
     const loadLocalEntry = IDBFS.loadLocalEntry;
     IDBFS.loadLocalEntry = function (path, callback) {
       loadLocalEntry(path, function (error, entry) {
-        if (error && db.qzLast) {
-          try { db.qzLast.abort(); } catch (e) { /* already finished */ }
+        // After the saving's loop has placed its requests (which an aborted transaction would
+        // refuse, throwing), before any of them can complete.
+        const last = db.qzLast;
+        if (error && last) {
+          queueMicrotask(function () {
+            try { last.abort(); } catch (e) { /* already finished */ }
+          });
         }
         callback(error, entry);
       });
