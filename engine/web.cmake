@@ -3,7 +3,6 @@
 # or libcrypto: Web Audio (qzaudio_web), the pack's fonts only, fetch and the browser's URL
 # parser, nettle's SHA-256. The other libraries are built for wasm by scripts/web-deps and found
 # through PKG_CONFIG_LIBDIR (docs/web.md).
-set(QZ_CORE_FOLDERS base context scene nodes actions events render platform ui skeleton)
 set(QZ_CORE_SOURCES)
 foreach(folder ${QZ_CORE_FOLDERS})
   file(GLOB QZ_FOLDER_SOURCES CONFIGURE_DEPENDS ${QZ_ENGINE_DIR}/${folder}/*.cpp)

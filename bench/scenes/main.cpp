@@ -4,6 +4,8 @@
 //
 //   bench_scenes --list                 the scene states, one name a line
 //   bench_scenes --frames NAME          frame times of the state, and the pixman replay of its draw list
+//   bench_scenes --gl NAME              the state's last frame on the GL backend: submitting,
+//                                       llvmpipe's rasterising and the read-back, beside the CPU backend
 //   bench_scenes --damage NAME          the state drawn where it changed against drawn in full,
 //                                       with its input and left alone
 //   bench_scenes --memory NAME|idle     peak memory of a process running only that state
@@ -23,6 +25,7 @@
 #include "SaveHitch.h"
 #include "SceneDamage.h"
 #include "SceneEntries.h"
+#include "GlSubmit.h"
 #include "SceneFrames.h"
 #include "SceneStates.h"
 #include "StartUp.h"
@@ -36,7 +39,7 @@ int fromEnvironment(const char* name, int fallback) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: bench_scenes --list | --frames NAME | --damage NAME | --memory NAME|idle | --startup | --saves | --entries | --gallery N\n");
+                 "usage: bench_scenes --list | --frames NAME | --gl NAME | --damage NAME | --memory NAME|idle | --startup | --saves | --entries | --gallery N\n");
     return 2;
 }
 
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     const SceneState* state = findSceneState(name);
     if (!state) return usage();
     if (mode == "--memory") return runPeakMemory(state);
+    if (mode == "--gl") return runGlSubmit(*state, fromEnvironment("QZ_BENCH_REPLAYS", 100));
     if (mode == "--damage") return runSceneDamage(*state, fromEnvironment("QZ_BENCH_FRAMES", 600));
     if (mode == "--frames") {
         FrameRun run;

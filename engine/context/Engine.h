@@ -23,6 +23,7 @@ class AutoreleasePool;
 class BackgroundWorker;
 class CpuBackend;
 class Director;
+class RenderBackend;
 class EngineThreadQueue;
 class FileUtils;
 struct FontCaches;
@@ -54,6 +55,9 @@ public:
     SpriteFrameCache& spriteFrameCache() { return *spriteFrameCache_; }
     SkeletonDataCache& skeletonDataCache() { return *skeletonDataCache_; }
     CpuBackend& cpuBackend() { return *cpuBackend_; }
+    // The backend a host installed for the render textures and the screen (the GL one), not owned:
+    // the host keeps it and its context, and takes it out again. Null: the CPU backend.
+    RenderBackend*& installedRenderBackend() { return installedRenderBackend_; }
     ScreenRenderer& screenRenderer() { return *screenRenderer_; }
     Director& director() { return *director_; }
     BackgroundWorker& backgroundWorker() { return *backgroundWorker_; }
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<SpriteFrameCache> spriteFrameCache_;
     std::unique_ptr<SkeletonDataCache> skeletonDataCache_;
     std::unique_ptr<CpuBackend> cpuBackend_;
+    RenderBackend* installedRenderBackend_ = nullptr;
     std::unique_ptr<ScreenRenderer> screenRenderer_;
     std::unique_ptr<Director> director_;
     std::unique_ptr<Audio> audio_;

@@ -28,6 +28,11 @@ SpriteFrameCache& SpriteFrameCache::instance() { return Engine::current().sprite
 SkeletonDataCache& SkeletonDataCache::instance() { return Engine::current().skeletonDataCache(); }
 FontCaches& FontCaches::instance() { return Engine::current().fontCaches(); }
 CpuBackend& CpuBackend::shared() { return Engine::current().cpuBackend(); }
+RenderBackend& activeRenderBackend() {
+    Engine& engine = Engine::current();
+    return engine.installedRenderBackend() ? *engine.installedRenderBackend() : engine.cpuBackend();
+}
+void setActiveRenderBackend(RenderBackend* backend) { Engine::current().installedRenderBackend() = backend; }
 ScreenRenderer& ScreenRenderer::instance() { return Engine::current().screenRenderer(); }
 Director& Director::instance() { return Engine::current().director(); }
 

@@ -8,7 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/CpuBackend.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -66,7 +66,7 @@ void RenderTexture::end() {
 
 void RenderTexture::flush() {
     if (renderer_.empty()) return;
-    CpuBackend::shared().execute(renderer_.commands(), *target_);
+    activeRenderBackend().execute(renderer_.commands(), *target_);
     renderer_.clear();
 }
 

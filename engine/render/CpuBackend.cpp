@@ -478,7 +478,7 @@ void writeStencilRemembered(StencilMaskCache& cache, const DrawCommand& command,
 }  // namespace
 
 void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target) {
-    execute(commands, target, PixelRect{0, 0, target.width(), target.height()});
+    execute(commands, target, PixelRect{0, 0, target.width(), target.height()}, Noting::Note);
 }
 
 void CpuBackend::execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip,

@@ -26,7 +26,10 @@ public:
     // unless the caller noted it already, as a frame drawn in bands does before its threads start.
     enum class Noting { Note, AlreadyNoted };
     void execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip,
-                 Noting noting = Noting::Note);
+                 Noting noting);
+    void execute(const std::vector<DrawCommand>& commands, RenderTarget& target, PixelRect clip) override {
+        execute(commands, target, clip, Noting::Note);
+    }
 
     // The backend the engine's own render textures and screen use. Between calls it keeps only
     // the stencil masks of clips that do not move (StencilMaskCache), which change no pixel.

@@ -106,7 +106,7 @@ void ScreenRenderer::checkAgainstFullRedraw() {
         reference_ = std::make_unique<RenderTarget>(width, height, true);
     }
     reference_->clear(clearColor_);
-    CpuBackend::shared().execute(renderer_.commands(), *reference_);
+    activeRenderBackend().execute(renderer_.commands(), *reference_);
     const std::uint32_t* full = static_cast<const RenderTarget&>(*reference_).pixels();
     const std::uint32_t* partial = static_cast<const RenderTarget&>(*framebuffer_).pixels();
     const std::size_t count = static_cast<std::size_t>(width) * height;
@@ -122,8 +122,10 @@ void ScreenRenderer::checkAgainstFullRedraw() {
 void ScreenRenderer::draw(PixelRect rect) {
     if (renderer_.empty() || !paintsOver(renderer_.commands().front(), rect)) framebuffer_->clear(clearColor_, rect);
     if (renderer_.empty()) return;
-    if (rect.area() < kBandedArea || bands_.threads() == 1) {
-        CpuBackend::shared().execute(renderer_.commands(), *framebuffer_, rect);
+    // Bands are for the CPU backend; another backend draws the rectangle in one go.
+    RenderBackend& backend = activeRenderBackend();
+    if (rect.area() < kBandedArea || bands_.threads() == 1 || &backend != &CpuBackend::shared()) {
+        backend.execute(renderer_.commands(), *framebuffer_, rect);
         return;
     }
     framebuffer_->pixelsForWriting(rect);  // the bands' change, noted once on this thread

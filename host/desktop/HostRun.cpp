@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "DesktopBridge.h"
+#include "HostRenderer.h"
 #include "Preview.h"
 #include "ScriptExecutor.h"
 #include "engine/base/BackgroundWork.h"
@@ -40,6 +41,12 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
     engine::ScreenRenderer& screen = engine::ScreenRenderer::instance();
     if (options.renderThreads > 0) screen.setRenderThreads(options.renderThreads);
     screen.setCheckRedraw(options.checkRedraw);
+    HostRenderer renderer(options, display && display->hasGlContext());
+    if (!renderer.ok()) {
+        std::fprintf(stderr, "qzdraw: %s\n", renderer.error().c_str());
+        return 1;
+    }
+    if (display) display->useRenderer(renderer.gles());
 
     DesktopBridge::Settings bridgeSettings;
     bridgeSettings.ads = options.ads;
@@ -168,6 +175,11 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
     // The last frame: the running scene exits and is cleaned up (the framebuffer keeps the last picture).
     director.end();
     director.mainLoop();
+    const std::string rendererFailure = renderer.checkFailure();
+    if (!rendererFailure.empty()) {
+        std::fprintf(stderr, "qzdraw: %s\n", rendererFailure.c_str());
+        status = 1;
+    }
     if (!options.screenshot.empty()) {
         if (engine::ScreenRenderer::instance().saveScreenshot(options.screenshot)) {
             engine::log("HOST: screenshot %s", options.screenshot.c_str());

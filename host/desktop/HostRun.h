@@ -13,7 +13,10 @@
 
 namespace engine {
 class RenderTarget;
+namespace gles {
+class GlesBackend;
 }
+}  // namespace engine
 
 namespace qzhost {
 
@@ -35,6 +38,10 @@ public:
     virtual void present(const engine::RenderTarget* frame, const std::vector<engine::PixelRect>& changed) = 0;
     // Sleeps until the next frame is due.
     virtual void waitForNextFrame() = 0;
+    // Whether the window has an OpenGL ES context current on this thread for the GL backend.
+    virtual bool hasGlContext() const { return false; }
+    // The GL backend the frames are drawn with (null: the CPU backend), before the first frame.
+    virtual void useRenderer(engine::gles::GlesBackend*) {}
 };
 
 // Starts the game (or the preview), runs frames until the run ends (the window closes, the game

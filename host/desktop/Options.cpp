@@ -82,6 +82,10 @@ std::string usageText() {
            "                    default: up to 4)\n"
            "  --check-redraw    also draw every frame in full and fail the run if the screen,\n"
            "                    drawn only where it changed, ever differs from it\n"
+           "  --renderer gl|cpu draw with OpenGL ES or on the CPU (default: gl when a context can\n"
+           "                    be made, else cpu)\n"
+           "  --check-renderer  draw with gl and also with cpu, and fail the run if any picture\n"
+           "                    drawn differs beyond their tolerance (docs/rendering.md)\n"
            "  --import-colouring FILE [--name TEXT]\n"
            "                    turn a black-on-white line drawing (PNG or SVG) into a colouring\n"
            "                    picture in the writable directory, listed with the others, then exit\n"
@@ -167,6 +171,19 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args) {
             good = flag(o.mute);
         else if (name == "--check-redraw")
             good = flag(o.checkRedraw);
+        else if (name == "--check-renderer")
+            good = flag(o.checkRenderer);
+        else if (name == "--renderer") {
+            good = takeValue();
+            if (good && value == "gl")
+                o.renderer = RendererChoice::Gl;
+            else if (good && value == "cpu")
+                o.renderer = RendererChoice::Cpu;
+            else if (good) {
+                result.error = "--renderer: '" + value + "' is not one of gl, cpu";
+                good = false;
+            }
+        }
         else if (name == "--render-threads") {
             good = takeValue();
             char* end = nullptr;

@@ -8,6 +8,9 @@
 
 namespace qzhost {
 
+// Which backend draws: gl when a context can be made (else cpu, with a log line), or as asked.
+enum class RendererChoice { Default, Gl, Cpu };
+
 struct HostOptions {
     std::string assets;  // empty: defaultAssetsDir()
     std::string data;    // empty: defaultDataDir()
@@ -27,6 +30,8 @@ struct HostOptions {
     std::string preview;
     bool checkRedraw = false;  // compare every partly redrawn frame with a full redraw
     int renderThreads = 0;     // 0: the screen's default
+    RendererChoice renderer = RendererChoice::Default;
+    bool checkRenderer = false;  // draw with GL, check every list against the CPU backend
     std::string language;  // empty: systemLanguage()
     std::string importColouring;  // a line drawing to turn into a colouring picture, then exit
     std::string importName;

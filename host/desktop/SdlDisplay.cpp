@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/gles/GlesBackend.h"
 #include "engine/render/RenderTarget.h"
 
 namespace qzhost {
@@ -61,7 +62,7 @@ engine::Size designSize() { return engine::Director::instance().designResolution
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width, int height, bool fullscreen,
-                                             std::string& error) {
+                                             bool tryGl, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -94,13 +95,55 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
     }
 
     std::unique_ptr<SdlDisplay> display(new SdlDisplay());
-    display->window_ =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    if (!display->window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (tryGl) {
+        // What a phone's surface is: RGBA 8 bits a channel, depth 24, stencil 8, OpenGL ES 2.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        display->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                            height, flags | SDL_WINDOW_OPENGL);
+        if (display->window_ && !display->openGlContext()) {
+            SDL_DestroyWindow(display->window_);
+            display->window_ = nullptr;
+        }
+        if (!display->window_) engine::log("HOST: no OpenGL ES window (%s); the window shows CPU frames", SDL_GetError());
     }
+    if (!display->window_) {
+        display->window_ =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!display->window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        if (!display->openRenderer(error)) return nullptr;
+    }
+    engine::log("HOST: window %dx%d%s, %s, video driver '%s'", width, height, fullscreen ? " (fullscreen)" : "",
+                display->glContext_ ? "an OpenGL ES context" : "the SDL renderer", SDL_GetCurrentVideoDriver());
+    display->updateFrameSize();
+    return display;
+}
+
+bool SdlDisplay::openGlContext() {
+    SDL_GLContext context = SDL_GL_CreateContext(window_);
+    if (!context) return false;
+    if (SDL_GL_MakeCurrent(window_, context) != 0) {
+        SDL_GL_DeleteContext(context);
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);  // frames are paced by waitForNextFrame
+    glContext_ = context;
+    return true;
+}
+
+bool SdlDisplay::openRenderer(std::string& error) {
     // Our frames are drawn on the CPU, so SDL's software renderer, copying them straight into the
     // window, is all a window needs; a GL renderer would only stretch one texture, and where GL has
     // no GPU under it (a virtual display, a machine without drivers) that costs most of a core and
@@ -109,22 +152,19 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
-    if (!display->renderer_)
-        display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!display->renderer_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
-        return nullptr;
+        return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(display->renderer_, &info) == 0)
-        engine::log("HOST: window %dx%d%s, SDL renderer '%s', video driver '%s'", width, height,
-                    fullscreen ? " (fullscreen)" : "", info.name, SDL_GetCurrentVideoDriver());
-    display->updateFrameSize();
-    return display;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) engine::log("HOST: SDL renderer '%s'", info.name);
+    return true;
 }
 
 SdlDisplay::~SdlDisplay() {
+    if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -301,7 +341,33 @@ bool SdlDisplay::pollEvents() {
     return open;
 }
 
+void SdlDisplay::presentWithGl(const engine::RenderTarget* frame, const std::vector<engine::PixelRect>& changed) {
+    // A double-buffered window keeps no picture between swaps: each shown frame is drawn whole.
+    // After a resize or an exposure the next few are drawn too: the GL surface takes the window's
+    // new size only at a swap, so the first frame drawn may still have had the old one.
+    if (redrawWindow_) settlingFrames_ = 3;
+    if (frame && changed.empty() && settlingFrames_ == 0) return;
+    if (settlingFrames_ > 0) --settlingFrames_;
+    if (frame && gles_) {
+        // The drawable may have more pixels than the window has points (high-density screens).
+        int drawableWidth = windowWidth_, drawableHeight = windowHeight_;
+        SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+        const double sx = static_cast<double>(drawableWidth) / windowWidth_;
+        const double sy = static_cast<double>(drawableHeight) / windowHeight_;
+        gles_->presentFrame(*frame, static_cast<int>(std::lround(viewport_.x * sx)),
+                            static_cast<int>(std::lround((windowHeight_ - viewport_.y - viewport_.height) * sy)),
+                            static_cast<int>(std::lround(viewport_.width * sx)),
+                            static_cast<int>(std::lround(viewport_.height * sy)), drawableWidth, drawableHeight);
+    }
+    SDL_GL_SwapWindow(window_);
+    redrawWindow_ = false;
+}
+
 void SdlDisplay::present(const engine::RenderTarget* frame, const std::vector<engine::PixelRect>& changed) {
+    if (glContext_) {
+        presentWithGl(frame, changed);
+        return;
+    }
     if (!frame) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);

@@ -23,8 +23,10 @@ namespace qzhost {
 class SdlDisplay : public Display {
 public:
     // Null, with `error` set, when SDL has no video (no display) or the window cannot be made.
+    // `tryGl`: the window gets an OpenGL ES 2 context for the GL backend when one can be made
+    // (else it shows the CPU backend's frames, with a log line).
     static std::unique_ptr<SdlDisplay> open(const std::string& title, int width, int height, bool fullscreen,
-                                            std::string& error);
+                                            bool tryGl, std::string& error);
     ~SdlDisplay() override;
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -32,10 +34,15 @@ public:
     bool pollEvents() override;
     void present(const engine::RenderTarget* frame, const std::vector<engine::PixelRect>& changed) override;
     void waitForNextFrame() override;
+    bool hasGlContext() const override { return glContext_ != nullptr; }
+    void useRenderer(engine::gles::GlesBackend* gles) override { gles_ = gles; }
 
 private:
     SdlDisplay() = default;
     void updateFrameSize();
+    bool openGlContext();
+    bool openRenderer(std::string& error);
+    void presentWithGl(const engine::RenderTarget* frame, const std::vector<engine::PixelRect>& changed);
     void toggleFullscreen();
     // Every key the window hears goes through here: the host's own (F11) and the game's.
     void onKey(const SDL_KeyboardEvent& key, bool pressed);
@@ -48,6 +55,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    void* glContext_ = nullptr;  // SDL_GLContext, when the window draws with GL
+    engine::gles::GlesBackend* gles_ = nullptr;
+    int settlingFrames_ = 0;  // GL frames still to draw in full after the window changed
     bool redrawWindow_ = true;  // the window's picture was lost or resized: show the whole frame again
     int textureWidth_ = 0;
     int textureHeight_ = 0;

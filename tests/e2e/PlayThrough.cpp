@@ -55,6 +55,9 @@ PlayResult PlayThroughTest::play(const std::string& script, const std::vector<st
     std::vector<std::string> args{"--headless",       "--script", std::string(QZ_E2E_SCRIPTS) + "/" + script,
                                   "--data",           dataDir(),  "--events",
                                   tmp.file("events.txt"), "--log", tmp.file("engine.log")};
+    // The CPU backend unless QZ_E2E_RENDERER names another: the same play-throughs run with gl too.
+    const char* renderer = std::getenv("QZ_E2E_RENDERER");
+    args.insert(args.end(), {"--renderer", renderer && *renderer ? renderer : "cpu"});
     args.insert(args.end(), extra.begin(), extra.end());
     const std::string output = tmp.file("qzdraw-output.txt");
     PlayResult result;

@@ -18,7 +18,8 @@ TEST(HostOptions, ReadsEveryOption) {
          "--script",    "s.qzs",        "--screenshot", "shot.png",   "--events=e.tsv", "--log",
          "run.log",     "--ads",        "deny",         "--splash=0", "--mute",         "--preview",
          "ui/home.csb", "--fullscreen", "--verbose",    "--lang",     "pt-BR",
-         "--parent-gate", "off", "--import-colouring", "house.svg", "--name=Our house"});
+         "--parent-gate", "off", "--import-colouring", "house.svg", "--name=Our house", "--renderer", "gl",
+         "--check-renderer"});
     ASSERT_TRUE(r.ok) << r.error;
     const qzhost::HostOptions& o = r.options;
     EXPECT_EQ(o.assets, "pack");
@@ -39,6 +40,8 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.language, "pt-BR");
     EXPECT_EQ(o.importColouring, "house.svg");
     EXPECT_EQ(o.importName, "Our house");
+    EXPECT_EQ(o.renderer, qzhost::RendererChoice::Gl);
+    EXPECT_TRUE(o.checkRenderer);
     EXPECT_FALSE(o.help);
     EXPECT_FALSE(o.version);
 }
@@ -51,6 +54,8 @@ TEST(HostOptions, DefaultsWhenNothingIsGiven) {
     EXPECT_EQ(r.options.ads, AdAnswer::Grant);
     EXPECT_DOUBLE_EQ(r.options.splashSeconds, 0.3);
     EXPECT_EQ(r.options.parentGate, -1) << "the stored setting is left alone";
+    EXPECT_EQ(r.options.renderer, qzhost::RendererChoice::Default);
+    EXPECT_EQ(parseHostOptions({"--renderer=cpu"}).options.renderer, qzhost::RendererChoice::Cpu);
     EXPECT_EQ(parseHostOptions({"--parent-gate=on"}).options.parentGate, 1);
     EXPECT_EQ(parseHostOptions({"--ads=silent"}).options.ads, AdAnswer::Silent);
     EXPECT_TRUE(parseHostOptions({"--help"}).options.help);
@@ -84,6 +89,7 @@ TEST(HostOptions, RefusesMistakes) {
         {{"--seconds", "soon"}, "'soon' is not a number of seconds"},
         {{"--splash=inf"}, "'inf' is not a number of seconds"},
         {{"--ads", "maybe"}, "'maybe' is not one of grant, deny, silent"},
+        {{"--renderer", "vulkan"}, "'vulkan' is not one of gl, cpu"},
         {{"--parent-gate", "no"}, "'no' is not one of on, off"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script="}, "--script needs a value"},

@@ -192,6 +192,23 @@ TEST(QzdrawBinary, WithoutADisplayOnlyAHeadlessRunStarts) {
     EXPECT_EQ(pngSize(shot), std::make_pair(1334, 750)) << r.output;
 }
 
+// Mesa without its drivers (LIBGL_DRIVERS_PATH pointing nowhere) makes no OpenGL ES context: by
+// default the run draws on the CPU and says so; asked for gl, it fails instead of pretending.
+TEST(QzdrawBinary, WithoutOpenGlEsTheDefaultDrawsOnTheCpuAndGlAskedForFails) {
+    qztest::TempDir tmp;
+    const std::vector<std::string> noGl = {"LIBGL_DRIVERS_PATH=" + tmp.file("no-drivers")};
+    const std::string shot = tmp.file("shot.png");
+    RunResult r = runQzdraw({"--headless", "--seconds", "0.2", "--screenshot", shot, "--data", tmp.file("data")},
+                            noGl, tmp);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("HOST: renderer cpu (no OpenGL ES context"), std::string::npos) << r.output;
+    EXPECT_EQ(pngSize(shot), std::make_pair(1334, 750)) << r.output;
+
+    r = runQzdraw({"--headless", "--seconds", "0.2", "--renderer", "gl", "--data", tmp.file("data")}, noGl, tmp);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no OpenGL ES context for --renderer gl"), std::string::npos) << r.output;
+}
+
 // A first start that opens a guided drawing: standard error gets a few lines about the run and
 // nothing that reads as a failure; the step engine's traces show with --verbose and always in
 // the --log file, each line with its level.
@@ -415,51 +432,60 @@ TEST(QzdrawBinary, RunsInARealWindowUnderXvfb) {
     EXPECT_EQ(pngSize(shot), std::make_pair(1334, 750)) << r.output;
 }
 
+// With either renderer: gl shows the frame from its framebuffer object through the window's
+// OpenGL ES context, cpu through SDL's renderer.
 TEST(QzdrawBinary, TheWindowShowsTheFrameUprightScaledToItsSize) {
-    // On an 800 x 600 screen the window opens at about 720 x 405 (the design shape, 90 % of the width).
-    XvfbServer server("800x600x24");
-    ASSERT_FALSE(server.display().empty())
-        << "Xvfb did not start: is it installed? (scripts/setup installs xvfb)";
-    qztest::TempDir pack;
-    // 400 x 200: red over blue, so a frame shown upside down or with its channels swapped is seen.
-    std::vector<std::uint8_t> rgba;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 400; ++x)
-            rgba.insert(rgba.end(),
-                        {std::uint8_t(y < 100 ? 230 : 0), 0, std::uint8_t(y < 100 ? 0 : 230), 255});
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(engine::encodePng(rgba.data(), 400, 200, bytes));
-    qztest::writeRaw(pack.file("halves.png"), std::string(bytes.begin(), bytes.end()));
+    for (const char* renderer : {"gl", "cpu"}) {
+        SCOPED_TRACE(renderer);
+        // On an 800 x 600 screen the window opens at about 720 x 405 (the design shape, 90 % of the width).
+        XvfbServer server("800x600x24");
+        ASSERT_FALSE(server.display().empty())
+            << "Xvfb did not start: is it installed? (scripts/setup installs xvfb)";
+        qztest::TempDir pack;
+        // 400 x 200: red over blue, so a frame shown upside down or with its channels swapped is seen.
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                rgba.insert(rgba.end(),
+                            {std::uint8_t(y < 100 ? 230 : 0), 0, std::uint8_t(y < 100 ? 0 : 230), 255});
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(engine::encodePng(rgba.data(), 400, 200, bytes));
+        qztest::writeRaw(pack.file("halves.png"), std::string(bytes.begin(), bytes.end()));
 
-    const std::string output = pack.file("output.txt");
-    pid_t child = startQzdraw({"--mute", "--assets", pack.path(), "--preview", "halves.png", "--seconds", "3",
-                               "--data", pack.file("data")},
-                              windowEnvironment(server.display()), output);
-    ASSERT_TRUE(waitForOutput(output, "PREVIEW: halves.png")) << qztest::readRaw(output);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // some frames shown
-    qztest::WindowPicture shown;
-    EXPECT_TRUE(qztest::captureXWindow(server.display(), "qzdraw", shown));
-    EXPECT_TRUE(qztest::closeXWindow(server.display(), "qzdraw", 1000));
-    RunResult r = finishQzdraw(child, output);
-    EXPECT_EQ(r.status, 0) << r.output;
-    ASSERT_NEAR(shown.width, 720, 2);
-    ASSERT_NEAR(shown.height, 405, 2);
-    // Design point (x, y from the top) -> window pixel.
-    auto atDesign = [&](float x, float yFromTop) {
-        return shown.at(static_cast<int>(x * shown.width / 1334),
-                        static_cast<int>(yFromTop * shown.height / 750));
-    };
-    auto near = [](std::vector<int> pixel, std::vector<int> want) {
-        for (int i = 0; i < 3; ++i)
-            if (std::abs(pixel[i] - want[i]) > 8) return false;
-        return true;
-    };
-    // The picture spans design rows 275 ... 475 from the top, red above blue.
-    EXPECT_TRUE(near(atDesign(667, 300), {230, 0, 0}));
-    EXPECT_TRUE(near(atDesign(667, 450), {0, 0, 230}));
-    EXPECT_TRUE(near(atDesign(500, 290), {230, 0, 0}));
-    EXPECT_TRUE(near(atDesign(20, 20), {96, 96, 96}));     // the backdrop fills the window...
-    EXPECT_TRUE(near(atDesign(1320, 740), {96, 96, 96}));  // ...to its far corner: scaled, not cut
+        const std::string output = pack.file("output.txt");
+        pid_t child = startQzdraw({"--mute", "--assets", pack.path(), "--preview", "halves.png", "--seconds", "3",
+                                   "--data", pack.file("data"), "--renderer", renderer},
+                                  windowEnvironment(server.display()), output);
+        ASSERT_TRUE(waitForOutput(output, "PREVIEW: halves.png")) << qztest::readRaw(output);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // some frames shown
+        qztest::WindowPicture shown;
+        EXPECT_TRUE(qztest::captureXWindow(server.display(), "qzdraw", shown));
+        EXPECT_TRUE(qztest::closeXWindow(server.display(), "qzdraw", 1000));
+        RunResult r = finishQzdraw(child, output);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NEAR(shown.width, 720, 2);
+        EXPECT_NEAR(shown.height, 405, 2);
+        // Design point (x, y from the top) -> window pixel.
+        auto atDesign = [&](float x, float yFromTop) {
+            return shown.at(static_cast<int>(x * shown.width / 1334),
+                            static_cast<int>(yFromTop * shown.height / 750));
+        };
+        auto near = [](std::vector<int> pixel, std::vector<int> want) {
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(pixel[i] - want[i]) > 8) return false;
+            return true;
+        };
+        // The picture spans design rows 275 ... 475 from the top, red above blue.
+        EXPECT_TRUE(near(atDesign(667, 300), {230, 0, 0}));
+        EXPECT_TRUE(near(atDesign(667, 450), {0, 0, 230}));
+        EXPECT_TRUE(near(atDesign(500, 290), {230, 0, 0}));
+        EXPECT_TRUE(near(atDesign(20, 20), {96, 96, 96}));     // the backdrop fills the window...
+        EXPECT_TRUE(near(atDesign(1320, 740), {96, 96, 96}));  // ...to its far corner: scaled, not cut
+        const std::string said = qztest::readRaw(output);
+        EXPECT_NE(said.find(std::string("HOST: renderer ") + renderer), std::string::npos) << said;
+        const bool glWindow = std::string(renderer) == "gl";
+        EXPECT_EQ(said.find("an OpenGL ES context") != std::string::npos, glWindow) << said;
+    }
 }
 
 // The length of the run of pixels like `colour` through (x, y), along x (dx = 1) or y (dy = 1).

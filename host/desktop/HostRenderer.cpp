@@ -1,0 +1,61 @@
+// HostRenderer: picking, installing and removing the render backend.
+#include "HostRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/gles/ComparingBackend.h"
+#include "engine/gles/GlesBackend.h"
+#include "engine/gles/HeadlessGlContext.h"
+#include "engine/render/RenderBackend.h"
+
+namespace qzhost {
+
+HostRenderer::HostRenderer(const HostOptions& options, bool windowContextCurrent) {
+    const bool wantsGl = options.renderer == RendererChoice::Gl || options.checkRenderer;
+    if (options.renderer == RendererChoice::Cpu && !options.checkRenderer) {
+        engine::log("HOST: renderer cpu");
+        return;
+    }
+    std::string why;
+    if (!windowContextCurrent) context_ = engine::gles::HeadlessGlContext::create(why);
+    if (windowContextCurrent || context_) {
+        gles_ = std::make_unique<engine::gles::GlesBackend>();
+        if (!gles_->ready()) {
+            why = "its shaders do not build";
+            gles_.reset();
+            context_.reset();
+        }
+    }
+    if (!gles_) {
+        if (wantsGl) {
+            error_ = "no OpenGL ES context for --renderer gl: " + why;
+        } else {
+            engine::log("HOST: renderer cpu (no OpenGL ES context: %s)", why.c_str());
+        }
+        return;
+    }
+    engine::log("HOST: renderer gl (%s)", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (options.checkRenderer) {
+        comparing_ = std::make_unique<engine::gles::ComparingBackend>(*gles_);
+        engine::setActiveRenderBackend(comparing_.get());
+    } else {
+        engine::setActiveRenderBackend(gles_.get());
+    }
+}
+
+HostRenderer::~HostRenderer() {
+    engine::setActiveRenderBackend(nullptr);
+    comparing_.reset();
+    gles_.reset();
+    context_.reset();
+}
+
+std::string HostRenderer::checkFailure() const {
+    if (!comparing_) return "";
+    const engine::gles::BackendDifferences& found = comparing_->differences();
+    engine::log("HOST: renderer check: %s", found.summary().c_str());
+    if (found.mismatches == 0) return "";
+    return "the gl and cpu renderers differed at " + std::to_string(found.mismatches) +
+           " pixels (first: " + found.firstMismatch + ")";
+}
+
+}  // namespace qzhost

@@ -1,0 +1,43 @@
+// The render backend a run draws with: the GL backend on a headless EGL context (or on the
+// window's GL context, when the display made one current), or the CPU backend. Installed as the
+// engine's active backend for the object's lifetime.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Options.h"
+
+namespace engine::gles {
+class ComparingBackend;
+class GlesBackend;
+class HeadlessGlContext;
+}  // namespace engine::gles
+
+namespace qzhost {
+
+class HostRenderer {
+public:
+    // `windowContextCurrent`: the display has made its GL context current on this thread.
+    HostRenderer(const HostOptions& options, bool windowContextCurrent);
+    ~HostRenderer();
+    HostRenderer(const HostRenderer&) = delete;
+    HostRenderer& operator=(const HostRenderer&) = delete;
+
+    // False (with error()) when gl was asked for and cannot be had.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    bool usesGl() const { return gles_ != nullptr; }
+    engine::gles::GlesBackend* gles() const { return gles_.get(); }
+    // With --check-renderer: "" when every list matched, else what differed (and the counts are
+    // logged either way).
+    std::string checkFailure() const;
+
+private:
+    std::unique_ptr<engine::gles::HeadlessGlContext> context_;
+    std::unique_ptr<engine::gles::GlesBackend> gles_;
+    std::unique_ptr<engine::gles::ComparingBackend> comparing_;
+    std::string error_;
+};
+
+}  // namespace qzhost
