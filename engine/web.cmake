@@ -17,12 +17,10 @@ pkg_check_modules(QZ_WEB_CORE REQUIRED IMPORTED_TARGET GLOBAL
                   libpng zlib libzstd libwebpmux libwebp freetype2 harfbuzz fribidi)
 find_package(pugixml REQUIRED GLOBAL)
 target_link_libraries(qzengine PRIVATE PkgConfig::QZ_WEB_CORE pugixml::pugixml)
-# emscripten translates the SSE2 intrinsics of the fused bilinear kernel to wasm SIMD128, and the
-# lane-wise loops vectorise to it; without SIMD128 both take their portable paths.
-if(QZ_WEB_SIMD)
-  target_compile_options(qzengine PRIVATE -msse2)
-endif()
-set_source_files_properties(${QZ_ENGINE_DIR}/render/PixelSpans.cpp
+# The kernels take their portable path here, which the compiler vectorises to wasm SIMD128 when
+# QZ_WEB_SIMD is on (host/web/web.cmake).
+file(GLOB QZ_KERNEL_SOURCES ${QZ_ENGINE_DIR}/render/*SpanKernels.cpp)
+set_source_files_properties(${QZ_ENGINE_DIR}/render/PixelSpans.cpp ${QZ_KERNEL_SOURCES}
                             ${QZ_ENGINE_DIR}/render/CpuBackend.cpp PROPERTIES COMPILE_OPTIONS "-O3")
 
 file(GLOB QZ_AUDIO_SILENT_SOURCES CONFIGURE_DEPENDS ${QZ_ENGINE_DIR}/platform/audio/silent/*.cpp)

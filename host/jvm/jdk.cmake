@@ -9,5 +9,11 @@ if(NOT DEFINED JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
     get_filename_component(JAVA_HOME ${_qz_jdk_bin} DIRECTORY)
   endif()
 endif()
+if(CMAKE_CROSSCOMPILING)
+  # A cross build needs jni.h only, the same for every Linux processor: the build machine's JDK has
+  # it. The Java test host and the JVM test of the bridge are built natively only.
+  set(JNI_INCLUDE_DIRS ${JAVA_HOME}/include ${JAVA_HOME}/include/linux)
+  return()
+endif()
 find_package(JNI REQUIRED COMPONENTS JVM)
 find_package(Java REQUIRED COMPONENTS Development)

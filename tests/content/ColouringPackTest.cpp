@@ -17,9 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
-#include "engine/base/Ref.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
@@ -29,10 +27,10 @@
 #include "engine/render/PropertyList.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
 #include "content/Generators.h"
 #include "content/common/Pack.h"
 #include "game/core/JsonConfig.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -114,13 +112,8 @@ protected:
         engine::FileUtils& files = engine::FileUtils::instance();
         files.setAssetsRoot(std::string(QZ_PACK_DIR) + "/");
         files.setWritablePath(dir_.path());
-        files.setSearchPaths({});
     }
     void TearDown() override {
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::Director::instance().reset();
-        engine::AutoreleasePool::instance().drain();
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }
@@ -177,6 +170,7 @@ protected:
     }
 
     qztest::TempDir dir_;
+    qztest::EngineSandbox sandbox_;  // a fresh engine for each test, gone before its writable folder
 };
 
 TEST_F(ColouringPackTest, CatalogueGivesEveryPictureAnOrderAndATipAndFreesSome) {

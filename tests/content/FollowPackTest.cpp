@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/Node.h"
@@ -30,14 +29,13 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/skeleton/SkeletonDataCache.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
 #include "engine/ui/LayoutLoader.h"
 #include "game/core/JsonConfig.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -140,14 +138,8 @@ protected:
         engine::FileUtils& files = engine::FileUtils::instance();
         files.setAssetsRoot(pack());
         files.setWritablePath(dir_.path());
-        files.setSearchPaths({});
     }
     void TearDown() override {
-        engine::SkeletonDataCache::instance().removeAll();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::Director::instance().reset();
-        engine::AutoreleasePool::instance().drain();
-        engine::FileUtils::instance().setAssetsRoot("./");
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }
@@ -225,6 +217,7 @@ protected:
     }
 
     qztest::TempDir dir_;
+    qztest::EngineSandbox sandbox_;  // a fresh engine for each test, gone before its writable folder
 };
 
 TEST_P(FollowPackTest, CatalogueUnscramblesWithEveryGroupFreePicturesAndAShippedPromotion) {

@@ -16,7 +16,6 @@
 #include "host/desktop/../../content/home/UiImages.h"
 #include "engine/scene/Director.h"
 #include "engine/base/Log.h"
-#include "engine/base/Ref.h"
 #include "engine/nodes/ParticleDescription.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Scene.h"
@@ -26,11 +25,10 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/skeleton/SkeletonDataCache.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -91,17 +89,11 @@ protected:
         engine::FileUtils& files = engine::FileUtils::instance();
         files.setAssetsRoot(std::string(QZ_PACK_DIR) + "/");
         files.setWritablePath(dir_.path());
-        files.setSearchPaths({});
         scene_ = engine::Scene::create();
         Director::instance().runWithScene(scene_);
         Director::instance().runFrames(1);
     }
     void TearDown() override {
-        Director::instance().reset();
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::SkeletonDataCache::instance().removeAll();
-        engine::AutoreleasePool::instance().drain();
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }
@@ -139,6 +131,7 @@ protected:
     static constexpr engine::Color4B kBackground{235, 240, 250, 255};
 
     qztest::TempDir dir_;
+    qztest::EngineSandbox sandbox_;  // a fresh engine for each test, gone before its writable folder
     engine::Scene* scene_ = nullptr;
 };
 

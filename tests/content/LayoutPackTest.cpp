@@ -15,17 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
-#include "engine/base/Ref.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/TextureCache.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Widget.h"
+#include "tests/support/EngineSandbox.h"
 
 namespace {
 
@@ -202,17 +200,15 @@ void collectPictures(const rapidjson::Value& entry, std::vector<std::pair<std::s
 
 class LayoutPackTest : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         engine::setLogToStderr(false);
         engine::setLogCapture(true);
         engine::clearCapturedLog();
         engine::FileUtils::instance().setAssetsRoot(kPack);
-        engine::FileUtils::instance().setSearchPaths({});
     }
     void TearDown() override {
-        engine::AutoreleasePool::instance().drain();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::FileUtils::instance().setAssetsRoot("./");
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }

@@ -20,6 +20,7 @@
 #include "game/core/JsonConfig.h"
 #include "game/core/QzTextTable.h"
 #include "content/texts/Language.h"
+#include "tests/support/EngineSandbox.h"
 
 namespace {
 
@@ -139,7 +140,6 @@ protected:
         engine::setLogToStderr(false);
         engine::setLogCapture(true);
         engine::clearCapturedLog();
-        engine::FileUtils::instance().setSearchPaths({});
         engine::FileUtils::instance().setAssetsRoot(kPack);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         audio = engine::SdlAudio::open();
@@ -147,10 +147,10 @@ protected:
     }
     void TearDown() override {
         audio.reset();
-        engine::FileUtils::instance().setAssetsRoot("./");
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
     std::unique_ptr<engine::SdlAudio> audio;
 };
 

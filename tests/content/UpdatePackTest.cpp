@@ -23,6 +23,7 @@
 #include "engine/update/UpdateManager.h"
 #include "engine/update/UpdateManifest.h"
 #include "game/core/JsonConfig.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 #include "content/update/ManifestWriter.h"
 #include "content/update/UpdateServer.h"
@@ -78,17 +79,16 @@ std::set<std::string> filesUnder(const std::string& root) {
 
 TEST(ShippedManifest, IsInThePackOnlyWhenTheBuildNamesAnUpdateServer) {
     qztest::TempDir writable;
+    qztest::EngineSandbox sandbox;  // gone before the folder
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setAssetsRoot(kPack);
     files.setWritablePath(writable.path());
-    files.setSearchPaths({});
     // Created as the game creates it, so the check sees the pack as the game does.
     engine::setLogToStderr(false);
     engine::RefPtr<engine::UpdateManager> manager(
         engine::UpdateManager::create(content::kShippedManifestName, writable.path() + "update"));
     engine::AutoreleasePool::instance().drain();  // the RefPtr is the one owner now
     engine::setLogToStderr(true);
-    files.setAssetsRoot("./");
 
     const std::string shipped = kPack + content::kShippedManifestName;
     if (kServer.empty()) {

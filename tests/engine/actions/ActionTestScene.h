@@ -8,16 +8,18 @@
 
 #include "engine/scene/Director.h"
 #include "engine/nodes/Scene.h"
+#include "tests/support/EngineSandbox.h"
 
 class ActionTestScene : public ::testing::Test {
 protected:
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
+
     void SetUp() override {
         scene_ = engine::Scene::create();
         director().runWithScene(scene_);
         director().runFrames(1);  // the scene enters at the end of its first frame
         markFrame();
     }
-    void TearDown() override { director().reset(); }
 
     static engine::Director& director() { return engine::Director::instance(); }
     engine::Node* addNode(engine::Vec2 position = {}) {

@@ -15,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/sdl/BestAudio.h"
 #include "engine/platform/audio/sdl/SdlAudio.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -87,7 +88,6 @@ protected:
         engine::setLogToStderr(false);
         engine::setLogCapture(true);
         engine::clearCapturedLog();
-        engine::FileUtils::instance().setSearchPaths({});
         engine::FileUtils::instance().setAssetsRoot(fixtures->path());
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         audio = engine::SdlAudio::open();
@@ -95,13 +95,13 @@ protected:
     }
     void TearDown() override {
         audio.reset();
-        engine::FileUtils::instance().setAssetsRoot("./");
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }
 
     static qztest::TempDir* fixtures;
     static bool lameWorked;
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
     std::unique_ptr<engine::SdlAudio> audio;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -22,17 +23,16 @@ protected:
         engine::setLogToStderr(false);
         engine::setLogCapture(true);
         engine::clearCapturedLog();
-        engine::FileUtils::instance().setSearchPaths({});
         engine::FileUtils::instance().setAssetsRoot(tmp.path());
         qztest::writeRaw(tmp.file("bgm.mp3"), "not decoded by this backend");
         qztest::writeRaw(tmp.file("click.mp3"), "x");
     }
     void TearDown() override {
-        engine::FileUtils::instance().setAssetsRoot("./");
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }
 
+    qztest::EngineSandbox sandbox_;  // first in, last out: a fresh engine for each test
     qztest::TempDir tmp;
     engine::SilentAudio audio;
 };
@@ -135,6 +135,7 @@ TEST_F(SilentAudioTest, MissingFileLogsAndPlaysNothing) {
 }
 
 TEST(AudioCurrent, DefaultsToSilentAndResetsToSilent) {
+    qztest::EngineSandbox sandbox;  // an engine no test has given a backend yet
     EXPECT_STREQ(engine::Audio::current().name(), "silent");
 
     auto owned = std::make_unique<engine::SilentAudio>();

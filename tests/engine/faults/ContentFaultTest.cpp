@@ -21,6 +21,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "tests/engine/skeleton/SkeletonFixtures.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -61,7 +62,6 @@ protected:
         engine::setLogToStderr(false);
         engine::setLogCapture(true);
         files().setAssetsRoot(pack.path());
-        files().setSearchPaths({});
         writePng("ui/pic.png", 10, 10);
         writePng("ui/sheet.png", 16, 16);
         writePng("anim/page.png", 64, 32);
@@ -71,8 +71,6 @@ protected:
         put("anim/hero.json", skeltest::skeletonJson());
     }
     void TearDown() override {
-        forgetLoadedContent();
-        files().setAssetsRoot("./");
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }
@@ -127,6 +125,7 @@ protected:
     }
 
     qztest::TempDir pack;
+    qztest::EngineSandbox sandbox_;  // a fresh engine for each test, gone before its pack folder
 };
 
 TEST_F(ContentFaultTest, ADamagedLayoutLoadsAsNothing) {

@@ -16,6 +16,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/FaultInjection.h"
 #include "tests/support/TempDir.h"
 
@@ -100,7 +101,6 @@ protected:
         engine::setLogCapture(true);
     }
     void TearDown() override {
-        engine::Director::instance().reset();
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }
@@ -113,6 +113,7 @@ protected:
     }
 
     qztest::TempDir tmp;
+    qztest::EngineSandbox sandbox_;  // a fresh engine for each test; its clean exit waits for the saves
 };
 
 TEST_F(SaveFaultTest, DiskFullPartWayFailsAndKeepsThePreviousFile) {

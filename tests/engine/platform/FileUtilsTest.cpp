@@ -13,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -33,7 +34,7 @@ int fileLogLines() {
     return count;
 }
 
-// FileUtils is process-wide: each test gets its own roots and leaves no search paths behind.
+// Each test gets a fresh engine, with its own roots and no search paths.
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,11 +42,8 @@ protected:
         engine::setLogCapture(true);
         files.setAssetsRoot(tmp.file("assets"));
         files.setWritablePath(tmp.file("writable"));
-        files.setSearchPaths({});
     }
     void TearDown() override {
-        files.setSearchPaths({});
-        files.setAssetsRoot("./");
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }
@@ -56,6 +54,7 @@ protected:
     }
 
     qztest::TempDir tmp;
+    qztest::EngineSandbox sandbox_;  // made before `files`, gone before its folders
     FileUtils& files = FileUtils::instance();
 };
 

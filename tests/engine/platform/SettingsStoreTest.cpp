@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -42,6 +43,7 @@ protected:
     }
 
     qztest::TempDir tmp;
+    qztest::EngineSandbox sandbox_;  // a fresh engine for each test, gone before its folder
     const std::string path = tmp.file("settings.json");
 };
 
@@ -195,7 +197,7 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsTheValueForThisRunAndTheOldFile) {
 }
 
 TEST_F(SettingsStoreTest, SharedStoreLivesInTheWritableDirectory) {
-    // The only test that touches the process-wide store: its first use binds it to the file.
+    // The engine's own store: its first use binds it to the file.
     engine::FileUtils::instance().setWritablePath(tmp.file("app"));
     SettingsStore& shared = SettingsStore::instance();
     EXPECT_EQ(&shared, &SettingsStore::instance());

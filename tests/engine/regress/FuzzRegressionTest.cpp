@@ -14,6 +14,7 @@
 #include "fuzz/entries/ManifestEntry.h"
 #include "fuzz/entries/PropertyListEntry.h"
 #include "fuzz/entries/SkeletonEntry.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/KeptInputs.h"
 
 namespace {
@@ -61,6 +62,7 @@ TEST(LayoutNumbersTest, ANumberBeyondTheFloatRangeIsIgnoredWithALine) {
         {R"("scale": [2, -1e39])", [](const engine::Node& n) { return n.scaleY() == 1.0f; }},
         {R"("rotation": 1e300)", [](const engine::Node& n) { return n.rotation() == 0.0f; }},
     };
+    qztest::EngineSandbox sandbox;  // takes the loaded layouts with it
     engine::setLogToStderr(false);
     engine::setLogCapture(true);
     for (const Case& c : cases) {
@@ -73,7 +75,6 @@ TEST(LayoutNumbersTest, ANumberBeyondTheFloatRangeIsIgnoredWithALine) {
         ASSERT_EQ(engine::capturedLogLines().size(), 1u);
         EXPECT_EQ(engine::capturedLogLines()[0].rfind("LAYOUT: numbers.csb: ", 0), 0u);
     }
-    engine::AutoreleasePool::instance().drain();
     engine::setLogCapture(false);
     engine::setLogToStderr(true);
 }

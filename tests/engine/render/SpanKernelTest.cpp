@@ -1,19 +1,25 @@
-// The fast span kernels against the staged reference path (fetchBilinear, modulate, blendSpan) on
-// random cases, byte for byte: texture sizes, scales (magnified, shrunk, mirrored), offsets that
-// clamp at either edge, tints, alpha, blends and stencil masks.
+// Every kernel path this machine runs (avx2, sse2, neon, the portable one), kernel by kernel: the
+// fused kernels against the staged reference (fetchBilinear, then the portable path's colour and
+// blend loops), the lane loops against the blend formulas channel by channel, on random cases,
+// byte for byte: texture sizes, scales (magnified, shrunk, mirrored), offsets that clamp at either
+// edge, tints, alpha, blends and stencil masks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/render/PixelSpans.h"
+#include "engine/render/SimdPath.h"
+#include "engine/render/SpanKernels.h"
 
 namespace {
 
 using engine::BlendFunc;
 using engine::Color4B;
+using engine::SimdPath;
 using namespace engine::detail;
 
 constexpr Fixed kOne = Fixed{1} << kFixedShift;
@@ -66,8 +72,15 @@ SpanCase randomCase(std::mt19937& random) {
     return c;
 }
 
-// Runs the fused kernel for one random case and the reference on a copy of the same target.
-void expectFusedMatchesReference(const SpanCase& c, FusedWalk walk, std::mt19937& random) {
+FusedBlend fusedBlendOf(BlendFunc blend) {
+    return blend == BlendFunc::premultiplied() ? FusedBlend::Over
+           : blend == BlendFunc::straight()    ? FusedBlend::Alpha
+                                               : FusedBlend::Erase;
+}
+
+// Runs the path's fused kernel for one random case and the reference on a copy of the same target.
+void expectFusedMatchesReference(const SpanKernels& kernels, const SpanCase& c, FusedWalk walk,
+                                 std::mt19937& random) {
     std::vector<std::uint32_t> texels(static_cast<std::size_t>(c.width) * c.height);
     for (std::uint32_t& texel : texels) texel = randomPremultiplied(random);
     std::vector<std::uint32_t> target(c.count);
@@ -80,13 +93,18 @@ void expectFusedMatchesReference(const SpanCase& c, FusedWalk walk, std::mt19937
     std::vector<std::uint32_t> expected = target;
     std::vector<std::uint32_t> sampled(c.count);
     fetchBilinear(texture, c.s, c.t, c.ds, 0, sampled.data(), c.count);
-    if (modulated) modulate(sampled.data(), c.count, c.color);
-    blendSpan(c.blend, sampled.data(), expected.data(), c.count, c.masked ? stencil.data() : nullptr, c.mask,
-              c.ref);
+    const SpanKernels& reference = portableSpanKernels();
+    const int blend = static_cast<int>(fusedBlendOf(c.blend));
+    if (modulated) reference.modulate(sampled.data(), c.count, c.color);
+    if (c.masked) {
+        reference.blendMasked[blend](sampled.data(), expected.data(), c.count, stencil.data(), c.mask, c.ref);
+    } else {
+        reference.blend[blend](sampled.data(), expected.data(), c.count);
+    }
 
     std::vector<ColumnSample> columns(c.count);
     buildColumns(c.s, c.ds, c.width, columns.data(), c.count);
-    const FusedSpan fused = fusedSpanFor(c.blend, c.width, c.height, modulated, c.masked, walk);
+    const FusedSpan fused = kernels.fused(fusedBlendOf(c.blend), modulated, c.masked, walk);
     ASSERT_NE(fused, nullptr);
     fused(texture, c.s, c.t, c.ds, 0, c.color, target.data(), c.count, c.masked ? stencil.data() : nullptr, c.mask,
           c.ref, walk >= FusedWalk::Columns ? columns.data() : nullptr);
@@ -95,19 +113,24 @@ void expectFusedMatchesReference(const SpanCase& c, FusedWalk walk, std::mt19937
     }
 }
 
-TEST(SpanKernelTest, AxisAlignedFusedKernelsMatchTheStagedPathByteForByte) {
+class SpanKernelTest : public testing::TestWithParam<SimdPath> {
+protected:
+    const SpanKernels& kernels() const { return spanKernelsFor(GetParam()); }
+};
+
+TEST_P(SpanKernelTest, FusedKernelsMatchTheStagedPathByteForByte) {
     std::mt19937 random(20261223);
     for (FusedWalk walk : {FusedWalk::MagnifiedColumns, FusedWalk::Columns, FusedWalk::FixedRow, FusedWalk::Free}) {
         for (int i = 0; i < 1500; ++i) {
             const SpanCase c = randomCase(random);
             SCOPED_TRACE("walk " + std::to_string(static_cast<int>(walk)) + ", case " + std::to_string(i));
-            expectFusedMatchesReference(c, walk, random);
+            expectFusedMatchesReference(kernels(), c, walk, random);
             if (HasFatalFailure()) return;
         }
     }
 }
 
-TEST(SpanKernelTest, StencilWritesFromAColumnTableMatchThePerPixelWalk) {
+TEST_P(SpanKernelTest, StencilWritesFromAColumnTableMatchThePerPixelWalk) {
     std::mt19937 random(4177);
     for (int i = 0; i < 3000; ++i) {
         SpanCase c = randomCase(random);
@@ -119,13 +142,76 @@ TEST(SpanKernelTest, StencilWritesFromAColumnTableMatchThePerPixelWalk) {
         std::vector<std::uint8_t> plane = expected;
         const TexelSource texture{texels.data(), c.width, c.height};
 
-        writeStencilBilinear(texture, c.s, c.t, c.ds, 0, c.color.a, expected.data(), c.count, c.mask, threshold);
+        portableSpanKernels().writeStencilBilinear(texture, c.s, c.t, c.ds, 0, c.color.a, expected.data(), c.count,
+                                                   c.mask, threshold, nullptr);
         std::vector<ColumnSample> columns(c.count);
         buildColumns(c.s, c.ds, c.width, columns.data(), c.count);
-        writeStencilBilinear(texture, c.s, c.t, c.ds, 0, c.color.a, plane.data(), c.count, c.mask, threshold,
-                             columns.data());
+        kernels().writeStencilBilinear(texture, c.s, c.t, c.ds, 0, c.color.a, plane.data(), c.count, c.mask,
+                                       threshold, columns.data());
         ASSERT_EQ(plane, expected) << c.describe() << ", threshold " << threshold << ", case " << i;
     }
 }
+
+// round(x / 255) and the three blends as their formulas say, channel by channel.
+std::uint32_t channel(std::uint32_t pixel, int c) { return (pixel >> (8 * c)) & 0xffu; }
+std::uint32_t divide255(std::uint32_t x) { return (x + 127) / 255; }
+
+std::uint32_t blendByFormula(FusedBlend blend, std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t alpha = s >> 24;
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const std::uint32_t sc = channel(s, c), dc = channel(d, c);
+        std::uint32_t v = 0;
+        if (blend == FusedBlend::Over) v = std::min<std::uint32_t>(255, sc + divide255(dc * (255 - alpha)));
+        if (blend == FusedBlend::Alpha) v = divide255(sc * alpha + dc * (255 - alpha));
+        if (blend == FusedBlend::Erase) v = divide255(dc * (255 - alpha));
+        out |= v << (8 * c);
+    }
+    return out;
+}
+
+TEST_P(SpanKernelTest, LaneLoopsFollowTheBlendAndColourFormulas) {
+    std::mt19937 random(99);
+    // Lengths around the vector widths, so every loop's tail is exercised too.
+    for (int count : {1, 3, 4, 7, 8, 15, 16, 17, 33, 100}) {
+        std::vector<std::uint32_t> src(count), dst(count);
+        std::vector<std::uint8_t> stencil(count);
+        for (int i = 0; i < count; ++i) {
+            // Straight-alpha sources too: a colour above its alpha must saturate, not wrap.
+            src[i] = i % 3 ? randomPremultiplied(random) : static_cast<std::uint32_t>(random());
+            dst[i] = randomPremultiplied(random);
+            stencil[i] = static_cast<std::uint8_t>(random());
+        }
+        for (FusedBlend blend : {FusedBlend::Over, FusedBlend::Alpha, FusedBlend::Erase}) {
+            std::vector<std::uint32_t> plain = dst, masked = dst;
+            kernels().blend[static_cast<int>(blend)](src.data(), plain.data(), count);
+            kernels().blendMasked[static_cast<int>(blend)](src.data(), masked.data(), count, stencil.data(), 0x14,
+                                                           0x04);
+            for (int i = 0; i < count; ++i) {
+                const std::uint32_t blended = blendByFormula(blend, src[i], dst[i]);
+                ASSERT_EQ(plain[i], blended) << "blend " << static_cast<int>(blend) << ", pixel " << i << " of " << count;
+                ASSERT_EQ(masked[i], (stencil[i] & 0x14) == 0x04 ? blended : dst[i]) << "masked, pixel " << i;
+            }
+        }
+        const Color4B tint{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                           static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+        std::vector<std::uint32_t> tinted = src;
+        kernels().modulate(tinted.data(), count, tint);
+        std::vector<std::uint8_t> marks = stencil;
+        kernels().writeStencil(src.data(), marks.data(), count, 0x20, 100);
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t factors[4] = {tint.r, tint.g, tint.b, tint.a};
+            for (int c = 0; c < 4; ++c) {
+                ASSERT_EQ(channel(tinted[i], c), divide255(channel(src[i], c) * factors[c])) << "pixel " << i;
+            }
+            ASSERT_EQ(marks[i], stencil[i] | ((src[i] >> 24) > 100 ? 0x20 : 0)) << "pixel " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPathOfThisMachine, SpanKernelTest, testing::ValuesIn(engine::availableSimdPaths()),
+                         [](const testing::TestParamInfo<SimdPath>& info) {
+                             return std::string(engine::simdPathName(info.param));
+                         });
 
 }  // namespace

@@ -43,10 +43,6 @@ protected:
         page->saveToFile(dir_.file("anim/sheet.png"));
         page->release();
     }
-    void TearDown() override {
-        SpriteFrameCache::instance().removeSpriteFrames();
-        RenderTest::TearDown();
-    }
     void writeSheet(const std::string& name, const std::string& text) {
         qztest::writeRaw(dir_.file(name), text);
     }

@@ -164,7 +164,6 @@ TEST_F(TextureTest, AFileDecodedInTheBackgroundReadsAsIfLoadedAtOnce) {
     for (const std::string& line : engine::capturedLogLines()) decoderSaid |= line.rfind("PNG: " + dir_.file("broken.png"), 0) == 0;
     engine::setLogCapture(false);
     EXPECT_TRUE(decoderSaid);
-    cache.removeAllTextures();
 }
 
 }  // namespace

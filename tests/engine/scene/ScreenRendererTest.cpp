@@ -60,7 +60,6 @@ TEST_F(ScreenRendererTest, EachFrameDrawsTheSceneAndTheLastFrameSavesAsPng) {
     EXPECT_EQ(shot->pixelAt(0, 749), (Color4B{255, 0, 0, 255}));   // bottom-left of the screen
     EXPECT_EQ(shot->pixelAt(1333, 0), (Color4B{0, 255, 0, 255}));  // top-right
     shot->release();
-    Director::instance().setRenderHook(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "SkeletonFixtures.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/skeleton/SkeletonDataCache.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 using engine::SkeletonDataCache;
@@ -19,12 +20,9 @@ protected:
         qztest::writeRaw(dir_.file("page.png"), "page");
         qztest::writeRaw(dir_.file("hero.json"), skeltest::skeletonJson());
     }
-    void TearDown() override {
-        cache_.removeAll();
-        engine::FileUtils::instance().setSearchPaths({});
-    }
 
     qztest::TempDir dir_;
+    qztest::EngineSandbox sandbox_;  // a fresh engine for each test
     SkeletonDataCache& cache_ = SkeletonDataCache::instance();
 };
 

@@ -19,6 +19,7 @@
 #include "engine/update/UpdateEventListener.h"
 #include "engine/update/UpdateManager.h"
 #include "tools/fileserver/FileServer.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -97,9 +98,6 @@ protected:
     }
     void TearDown() override {
         dropManager();
-        engine::Director::instance().reset();
-        files.setSearchPaths({});
-        files.setAssetsRoot("./");
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }
@@ -203,6 +201,7 @@ protected:
     }
 
     qztest::TempDir tmp;
+    qztest::EngineSandbox sandbox_;  // a fresh engine for each test, gone before its folders
     engine::FileUtils& files = engine::FileUtils::instance();
     std::string storage;
     engine::UpdateOptions options;

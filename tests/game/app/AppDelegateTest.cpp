@@ -41,7 +41,6 @@ protected:
         app.reset();
         JavaApi::setHostSink(nullptr);
         PanelTest::TearDown();
-        files.setSearchPaths({});
     }
 
     // What a launch must leave, whatever came before it.

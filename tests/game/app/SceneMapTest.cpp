@@ -248,7 +248,6 @@ TEST_F(SceneMapTest, GuidedDrawingListIsRebuiltWhenTheContentUpdateHasFinished) 
     auto* label = dynamic_cast<engine::Label*>(tip->children().front());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->string(), QzGlobal::getInstance()->getString("update_ok"));
-    files.setSearchPaths({});
 }
 
 TEST_F(SceneMapTest, GuidedDrawingRestartsBacksOutAndDeletesByWhereItCameFrom) {

@@ -15,7 +15,6 @@
 #include "game/core/JavaApi.h"
 #include "game/core/QzGlobal.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/CpuBackend.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
@@ -53,7 +52,6 @@ protected:
     void TearDown() override {
         JavaApi::setHostSink(nullptr);
         PanelTest::TearDown();
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
     }
 
     // Opens the picture afresh as the running scene and lets it enter (its masks are not read yet).

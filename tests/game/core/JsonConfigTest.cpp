@@ -10,6 +10,7 @@
 #include "game/core/JsonConfig.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -18,12 +19,12 @@ class JsonConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils::instance().setAssetsRoot(dir.path());
-        engine::FileUtils::instance().setSearchPaths({});
         engine::setLogToStderr(false);
     }
     void TearDown() override { engine::setLogToStderr(true); }
 
     qztest::TempDir dir;
+    qztest::EngineSandbox sandbox_;  // a fresh engine for each test, gone before its folder
 };
 
 TEST_F(JsonConfigTest, ScrambledFileIsThePlainTextXoredAndLoadsBack) {

@@ -57,7 +57,6 @@ protected:
         JavaApi::setHostSink(nullptr);
         JavaApi::adCallback = nullptr;
         PanelTest::TearDown();
-        files.setSearchPaths({});
         engine::setLogCapture(false);
     }
 

@@ -77,12 +77,6 @@ std::string sha256Of(const std::string& bytes) {
 
 class FollowListUpdateTest : public FollowListTest {
 protected:
-    void TearDown() override {
-        // The manager goes with its scene, before the server does.
-        director.reset();
-        server.reset();
-        FollowListTest::TearDown();
-    }
     void put(const std::string& path, const std::string& bytes) const {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         qztest::writeRaw(path, bytes);
@@ -124,6 +118,7 @@ protected:
         return true;
     }
 
+    // Outlives the list: the fixture's tear-down lets the scenes, and the update manager with them, go.
     std::unique_ptr<qztools::FileServer> server;
 };
 

@@ -14,7 +14,6 @@
 #include "game/core/VkHelper.h"
 #include "engine/base/Scheduler.h"
 #include "engine/nodes/RenderTexture.h"
-#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
 #include "game/follow/FollowScene.h"
@@ -54,7 +53,6 @@ protected:
         FollowScene::backGallery = false;
         JavaApi::setHostSink(nullptr);
         PanelTest::TearDown();
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
     }
 
     // Creates the scene with the flags as they are and makes it the running scene.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/game/app/SceneFixture.h"
 #include "game/core/VkHelper.h"
@@ -76,32 +77,41 @@ TEST_F(GalleryReplayTest, PlayShowsTheMakingInPlaceOfThePictureAndEndsOnIt) {
     EXPECT_EQ(gallery->detailPanel->children().size(), children);
 }
 
-TEST_F(GalleryReplayTest, NoPlayWithoutAWholeLogOfThisVeryPicture) {
-    const struct {
-        const char* what;
-        void (*spoil)(const std::string& log, const std::string& picture);
-    } cases[] = {
-        {"missing", [](const std::string& log, const std::string&) { std::remove(log.c_str()); }},
-        {"damaged",
-         [](const std::string& log, const std::string&) {
-             std::string bytes = qztest::readRaw(log);
-             bytes[bytes.size() / 2] ^= 1;
-             qztest::writeRaw(log, bytes);
-         }},
-        {"another picture's", [](const std::string&, const std::string& picture) {
-             writePng(picture, 64, 48, {0, 0, 255, 255});
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        saveDrawingWithLog(2);
-        c.spoil(StrokeLog::pathFor(drawing(2)), drawing(2));
-        GalleryScene* gallery = openOnDrawing();
-        EXPECT_FALSE(child(gallery, "Button_play")->isVisible());
-        EXPECT_TRUE(child(gallery, "Button_continue")->isVisible());
-        engine::TextureCache::instance().removeAllTextures();
+// What can be wrong with a drawing's log; each case in an engine of its own, so the gallery reads
+// the picture as this case left it.
+struct SpoiledLog {
+    const char* what;
+    void (*spoil)(const std::string& log, const std::string& picture);
+};
+
+class GalleryReplaySpoiledLogTest : public GalleryReplayTest, public ::testing::WithParamInterface<SpoiledLog> {
+public:
+    static std::vector<SpoiledLog> cases() {
+        return {
+            {"Missing", [](const std::string& log, const std::string&) { std::remove(log.c_str()); }},
+            {"Damaged",
+             [](const std::string& log, const std::string&) {
+                 std::string bytes = qztest::readRaw(log);
+                 bytes[bytes.size() / 2] ^= 1;
+                 qztest::writeRaw(log, bytes);
+             }},
+            {"AnotherPictures", [](const std::string&, const std::string& picture) {
+                 writePng(picture, 64, 48, {0, 0, 255, 255});
+             }},
+        };
     }
+};
+
+TEST_P(GalleryReplaySpoiledLogTest, NoPlayWithoutAWholeLogOfThisVeryPicture) {
+    saveDrawingWithLog(2);
+    GetParam().spoil(StrokeLog::pathFor(drawing(2)), drawing(2));
+    GalleryScene* gallery = openOnDrawing();
+    EXPECT_FALSE(child(gallery, "Button_play")->isVisible());
+    EXPECT_TRUE(child(gallery, "Button_continue")->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Logs, GalleryReplaySpoiledLogTest, ::testing::ValuesIn(GalleryReplaySpoiledLogTest::cases()),
+                         [](const ::testing::TestParamInfo<SpoiledLog>& info) { return std::string(info.param.what); });
 
 TEST_F(GalleryReplayTest, ContinueOpensTheDrawingToGoOnAndDeleteTakesTheLogAlong) {
     saveDrawingWithLog(2, 1334, 750);  // the page's size: a drawing of another size is not picked up

@@ -327,64 +327,66 @@ TEST_F(DrawStepSetupTest, PenPanelSettings) {
 // The real pack: a slanted piece (1), a region stored turned (5) and a placement file (7). Every
 // piece's texture holds exactly its atlas rectangle of the page and sits at its page centre, the
 // kept pieces' guides hold their artwork, and the character's skeleton waits hidden at the centre.
-TEST_F(DrawStepSetupTest, CutsThePacksPicturesAlongTheirAtlasRectangles) {
-    for (int n : {1, 5, 7}) {
-        SCOPED_TRACE("spine" + std::to_string(n));
-        usePackPicture(n);
-        const std::string name = "spine" + std::to_string(n);
-        const RefPtr<Image> packPage = stepengine::straightImage("boss/" + name + ".png");
-        ASSERT_FALSE(packPage->isEmpty());
-        DrawStep step;
-        step.setRootNode(owner.get());
-        step.prepareNodes();
-        ASSERT_GT(step.picCount, 4);
-        ASSERT_EQ(step.picRTs.size(), static_cast<std::size_t>(step.picCount));
-        int turned = 0;
-        for (int i = 0; i < step.picCount; ++i) {
-            const rapidjson::Value& pic = step.atlasDoc.get("pics", i);
-            const std::string piece = pic["name"].GetString();
-            SCOPED_TRACE(piece);
-            const int x = pic["x"].GetInt(), y = pic["y"].GetInt();
-            const int w = pic["width"].GetInt(), h = pic["height"].GetInt();
-            turned += pic["rotate"].GetInt();
-            engine::RenderTexture* render = step.picRTs.at(piece).get();
-            ASSERT_EQ(render->width(), w);
-            ASSERT_EQ(render->height(), h);
-            EXPECT_EQ(mismatches(packPage.get(), x, y, w, h, pixelsOf(render).get()), 0);
-            EXPECT_FLOAT_EQ(step.picPagePos.at(piece).x, x + w / 2);
-            EXPECT_FLOAT_EQ(step.picPagePos.at(piece).y, packPage->height() - y - h / 2);
-            EXPECT_EQ(step.guideRTs.at(piece)->width(), std::max(w, h));
-            const int side = std::max(w, h);
-            if (step.noClear.count(piece)) {
-                EXPECT_EQ(
-                    mismatches(packPage.get(), x, y, w, h, pixelsOf(step.guideRTs.at(piece).get()).get(),
-                               (side - w) / 2, (side - h) / 2),
-                    0);
-            } else {
-                const std::vector<std::string> first = step.getStepPics(0);
-                const bool shown = std::find(first.begin(), first.end(), piece) != first.end();
-                EXPECT_EQ(fullyTransparent(step.guideRTs.at(piece).get()), !shown) << "only the first step is shown";
-            }
+class DrawStepPackPictureTest : public DrawStepSetupTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DrawStepPackPictureTest, CutsThePacksPicturesAlongTheirAtlasRectangles) {
+    const int n = GetParam();
+    usePackPicture(n);
+    const std::string name = "spine" + std::to_string(n);
+    const RefPtr<Image> packPage = stepengine::straightImage("boss/" + name + ".png");
+    ASSERT_FALSE(packPage->isEmpty());
+    DrawStep step;
+    step.setRootNode(owner.get());
+    step.prepareNodes();
+    ASSERT_GT(step.picCount, 4);
+    ASSERT_EQ(step.picRTs.size(), static_cast<std::size_t>(step.picCount));
+    int turned = 0;
+    for (int i = 0; i < step.picCount; ++i) {
+        const rapidjson::Value& pic = step.atlasDoc.get("pics", i);
+        const std::string piece = pic["name"].GetString();
+        SCOPED_TRACE(piece);
+        const int x = pic["x"].GetInt(), y = pic["y"].GetInt();
+        const int w = pic["width"].GetInt(), h = pic["height"].GetInt();
+        turned += pic["rotate"].GetInt();
+        engine::RenderTexture* render = step.picRTs.at(piece).get();
+        ASSERT_EQ(render->width(), w);
+        ASSERT_EQ(render->height(), h);
+        EXPECT_EQ(mismatches(packPage.get(), x, y, w, h, pixelsOf(render).get()), 0);
+        EXPECT_FLOAT_EQ(step.picPagePos.at(piece).x, x + w / 2);
+        EXPECT_FLOAT_EQ(step.picPagePos.at(piece).y, packPage->height() - y - h / 2);
+        EXPECT_EQ(step.guideRTs.at(piece)->width(), std::max(w, h));
+        const int side = std::max(w, h);
+        if (step.noClear.count(piece)) {
+            EXPECT_EQ(
+                mismatches(packPage.get(), x, y, w, h, pixelsOf(step.guideRTs.at(piece).get()).get(),
+                           (side - w) / 2, (side - h) / 2),
+                0);
+        } else {
+            const std::vector<std::string> first = step.getStepPics(0);
+            const bool shown = std::find(first.begin(), first.end(), piece) != first.end();
+            EXPECT_EQ(fullyTransparent(step.guideRTs.at(piece).get()), !shown) << "only the first step is shown";
         }
-        EXPECT_EQ(turned > 0, n == 5) << "picture 5 stores a region turned";
-        EXPECT_EQ(step.skin.hasPlacement, n == 7);
-        ASSERT_NE(step.bodySkeleton, nullptr);
-        EXPECT_EQ(step.bodySkeleton->parent(), step.rootContainer);
-        EXPECT_FALSE(step.bodySkeleton->isVisible());
-        EXPECT_FLOAT_EQ(step.bodySkeleton->position().x, 667.0f);
-        EXPECT_FLOAT_EQ(step.bodySkeleton->position().y, 375.0f);
-        EXPECT_EQ(step.stepCount, static_cast<int>(step.stepLevels.size()));
-        for (int k = 0; k < step.stepCount; ++k) {
-            EXPECT_TRUE(step.bodySkeleton->hasAnimation(step.getStepAct(k))) << k;
-            for (const std::string& piece : step.getStepPics(k)) {
-                EXPECT_EQ(step.picRTs.count(piece), 1u) << piece;
-                EXPECT_NE(step.skin.getNodeByKey(piece), nullptr) << piece;
-            }
-            EXPECT_NE(step.skin.getStepNode(k + 1), nullptr) << k;
-        }
-        step.rootContainer->removeFromParent();
-        engine::TextureCache::instance().removeAllTextures();
     }
+    EXPECT_EQ(turned > 0, n == 5) << "picture 5 stores a region turned";
+    EXPECT_EQ(step.skin.hasPlacement, n == 7);
+    ASSERT_NE(step.bodySkeleton, nullptr);
+    EXPECT_EQ(step.bodySkeleton->parent(), step.rootContainer);
+    EXPECT_FALSE(step.bodySkeleton->isVisible());
+    EXPECT_FLOAT_EQ(step.bodySkeleton->position().x, 667.0f);
+    EXPECT_FLOAT_EQ(step.bodySkeleton->position().y, 375.0f);
+    EXPECT_EQ(step.stepCount, static_cast<int>(step.stepLevels.size()));
+    for (int k = 0; k < step.stepCount; ++k) {
+        EXPECT_TRUE(step.bodySkeleton->hasAnimation(step.getStepAct(k))) << k;
+        for (const std::string& piece : step.getStepPics(k)) {
+            EXPECT_EQ(step.picRTs.count(piece), 1u) << piece;
+            EXPECT_NE(step.skin.getNodeByKey(piece), nullptr) << piece;
+        }
+        EXPECT_NE(step.skin.getStepNode(k + 1), nullptr) << k;
+    }
+    step.rootContainer->removeFromParent();
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DrawStepPackPictureTest, ::testing::Values(1, 5, 7),
+                         [](const ::testing::TestParamInfo<int>& info) { return "spine" + std::to_string(info.param); });
 
 }  // namespace

@@ -27,13 +27,13 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
-#include "engine/render/TextureCache.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
 #include "engine/update/Sha256.h"
 #include "engine/update/UpdateEventListener.h"
 #include "engine/update/UpdateManager.h"
 #include "tools/fileserver/FileServer.h"
+#include "tests/support/EngineSandbox.h"
 #include "tests/support/TempDir.h"
 #include "game/update/QzAssetMgr.h"
 #include "game/update/UpdateContentCheck.h"
@@ -96,12 +96,9 @@ protected:
         delete mgr;
         mgr = nullptr;
         window.reset();
+        // The scene lets its widgets go first, so that releaseAll finds their buttons unreferenced.
         director.reset();
         SpriteButton::releaseAll();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::Audio::setCurrent(nullptr);
-        files.setSearchPaths({});
-        files.setAssetsRoot("./");
         engine::setLogCapture(false);
         engine::setLogToStderr(true);
     }
@@ -208,6 +205,7 @@ protected:
     int downloads() const { return server->requests("project.manifest") + server->requests(kAssetPath); }
 
     qztest::TempDir tmp;
+    qztest::EngineSandbox sandbox_;  // a fresh engine for each test, gone before its folders
     engine::FileUtils& files = engine::FileUtils::instance();
     engine::Director& director = engine::Director::instance();
     std::unique_ptr<TestHttpServer> server;
