@@ -1,28 +1,20 @@
-// SHA-256 through libcrypto's EVP interface.
+// The hex form of a digest and the hash of a file, whichever library digests.
 #include "engine/update/Sha256.h"
 
-#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 
 namespace engine {
 
-Sha256::Sha256() : context_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(context_, EVP_sha256(), nullptr); }
-
-Sha256::~Sha256() { EVP_MD_CTX_free(context_); }
-
-void Sha256::add(const void* data, std::size_t size) { EVP_DigestUpdate(context_, data, size); }
-
 std::string Sha256::finishHex() {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(context_, digest, &length);
+    unsigned char digest[32];
+    finish(digest);
     static const char kHex[] = "0123456789abcdef";
     std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 15];
+    for (unsigned char byte : digest) {
+        hex += kHex[byte >> 4];
+        hex += kHex[byte & 15];
     }
     return hex;
 }

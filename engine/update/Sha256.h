@@ -1,11 +1,10 @@
-// Streaming SHA-256 (OpenSSL's libcrypto underneath), for checking downloaded and installed files.
+// Streaming SHA-256, for checking downloaded and installed files: OpenSSL's libcrypto underneath
+// (Sha256Openssl.cpp), nettle in the browser build (web/Sha256Nettle.cpp).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-struct evp_md_ctx_st;  // OpenSSL's digest context, kept out of this header
 
 namespace engine {
 
@@ -21,7 +20,10 @@ public:
     std::string finishHex();
 
 private:
-    ::evp_md_ctx_st* context_;
+    struct Context;  // the library's digest state, kept out of this header
+    void finish(unsigned char digest[32]);
+
+    Context* context_;
 };
 
 // Size and hash of the file at `path`; false when it cannot be read.

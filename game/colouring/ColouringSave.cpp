@@ -1,6 +1,9 @@
 // ColouringSave: staged picture, committing colour file, rename; and the recovery of a cut save.
 #include "game/colouring/ColouringSave.h"
 
+#include <charconv>
+#include <system_error>
+
 #include "game/core/JsonConfig.h"
 #include "game/core/QzGlobal.h"
 #include "game/core/Thumbnails.h"
@@ -24,11 +27,11 @@ int stagedGeneration(const std::string& path) {
     if (!image->initWithImageFile(path)) return -1;
     const auto text = image->texts().find(kGenerationText);
     if (text == image->texts().end()) return -1;
-    try {
-        return std::stoi(text->second);
-    } catch (...) {
-        return -1;
-    }
+    // Without exceptions: the browser build cannot catch one.
+    int generation = -1;
+    const std::string& digits = text->second;
+    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), generation);
+    return parsed.ec == std::errc() ? generation : -1;
 }
 
 }  // namespace
