@@ -4,6 +4,8 @@
 // and blends every channel of the batch in loops of 16-bit arithmetic the compiler runs several
 // channels at a time. The arithmetic is bilerp's, regrouped exactly, with its single rounding, so
 // the pixels are the other paths'.
+#include <type_traits>
+
 #include "engine/render/FusedPick.h"
 #include "engine/render/LaneKernels.h"
 
@@ -133,6 +135,11 @@ QZ_INLINE void blendGathered(const std::uint8_t* src, const std::uint8_t* keep, 
     }
 }
 
+template <FusedBlend B>
+struct BlendOperator {
+    using type = std::conditional_t<B == FusedBlend::Over, Over, std::conditional_t<B == FusedBlend::Alpha, Alpha, Erase>>;
+};
+
 template <FusedBlend B, bool Modulate, bool Masked, FusedWalk Walk>
 void fusedBatches(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt, Color4B color,
                   std::uint32_t* dst, int count, const std::uint8_t* stencil, std::uint8_t mask, std::uint8_t ref,
@@ -163,20 +170,18 @@ void fusedBatches(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed 
         sampleGathered<Modulate, Walk != FusedWalk::Free>(g, padded, static_cast<std::uint16_t>(128 - wy),
                                                           reinterpret_cast<const std::uint8_t*>(factors), bytes);
         for (int i = 0; i < padded; ++i) keep[i] = perChannelByte(255 - (sampled[i] >> 24));
-        // Whole groups of four straight into the target; the last pixels, with the padding, in a
-        // copy, so that the padding never reaches the target.
+        // Whole groups of four straight into the target; the last pixels one at a time with the
+        // blend operator (the same arithmetic), so that the padding never reaches the target.
+        // Copying them through a group-sized buffer cost a 15-pixel span a tenth of its time.
         const int whole = n & ~3;
-        auto blend = [&](int from, int pixels, std::uint32_t* into) {
-            blendGathered<B, Masked>(bytes + 4 * from, reinterpret_cast<const std::uint8_t*>(keep + from),
-                                     reinterpret_cast<const std::uint8_t*>(pass + from),
-                                     reinterpret_cast<std::uint8_t*>(into), pixels);
-        };
-        if (whole > 0) blend(0, whole, dst + start);
-        if (whole < n) {
-            std::uint32_t last[4] = {};
-            std::copy(dst + start + whole, dst + start + n, last);
-            blend(whole, 4, last);
-            std::copy(last, last + (n - whole), dst + start + whole);
+        if (whole > 0) {
+            blendGathered<B, Masked>(bytes, reinterpret_cast<const std::uint8_t*>(keep),
+                                     reinterpret_cast<const std::uint8_t*>(pass),
+                                     reinterpret_cast<std::uint8_t*>(dst + start), whole);
+        }
+        const typename BlendOperator<B>::type op;
+        for (int i = whole; i < n; ++i) {
+            if (!Masked || pass[i]) dst[start + i] = op(sampled[i], dst[start + i]);
         }
     }
 }
