@@ -38,13 +38,9 @@ int runGlSubmit(const SceneState& state, int replays) {
     std::string note;
     ResultLine line("gl");
     line.add("scene", state.name);
-    if (!state.enter(world, input, note)) {
+    if (!enterWarm(state, world, input, note)) {
         line.add("error", note).print();
         return 1;
-    }
-    for (int i = 0; i < state.warmUpFrames; ++i) {
-        if (input) input();
-        world.frame();
     }
     engine::Renderer recorder;
     world.director.runningScene()->visit(recorder, engine::AffineTransform::identity());

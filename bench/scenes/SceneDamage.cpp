@@ -78,13 +78,9 @@ int runSceneDamage(const SceneState& state, int frames) {
     std::string note;
     ResultLine line("damage");
     line.add("scene", state.name).add("what", state.what);
-    if (!state.enter(world, input, note)) {
+    if (!enterWarm(state, world, input, note)) {
         line.add("error", note).print();
         return 1;
-    }
-    for (int i = 0; i < state.warmUpFrames; ++i) {
-        if (input) input();
-        world.frame();
     }
     frames = state.frames > 0 ? std::min(frames, state.frames / 2) : frames;
     engine::ScreenRenderer::instance().setPartialRedraw(true);

@@ -63,7 +63,7 @@ int runSceneFrames(const SceneState& state, const FrameRun& run) {
     std::string note;
     ResultLine line("frames");
     line.add("scene", state.name).add("what", state.what);
-    if (!state.enter(world, input, note)) {
+    if (!enterWarm(state, world, input, note)) {
         line.add("error", note).print();
         return 1;
     }
@@ -72,7 +72,6 @@ int runSceneFrames(const SceneState& state, const FrameRun& run) {
         if (input) input();
         world.frame();
     };
-    for (int i = 0; i < state.warmUpFrames; ++i) step();
     const int frames = state.frames > 0 ? state.frames : run.frames;
     std::vector<double> renderMs;
     addStats(line, "frame", timeRepeats(frames, [&] {

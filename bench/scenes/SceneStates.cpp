@@ -220,4 +220,13 @@ const SceneState* findSceneState(const std::string& name) {
     return nullptr;
 }
 
+bool enterWarm(const SceneState& state, GameWorld& world, FrameInput& input, std::string& note) {
+    if (!state.enter(world, input, note)) return false;
+    for (int i = 0; i < state.warmUpFrames; ++i) {
+        if (input) input();
+        world.frame();
+    }
+    return true;
+}
+
 }  // namespace scenebench

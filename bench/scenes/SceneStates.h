@@ -29,6 +29,9 @@ struct SceneState {
 const std::vector<SceneState>& sceneStates();
 // nullptr for an unknown name.
 const SceneState* findSceneState(const std::string& name);
+// Enters `state` and runs its warm-up frames with its input. False, with the reason in `note`,
+// when the scene cannot get there.
+bool enterWarm(const SceneState& state, GameWorld& world, FrameInput& input, std::string& note);
 
 // A fast, wide scribble over the open middle of the screen: one point per frame, about 40 points
 // apart, as a child's finger moves in a quick back-and-forth colouring motion.

@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/base/Log.h"
+#include "engine/platform/audio/Audio.h"
 #include "engine/platform/audio/silent/SilentAudio.h"
 
 namespace qztest {
+
+engine::SilentAudio& installSilentAudio() {
+    auto audio = std::make_unique<engine::SilentAudio>();
+    engine::SilentAudio& installed = *audio;
+    engine::Audio::setCurrent(std::move(audio));
+    return installed;
+}
 
 std::vector<std::string> takeEffects(engine::SilentAudio& audio) {
     std::vector<std::string> names;

@@ -38,9 +38,7 @@ protected:
         files.setSearchPaths({});
         settings.open(tmp.file("writable/settings.json"));
 
-        auto audio = std::make_unique<engine::SilentAudio>();
-        audio_ = audio.get();
-        engine::Audio::setCurrent(std::move(audio));
+        audio_ = &qztest::installSilentAudio();
 
         scene = engine::Scene::create();
         director.runWithScene(scene);

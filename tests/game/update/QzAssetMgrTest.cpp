@@ -81,8 +81,7 @@ protected:
         // assets) the folder with the shipped manifest, then the pack.
         files.setSearchPaths({tmp.file("writable/update/"), tmp.file("shipped/")});
         engine::SettingsStore::instance().open(tmp.file("writable/settings.json"));
-        auto audio = std::make_unique<engine::SilentAudio>();
-        engine::Audio::setCurrent(std::move(audio));
+        engine::Audio::setCurrent(std::make_unique<engine::SilentAudio>());
         QzGlobal::jsonStrCn.loadFile("data/strings.json", true);
         QzAssetMgr::failCount = 0;
 

@@ -52,9 +52,7 @@ protected:
         files.setSearchPaths({});
         files.setWritablePath(tmp.file("writable"));
         engine::SettingsStore::instance().open(tmp.file("writable/settings.json"));
-        auto audio = std::make_unique<engine::SilentAudio>();
-        audio_ = audio.get();
-        engine::Audio::setCurrent(std::move(audio));
+        audio_ = &qztest::installSilentAudio();
         scene = engine::Scene::create();
         director.runWithScene(scene);
         director.runFrames(1);

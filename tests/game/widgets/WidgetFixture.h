@@ -30,9 +30,7 @@ protected:
     void SetUp() override {
         engine::setLogToStderr(false);
         engine::SettingsStore::instance().open(tmp.file("settings.json"));
-        auto audio = std::make_unique<engine::SilentAudio>();
-        audio_ = audio.get();
-        engine::Audio::setCurrent(std::move(audio));
+        audio_ = &qztest::installSilentAudio();
         scene = engine::Scene::create();
         director.runWithScene(scene);
         director.runFrames(1);
