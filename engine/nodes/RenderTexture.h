@@ -37,6 +37,7 @@ public:
     // With a depth-stencil buffer the canvas has a stencil plane, so clipping nodes can draw into
     // it. nullptr (and a "TEXTURE:" line) for a size outside 1 … kMaxTextureSize.
     static RenderTexture* create(int width, int height, bool withDepthStencil = false);
+    using Node::init;  // the plain one stays callable beside the sized one
     bool init(int width, int height, bool withDepthStencil);
 
     int width() const { return target_->width(); }
