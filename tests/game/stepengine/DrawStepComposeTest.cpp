@@ -356,6 +356,7 @@ TEST_F(FixtureComposeTest, OnlyPicture14sAdd2KeepsItsWhiteAreasAmongTheKeptPiece
         DrawStep step;
         step.setRootNode(owner.get());
         step.prepareNodes();
+        step.fillPieces();
         step.guideRTs.at(c.piece)->clear(0, 0, 0, 0);
         step.combineToRender(c.piece);
         const RefPtr<Image> piece = pixelsOf(step.picRTs.at(c.piece).get());
