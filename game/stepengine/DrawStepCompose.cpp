@@ -52,6 +52,7 @@ void DrawStep::saveFile() {
         }
     }
 
+    owner->finaleStarted();
     const float w = visibleSize.width, h = visibleSize.height;
     particles = engine::ParticleSystem::create("anim/particle_texture.plist");
     if (particles) {
