@@ -52,6 +52,7 @@ public:
     struct PieceToFill {
         std::string name;
         int x, y, w, h;  // its atlas rectangle (top-left, y down); w = 0: not on the page
+        engine::RefPtr<engine::RenderTexture> piece, guide;  // (an atlas may repeat a name)
     };
     // Reads the current picture's atlas description and skin step file (QzGlobal's followId).
     DrawStep();

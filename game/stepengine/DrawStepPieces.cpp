@@ -101,7 +101,6 @@ void DrawStep::initStepNode(int i) {
     if (!onPage && pageLoad->width() > 0) {
         engine::log("STEP: piece %s of %s lies outside its page", name.c_str(), pictureName.c_str());
     }
-    piecesToFill.push_back({name, x, y, onPage ? w : 0, h});
 
     // The piece texture keeps row 0 at the bottom, so the stencil shows it flipped like its own sprite.
     engine::Sprite* stencil = engine::Sprite::createWithTexture(pieceRT->sprite()->texture());
@@ -115,6 +114,7 @@ void DrawStep::initStepNode(int i) {
     strokeRTs[name] = strokeRT;
     clips[name] = clip;
     guideRTs[name] = guideRT;
+    piecesToFill.push_back({name, x, y, onPage ? w : 0, h, pieceRT, guideRT});
 }
 
 void DrawStep::fillPieces() {
@@ -143,8 +143,8 @@ void DrawStep::fillSomePieces() {
 
 void DrawStep::fillPiece(const PieceToFill& piece) {
     if (!pageImage) pageImage = pageLoad->take();
-    engine::RenderTexture* pieceRT = picRTs[piece.name].get();
-    engine::RenderTexture* guideRT = guideRTs[piece.name].get();
+    engine::RenderTexture* pieceRT = piece.piece.get();
+    engine::RenderTexture* guideRT = piece.guide.get();
     if (piece.w > 0 && pageImage->width() == pageLoad->width() && pageImage->height() == pageLoad->height()) {
         VkHelper::subImageToRender(pageImage.get(), piece.x, pageImage->height() - piece.h - piece.y, pieceRT,
                                    piece.w, piece.h);
@@ -154,6 +154,7 @@ void DrawStep::fillPiece(const PieceToFill& piece) {
     const auto kept = noClear.find(piece.name);
     if (kept != noClear.end() && kept->second) copyToSquare(pieceRT, guideRT);
     // A piece already on stage gets the copy its step's showing left to this moment.
+    if (picRTs[piece.name] != pieceRT) return;  // an earlier entry of a repeated name: never shown
     for (const std::string& shown : stepPieces) {
         if (shown == piece.name) copyToSquare(pieceRT, guideRT);
     }
