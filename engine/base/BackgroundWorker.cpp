@@ -7,21 +7,16 @@
 #endif
 
 #include <condition_variable>
-#include <chrono>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
 
-#include "engine/base/EngineThread.h"
 #include "engine/base/EngineThreadQueue.h"
 
 namespace engine {
 
 namespace {
-
-// At most one frame at 60 a second: a frame that ends sooner lets the job go at its end.
-constexpr std::chrono::microseconds kFrameDeferral{16667};
 
 // Below the engine thread: on a single core the worker then takes the time frames leave over
 // instead of half of a busy frame (Linux gives each thread a nice value of its own).
@@ -47,11 +42,7 @@ struct BackgroundWorker::State {
     unsigned long long given = 0;
     unsigned long long done = 0;
     bool stopping = false;
-    // Jobs given in the engine thread's current frame wait for its end, or until this is past.
-    std::chrono::steady_clock::time_point deferredUntil{};
     std::thread thread;
-
-    bool mayStart() const { return !jobs.empty() && std::chrono::steady_clock::now() >= deferredUntil; }
 
     void run(EngineThreadQueue& answers) {
         lowerThisThreadsPriority();
@@ -59,13 +50,7 @@ struct BackgroundWorker::State {
             Job job;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                while (!stopping && !mayStart()) {
-                    if (jobs.empty()) {
-                        wake.wait(lock);
-                    } else {
-                        wake.wait_until(lock, deferredUntil);
-                    }
-                }
+                wake.wait(lock, [&] { return stopping || !jobs.empty(); });
                 if (jobs.empty()) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
@@ -117,23 +102,12 @@ void BackgroundWorker::add(std::function<bool()> work, std::function<void(bool)>
     std::lock_guard<std::mutex> lock(s.mutex);
     s.jobs.push_back({std::move(work), std::move(then)});
     ++s.given;
-    // (The worker is woken either way: it then waits for the deferral's end.)
-    if (isEngineThread()) s.deferredUntil = std::chrono::steady_clock::now() + kFrameDeferral;
     s.wake.notify_all();
-}
-
-void BackgroundWorker::frameEnded() {
-    if (!state_ || owner_ != getpid()) return;  // nothing given in this process
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->deferredUntil = {};
-    state_->wake.notify_all();
 }
 
 void BackgroundWorker::waitUntilIdle() {
     if (!state_ || owner_ != getpid()) return;  // nothing given in this process
     std::unique_lock<std::mutex> lock(state_->mutex);
-    state_->deferredUntil = {};
-    state_->wake.notify_all();
     const unsigned long long target = state_->given;
     state_->idle.wait(lock, [&] { return state_->done >= target; });
 }

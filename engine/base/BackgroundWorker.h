@@ -22,14 +22,9 @@ public:
     BackgroundWorker(const BackgroundWorker&) = delete;
     BackgroundWorker& operator=(const BackgroundWorker&) = delete;
 
-    // A job the engine thread gives waits for the end of its frame (frameEnded), or at most one
-    // frame's time, before the worker starts it: on a single core the woken worker would take
-    // the core from the rest of that frame, lower priority or not. Other threads' jobs start at once.
     void add(std::function<bool()> work, std::function<void(bool)> then);
     // Blocks until every job given so far has run.
     void waitUntilIdle();
-    // The engine thread's frame is done: the worker may start what it was given meanwhile.
-    void frameEnded();
 
 private:
     struct State;

@@ -6,7 +6,6 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
 #include "engine/base/BackgroundWork.h"
-#include "engine/base/BackgroundWorker.h"
 #include "engine/base/EngineThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
@@ -116,7 +115,6 @@ void Director::mainLoop() {
     if (nextScene_) switchToNextScene();
     if (renderHook_ && runningScene_) renderHook_(runningScene_);
     AutoreleasePool::instance().drain();
-    BackgroundWorker::instance().frameEnded();
     ++totalFrames_;
 }
 

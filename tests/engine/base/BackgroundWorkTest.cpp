@@ -1,5 +1,5 @@
 // The background worker: jobs in the order given, results on the engine thread, a wait that
-// really waits, jobs of the engine thread held to the frame's end, and a forked child that gets a worker of its own; the engine-thread queue the
+// really waits, and a forked child that gets a worker of its own; the engine-thread queue the
 // results come back through.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -50,27 +50,6 @@ TEST(BackgroundWork, JobsRunInOrderAndAnswerOnTheEngineThreadInALaterFrame) {
     ASSERT_EQ(answered.size(), 20u);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(answered[i], i);
     EXPECT_FALSE(answeredElsewhere);
-}
-
-// On one core a worker woken mid-frame would take the core from the rest of the frame: a job the
-// engine thread gives starts at the frame's end, or a frame's time later when no frame ends.
-TEST(BackgroundWork, AJobTheEngineThreadGivesWaitsForTheFramesEnd) {
-    using Clock = std::chrono::steady_clock;
-    std::atomic<bool> started{false};
-    Clock::time_point startedAt;
-    const Clock::time_point given = Clock::now();
-    engine::runInBackground(
-        [&] {
-            startedAt = Clock::now();
-            started = true;
-            return true;
-        },
-        nullptr);
-    for (int i = 0; i < 2000 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(started) << "the job never started without a frame's end";
-    EXPECT_GE(startedAt - given, std::chrono::milliseconds(16)) << "started in the middle of the frame";
-    engine::waitForBackgroundWork();
-    engine::EngineThreadQueue::instance().drain();
 }
 
 TEST(EngineThreadQueue, WhatADrainedFunctionPostsWaitsForTheNextDrain) {
