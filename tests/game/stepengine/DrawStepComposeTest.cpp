@@ -121,7 +121,9 @@ TEST_F(DrawnPictureTest, TheFinaleFreezesTheViewThenSavesThePageAndOnlyThenMarks
     ASSERT_NO_FATAL_FAILURE(drawEveryStep());
     ASSERT_EQ(step->curStep, step->stepCount);
     EXPECT_FALSE(settings.getBool("spine1", false));
-    director.runFor(3.05);
+    director.runFor(0.15);
+    EXPECT_TRUE(ownerWasCalled("finaleStarted()")) << "told as the shrink starts, so the stage can load meanwhile";
+    director.runFor(2.9);
     EXPECT_FALSE(ownerWasCalled("showConfirmBtn(1)")) << "frozen before the 3 s shrink ended";
     director.runFor(0.1);
 
