@@ -15,6 +15,8 @@ namespace {
 QZ_DEFINE_LANE_KERNELS()
 
 constexpr int kBatch = 64;
+// Spans up to this long (a brush stamp's) take one batch of exactly this many pixels.
+constexpr int kShortSpan = 16;
 
 // round(x / 255) for x <= 65025, in 16 bits.
 QZ_INLINE std::uint16_t div255u16(std::uint16_t x) {
@@ -26,19 +28,20 @@ QZ_INLINE std::uint16_t div255u16(std::uint16_t x) {
 QZ_INLINE std::uint64_t perChannel(std::uint32_t v) { return v * 0x0001000100010001ull; }
 QZ_INLINE std::uint32_t perChannelByte(std::uint32_t v) { return v | v << 8 | v << 16 | v << 24; }
 
-// The texels and weights of a batch of pixels, gathered one pixel at a time so that the
+// The texels and weights of a batch of N pixels, gathered one pixel at a time so that the
 // arithmetic can then run over every channel of the batch at once.
+template <int N>
 struct Gathered {
-    std::uint32_t leftTop[kBatch], rightTop[kBatch], leftBottom[kBatch], rightBottom[kBatch];
-    std::uint64_t across[kBatch];  // wx << 9, per channel
-    std::uint64_t down[kBatch];    // wy, per channel (walks with t changing along the span)
+    std::uint32_t leftTop[N], rightTop[N], leftBottom[N], rightBottom[N];
+    std::uint64_t across[N];  // wx << 9, per channel
+    std::uint64_t down[N];    // wy, per channel (walks with t changing along the span)
 };
 
 // `count` pixels, rounded up to `padded`, whole groups of four for the loops after it: the extra
 // pixels repeat the last one and are never stored.
-template <FusedWalk Walk>
+template <FusedWalk Walk, int N>
 QZ_INLINE void gather(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt, const ColumnSample* columns,
-                      int count, int padded, Gathered& g) {
+                      int count, int padded, Gathered<N>& g) {
     const int lastX = texture.width - 2, lastY = texture.height - 2;
     int y = 0, wy = 0;
     if (Walk != FusedWalk::Free) pairIndex(t, lastY, y, wy);
@@ -83,8 +86,8 @@ QZ_INLINE void gather(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fi
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-template <bool Modulate, bool FixedRow>
-QZ_INLINE void sampleGathered(const Gathered& g, int count, std::uint16_t weightTop, const std::uint8_t* factors,
+template <bool Modulate, bool FixedRow, int N>
+QZ_INLINE void sampleGathered(const Gathered<N>& g, int count, std::uint16_t weightTop, const std::uint8_t* factors,
                               std::uint8_t* out) {
     const auto* lt = reinterpret_cast<const std::uint8_t*>(g.leftTop);
     const auto* rt = reinterpret_cast<const std::uint8_t*>(g.rightTop);
@@ -140,10 +143,53 @@ struct BlendOperator {
     using type = std::conditional_t<B == FusedBlend::Over, Over, std::conditional_t<B == FusedBlend::Alpha, Alpha, Erase>>;
 };
 
+// A short span as one batch of exactly kShortSpan pixels: every loop of sampling, colouring and
+// blending then has a constant length, which the compiler unrolls with no loop control, no
+// padding arithmetic and no tail; the target's pixels pass through a local copy. Long spans'
+// batches paid that set-up on every 15-pixel brush-stamp span.
+template <FusedBlend B, bool Modulate, bool Masked, FusedWalk Walk>
+QZ_INLINE void fusedShort(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt, Color4B color,
+                          std::uint32_t* dst, int count, const std::uint8_t* stencil, std::uint8_t mask,
+                          std::uint8_t ref, const ColumnSample* columns) {
+    std::uint32_t pass[kShortSpan] = {};
+    if (Masked) {
+        bool any = false;
+        for (int i = 0; i < count; ++i) {
+            const bool passes = (stencil[i] & mask) == ref;
+            pass[i] = passes ? 0xffffffffu : 0;
+            any |= passes;
+        }
+        if (!any) return;
+    }
+    std::uint32_t factors[kShortSpan];
+    if (Modulate) {
+        std::fill_n(factors, kShortSpan,
+                    color.r | color.g << 8 | color.b << 16 | static_cast<std::uint32_t>(color.a) << 24);
+    }
+    int wy = 0, row = 0;
+    if (Walk != FusedWalk::Free) pairIndex(t, texture.height - 2, row, wy);
+    Gathered<kShortSpan> g;
+    gather<Walk>(texture, s, t, ds, dt, columns, count, kShortSpan, g);
+    std::uint32_t sampled[kShortSpan], keep[kShortSpan], target[kShortSpan] = {};
+    auto* bytes = reinterpret_cast<std::uint8_t*>(sampled);
+    sampleGathered<Modulate, Walk != FusedWalk::Free>(g, kShortSpan, static_cast<std::uint16_t>(128 - wy),
+                                                      reinterpret_cast<const std::uint8_t*>(factors), bytes);
+    for (int i = 0; i < kShortSpan; ++i) keep[i] = perChannelByte(255 - (sampled[i] >> 24));
+    for (int i = 0; i < count; ++i) target[i] = dst[i];
+    blendGathered<B, Masked>(bytes, reinterpret_cast<const std::uint8_t*>(keep),
+                             reinterpret_cast<const std::uint8_t*>(pass), reinterpret_cast<std::uint8_t*>(target),
+                             kShortSpan);
+    for (int i = 0; i < count; ++i) dst[i] = target[i];
+}
+
 template <FusedBlend B, bool Modulate, bool Masked, FusedWalk Walk>
 void fusedBatches(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt, Color4B color,
                   std::uint32_t* dst, int count, const std::uint8_t* stencil, std::uint8_t mask, std::uint8_t ref,
                   const ColumnSample* columns) {
+    if (count <= kShortSpan) {
+        fusedShort<B, Modulate, Masked, Walk>(texture, s, t, ds, dt, color, dst, count, stencil, mask, ref, columns);
+        return;
+    }
     std::uint32_t factors[kBatch];
     if (Modulate) {
         const std::uint32_t word = color.r | color.g << 8 | color.b << 16 | static_cast<std::uint32_t>(color.a) << 24;
@@ -151,7 +197,7 @@ void fusedBatches(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed 
     }
     int wy = 0, row = 0;
     if (Walk != FusedWalk::Free) pairIndex(t, texture.height - 2, row, wy);
-    Gathered g;
+    Gathered<kBatch> g;
     std::uint32_t sampled[kBatch], keep[kBatch], pass[kBatch];
     for (int start = 0; start < count; start += kBatch, s += kBatch * ds, t += kBatch * dt) {
         const int n = std::min(kBatch, count - start);
