@@ -84,7 +84,8 @@ QZ_INLINE void gather(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fi
     for (int i = count; i < padded; ++i) {
         g.leftTop[i] = g.leftTop[count - 1], g.rightTop[i] = g.rightTop[count - 1];
         g.leftBottom[i] = g.leftBottom[count - 1], g.rightBottom[i] = g.rightBottom[count - 1];
-        g.across[i] = g.across[count - 1], g.down[i] = g.down[count - 1];
+        g.across[i] = g.across[count - 1];
+        if (Walk == FusedWalk::Free) g.down[i] = g.down[count - 1];  // only the free walk fills it
     }
 }
 
