@@ -203,7 +203,11 @@ void fusedBatches(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed 
                   std::uint32_t* dst, int count, const std::uint8_t* stencil, std::uint8_t mask, std::uint8_t ref,
                   const ColumnSample* columns) {
     if (count <= kShortSpan) {
-        fusedShort<B, Modulate, Masked, Walk>(texture, s, t, ds, dt, color, dst, count, stencil, mask, ref, columns);
+        // An empty span has no last pixel to pad the batch with.
+        if (count > 0) {
+            fusedShort<B, Modulate, Masked, Walk>(texture, s, t, ds, dt, color, dst, count, stencil, mask, ref,
+                                                  columns);
+        }
         return;
     }
     std::uint32_t factors[kBatch];
