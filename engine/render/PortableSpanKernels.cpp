@@ -159,10 +159,29 @@ struct BlendOperator {
     using type = std::conditional_t<B == FusedBlend::Over, Over, std::conditional_t<B == FusedBlend::Alpha, Alpha, Erase>>;
 };
 
-// A short span as one batch of exactly kShortSpan pixels: every loop of sampling, colouring and
-// blending then has a constant length, which the compiler unrolls with no loop control, no
-// padding arithmetic and no tail; the target's pixels pass through a local copy. Long spans'
-// batches paid that set-up on every 15-pixel brush-stamp span.
+// The first `count` sampled pixels of a batch blended onto the target: whole groups of four in
+// place, the last pixels one at a time with the blend operator (the same arithmetic), so that the
+// padding never reaches the target. Copying the target through a batch-sized buffer instead cost
+// a 15-pixel span a tenth of its time (GCC makes the copies memcpy calls or `rep movs`).
+template <FusedBlend B, bool Masked>
+QZ_INLINE void blendIntoTarget(const std::uint32_t* sampled, const std::uint32_t* keep, const std::uint32_t* pass,
+                               std::uint32_t* dst, int count) {
+    const int whole = count & ~3;
+    if (whole > 0) {
+        blendGathered<B, Masked>(reinterpret_cast<const std::uint8_t*>(sampled),
+                                 reinterpret_cast<const std::uint8_t*>(keep),
+                                 reinterpret_cast<const std::uint8_t*>(pass), reinterpret_cast<std::uint8_t*>(dst),
+                                 whole);
+    }
+    const typename BlendOperator<B>::type op;
+    for (int i = whole; i < count; ++i) {
+        if (!Masked || pass[i]) dst[i] = op(sampled[i], dst[i]);
+    }
+}
+
+// A short span as one batch of exactly kShortSpan pixels: the loops that sample and colour it then
+// have a constant length, which the compiler unrolls with no loop control or padding arithmetic.
+// Long spans' batches paid that set-up on every 15-pixel brush-stamp span.
 template <FusedBlend B, bool Modulate, bool Masked, FusedWalk Walk>
 QZ_INLINE void fusedShort(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt, Color4B color,
                           std::uint32_t* dst, int count, const std::uint8_t* stencil, std::uint8_t mask,
@@ -186,16 +205,12 @@ QZ_INLINE void fusedShort(const TexelSource& texture, Fixed s, Fixed t, Fixed ds
     if (Walk != FusedWalk::Free) pairIndex(t, texture.height - 2, row, wy);
     Gathered<kShortSpan> g;
     gather<Walk>(texture, s, t, ds, dt, columns, count, kShortSpan, g);
-    std::uint32_t sampled[kShortSpan], keep[kShortSpan], target[kShortSpan] = {};
-    auto* bytes = reinterpret_cast<std::uint8_t*>(sampled);
+    std::uint32_t sampled[kShortSpan], keep[kShortSpan];
     sampleGathered<Modulate, Walk != FusedWalk::Free>(g, kShortSpan, static_cast<std::uint16_t>(128 - wy),
-                                                      reinterpret_cast<const std::uint8_t*>(factors), bytes);
+                                                      reinterpret_cast<const std::uint8_t*>(factors),
+                                                      reinterpret_cast<std::uint8_t*>(sampled));
     for (int i = 0; i < kShortSpan; ++i) keep[i] = perChannelByte(255 - (sampled[i] >> 24));
-    for (int i = 0; i < count; ++i) target[i] = dst[i];
-    blendGathered<B, Masked>(bytes, reinterpret_cast<const std::uint8_t*>(keep),
-                             reinterpret_cast<const std::uint8_t*>(pass), reinterpret_cast<std::uint8_t*>(target),
-                             kShortSpan);
-    for (int i = 0; i < count; ++i) dst[i] = target[i];
+    blendIntoTarget<B, Masked>(sampled, keep, pass, dst, count);
 }
 
 template <FusedBlend B, bool Modulate, bool Masked, FusedWalk Walk>
@@ -232,23 +247,11 @@ void fusedBatches(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed 
             if (!any) continue;
         }
         gather<Walk>(texture, s, t, ds, dt, columns ? columns + start : nullptr, n, padded, g);
-        auto* bytes = reinterpret_cast<std::uint8_t*>(sampled);
         sampleGathered<Modulate, Walk != FusedWalk::Free>(g, padded, static_cast<std::uint16_t>(128 - wy),
-                                                          reinterpret_cast<const std::uint8_t*>(factors), bytes);
+                                                          reinterpret_cast<const std::uint8_t*>(factors),
+                                                          reinterpret_cast<std::uint8_t*>(sampled));
         for (int i = 0; i < padded; ++i) keep[i] = perChannelByte(255 - (sampled[i] >> 24));
-        // Whole groups of four straight into the target; the last pixels one at a time with the
-        // blend operator (the same arithmetic), so that the padding never reaches the target.
-        // Copying them through a group-sized buffer cost a 15-pixel span a tenth of its time.
-        const int whole = n & ~3;
-        if (whole > 0) {
-            blendGathered<B, Masked>(bytes, reinterpret_cast<const std::uint8_t*>(keep),
-                                     reinterpret_cast<const std::uint8_t*>(pass),
-                                     reinterpret_cast<std::uint8_t*>(dst + start), whole);
-        }
-        const typename BlendOperator<B>::type op;
-        for (int i = whole; i < n; ++i) {
-            if (!Masked || pass[i]) dst[start + i] = op(sampled[i], dst[start + i]);
-        }
+        blendIntoTarget<B, Masked>(sampled, keep, pass, dst + start, n);
     }
 }
 
