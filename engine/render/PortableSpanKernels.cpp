@@ -25,8 +25,11 @@ QZ_INLINE std::uint16_t div255u16(std::uint16_t x) {
     return static_cast<std::uint16_t>((biased + (biased >> 8)) >> 8);
 }
 
-// Each 16-bit lane of a 64-bit word set to v: one value per channel of a pixel.
-QZ_INLINE std::uint64_t perChannel(std::uint32_t v) { return v * 0x0001000100010001ull; }
+// A pixel's four 16-bit channel lanes set to v, in one 8-byte store.
+QZ_INLINE void setPerChannel(std::uint16_t* lanes, std::uint32_t v) {
+    const std::uint64_t word = v * 0x0001000100010001ull;
+    std::memcpy(lanes, &word, sizeof word);
+}
 QZ_INLINE std::uint32_t perChannelByte(std::uint32_t v) { return v | v << 8 | v << 16 | v << 24; }
 
 // The texels and weights of a batch of N pixels, gathered one pixel at a time so that the
@@ -34,8 +37,9 @@ QZ_INLINE std::uint32_t perChannelByte(std::uint32_t v) { return v | v << 8 | v 
 template <int N>
 struct Gathered {
     std::uint32_t leftTop[N], rightTop[N], leftBottom[N], rightBottom[N];
-    std::uint64_t across[N];  // wx << 9, per channel
-    std::uint64_t down[N];    // wy, per channel (walks with t changing along the span)
+    // Four lanes a pixel, read by the sampling loop as 16-bit channels.
+    std::uint16_t across[4 * N];  // wx << 9, per channel
+    std::uint16_t down[4 * N];    // wy, per channel (walks with t changing along the span)
 };
 
 // `count` pixels, rounded up to `padded`, whole groups of four for the loops after it: the extra
@@ -57,7 +61,7 @@ QZ_INLINE void gather(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fi
         }
         if (Walk == FusedWalk::Free) {
             pairIndex(t, lastY, y, wy);
-            g.down[i] = perChannel(static_cast<std::uint32_t>(wy));
+            setPerChannel(&g.down[4 * i], static_cast<std::uint32_t>(wy));
         }
         const std::uint32_t* top = texture.texels + static_cast<std::size_t>(y) * texture.width;
         const std::uint32_t* bottom = top + texture.width;
@@ -79,13 +83,14 @@ QZ_INLINE void gather(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fi
             g.leftTop[i] = top[left], g.rightTop[i] = top[x + 1];
             g.leftBottom[i] = bottom[left], g.rightBottom[i] = bottom[x + 1];
         }
-        g.across[i] = perChannel(static_cast<std::uint32_t>(wx & 127) << 9);
+        setPerChannel(&g.across[4 * i], static_cast<std::uint32_t>(wx & 127) << 9);
     }
     for (int i = count; i < padded; ++i) {
         g.leftTop[i] = g.leftTop[count - 1], g.rightTop[i] = g.rightTop[count - 1];
         g.leftBottom[i] = g.leftBottom[count - 1], g.rightBottom[i] = g.rightBottom[count - 1];
-        g.across[i] = g.across[count - 1];
-        if (Walk == FusedWalk::Free) g.down[i] = g.down[count - 1];  // only the free walk fills it
+        std::memcpy(&g.across[4 * i], &g.across[4 * (count - 1)], 4 * sizeof g.across[0]);
+        if (Walk == FusedWalk::Free)  // only the free walk fills it
+            std::memcpy(&g.down[4 * i], &g.down[4 * (count - 1)], 4 * sizeof g.down[0]);
     }
 }
 
@@ -109,8 +114,8 @@ QZ_INLINE void sampleGathered(const Gathered<N>& g, int count, std::uint16_t wei
     const auto* rt = reinterpret_cast<const std::uint8_t*>(g.rightTop);
     const auto* lb = reinterpret_cast<const std::uint8_t*>(g.leftBottom);
     const auto* rb = reinterpret_cast<const std::uint8_t*>(g.rightBottom);
-    const auto* across = reinterpret_cast<const std::uint16_t*>(g.across);
-    const auto* down = reinterpret_cast<const std::uint16_t*>(g.down);
+    const std::uint16_t* across = g.across;
+    const std::uint16_t* down = g.down;
     for (int group = 0; group < 4 * count; group += 16) {
       for (int j = group; j < group + 16; ++j) {
         std::uint16_t wBottom;
