@@ -181,14 +181,14 @@ QZ_INLINE __m128i verticalPair(const std::uint32_t* row0, const std::uint32_t* r
 }
 
 // Fills pairs[0 …] with the vertical mixes of the pairs from `first` on that the span's columns
-// use; false, having done nothing, for very short spans and tables that step more than a texel
-// per pixel (the per-pixel kernel serves those).
+// use; false, having done nothing, for very short spans and for spans that use more than
+// `maxPairs` pairs (the per-pixel kernel serves those).
 QZ_INLINE bool mixSpanPairs(const TexelSource& texture, Fixed t, const ColumnSample* columns, int count,
-                            __m128i* pairs, int& first) {
+                            int maxPairs, __m128i* pairs, int& first) {
     if (count < 8) return false;
     first = std::min(columns[0].index, columns[count - 1].index);
     const int last = std::max(columns[0].index, columns[count - 1].index);
-    if (last - first + 1 > std::min(count + 1, kMaxPairs)) return false;
+    if (last - first + 1 > std::min(maxPairs, kMaxPairs)) return false;
     int rowIndex, wy;
     pairIndex(t, texture.height - 2, rowIndex, wy);
     const std::uint32_t* row0 = texture.texels + static_cast<std::size_t>(rowIndex) * texture.width;
@@ -202,9 +202,11 @@ QZ_INLINE bool mixSpanPairs(const TexelSource& texture, Fixed t, const ColumnSam
 
 template <FusedBlend B, bool Modulate, bool Masked>
 void magnifyLoopSse2(QZ_FUSED_ARGUMENTS) {
+    // Two pixels per step pay for the table only from twice magnified on (the free drawing's
+    // crayons, magnified 1.2 times, were 5 % slower with it).
     alignas(16) __m128i pairs[kMaxPairs];
     int first;
-    if (!mixSpanPairs(texture, t, columns, count, pairs, first)) {
+    if (!mixSpanPairs(texture, t, columns, count, count / 2 + 1, pairs, first)) {
         fusedLoop<B, Modulate, Masked, FusedWalk::Columns>(texture, s, t, ds, dt, color, dst, count, stencil, mask,
                                                            ref, columns);
         return;
@@ -272,7 +274,7 @@ __attribute__((target("avx2"))) void magnifyLoop(const TexelSource& texture, Fix
                                                  std::uint8_t ref, const ColumnSample* columns) {
     alignas(32) __m128i pairStore[kMaxPairs];
     int first;
-    if (!mixSpanPairs(texture, t, columns, count, pairStore, first)) {
+    if (!mixSpanPairs(texture, t, columns, count, count + 1, pairStore, first)) {
         fusedLoopAvx2<B, Modulate, Masked, FusedWalk::Columns>(texture, s, t, ds, dt, color, dst, count, stencil,
                                                            mask, ref, columns);
         return;
