@@ -397,7 +397,7 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
         return;
     }
     if (opaqueFill_) {
-        std::fill(dst + x0, dst + x1, buffer_[0]);
+        detail::fillSpan(dst + x0, x1 - x0, buffer_[0]);
         return;
     }
     if (opaqueCopy_) {

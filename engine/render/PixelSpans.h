@@ -34,6 +34,9 @@ void fetchBilinear(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed
 // Nearest texel, clamped.
 void fetchNearest(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt, std::uint32_t* out,
                   int count);
+// dst[0 … count) = word: clears and opaque solid draws.
+void fillSpan(std::uint32_t* dst, int count, std::uint32_t word);
+
 // out[i] = source[-i]: a horizontally mirrored exact copy.
 void copyReversed(const std::uint32_t* source, std::uint32_t* out, int count);
 

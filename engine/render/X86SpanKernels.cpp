@@ -54,8 +54,10 @@ QZ_INLINE __m128i blendLanes(__m128i src, __m128i d) {
 }
 
 // Two pixels per step: `sample(s, t, i)` gives pixel i's weighted sum (weightedSum), colour and
-// blending work on both pixels at once.
-template <FusedBlend B, bool Modulate, bool Masked, class Sampler>
+// blending work on both pixels at once. With Shortcuts, samples that leave the target as it is
+// (transparent texels around a sprite's picture) are skipped and opaque ones (its inside) stored
+// without blending, since the blend of them is the target or the source.
+template <FusedBlend B, bool Modulate, bool Masked, bool Shortcuts, class Sampler>
 QZ_INLINE void blendSampledSpan(const Sampler& sample, Fixed s, Fixed t, Fixed ds, Fixed dt, Color4B color,
                                 std::uint32_t* dst, int count, const std::uint8_t* stencil, std::uint8_t mask,
                                 std::uint8_t ref) {
@@ -73,6 +75,7 @@ QZ_INLINE void blendSampledSpan(const Sampler& sample, Fixed s, Fixed t, Fixed d
     };
 
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 1 < count; i += 2, s += 2 * ds, t += 2 * dt) {
         bool pass0 = true, pass1 = true;
         if (Masked) {
@@ -81,12 +84,12 @@ QZ_INLINE void blendSampledSpan(const Sampler& sample, Fixed s, Fixed t, Fixed d
             if (!pass0 && !pass1) continue;
         }
         const __m128i src = colourPair(sample(s, t, i), sample(s + ds, t + dt, i + 1));
-        // Sources that leave the target as it is (transparent texels around a sprite's picture)
-        // and opaque ones (its inside) need no blending: the blend of them is the target or the source.
-        const int zeroLanes = _mm_movemask_epi8(_mm_cmpeq_epi16(src, zero));
-        if (B == FusedBlend::Over ? zeroLanes == 0xffff : (zeroLanes & 0xc0c0) == 0xc0c0) continue;
+        if (Shortcuts) {
+            const int zeroLanes = _mm_movemask_epi8(_mm_cmpeq_epi16(src, zero));
+            if (B == FusedBlend::Over ? zeroLanes == 0xffff : (zeroLanes & 0xc0c0) == 0xc0c0) continue;
+        }
         __m128i packed;
-        if (B != FusedBlend::Erase &&
+        if (Shortcuts && B != FusedBlend::Erase &&
             (_mm_movemask_epi8(_mm_cmpeq_epi16(src, _mm_set1_epi16(255))) & 0xc0c0) == 0xc0c0) {
             packed = _mm_packus_epi16(src, src);
         } else {
@@ -104,6 +107,21 @@ QZ_INLINE void blendSampledSpan(const Sampler& sample, Fixed s, Fixed t, Fixed d
         const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), zero);
         const __m128i a = sample(s, t, i);
         dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(blendPair(colourPair(a, a), d)));
+    }
+}
+
+// The shortcuts pay on sprites' long spans, whose transparent and opaque stretches are long; on
+// brush stamps' short spans across soft edges they cost 6 % (bench_render's stamps).
+constexpr int kShortcutSpan = 32;
+
+template <FusedBlend B, bool Modulate, bool Masked, class Sampler>
+QZ_INLINE void blendSampled(const Sampler& sample, Fixed s, Fixed t, Fixed ds, Fixed dt, Color4B color,
+                            std::uint32_t* dst, int count, const std::uint8_t* stencil, std::uint8_t mask,
+                            std::uint8_t ref) {
+    if (count >= kShortcutSpan) {
+        blendSampledSpan<B, Modulate, Masked, true>(sample, s, t, ds, dt, color, dst, count, stencil, mask, ref);
+    } else {
+        blendSampledSpan<B, Modulate, Masked, false>(sample, s, t, ds, dt, color, dst, count, stencil, mask, ref);
     }
 }
 
@@ -144,7 +162,7 @@ QZ_INLINE void fusedLoopBody(const TexelSource& texture, Fixed s, Fixed t, Fixed
                            _mm_set1_epi16(static_cast<short>(128 - wyy)),
                            _mm_set1_epi16(static_cast<short>(wyy)), packWeights(wx));
     };
-    blendSampledSpan<B, Modulate, Masked>(sample, s, t, ds, dt, color, dst, count, stencil, mask, ref);
+    blendSampled<B, Modulate, Masked>(sample, s, t, ds, dt, color, dst, count, stencil, mask, ref);
 }
 
 #define QZ_FUSED_ARGUMENTS                                                                                  \
@@ -214,7 +232,7 @@ void magnifyLoopSse2(QZ_FUSED_ARGUMENTS) {
     auto sample = [&](Fixed, Fixed, int i) {
         return _mm_madd_epi16(pairs[columns[i].index - first], _mm_set1_epi32(columns[i].weights));
     };
-    blendSampledSpan<B, Modulate, Masked>(sample, s, t, ds, dt, color, dst, count, stencil, mask, ref);
+    blendSampled<B, Modulate, Masked>(sample, s, t, ds, dt, color, dst, count, stencil, mask, ref);
 }
 
 #if defined(QZ_HAS_AVX2_KERNELS)
@@ -361,6 +379,7 @@ template <class G, class Smaller, FusedBlend B, bool Masked>
 QZ_INLINE void blendGroups(const std::uint32_t* src, std::uint32_t* dst, int count, const std::uint8_t* stencil,
                            std::uint8_t mask, std::uint8_t ref) {
     int i = 0;
+#pragma GCC unroll 4
     for (; i + G::kPixels <= count; i += G::kPixels) {
         typename G::Vec pass;
         if (Masked) {
