@@ -142,6 +142,8 @@ private:
     detail::TexelSource texture_{nullptr, 1, 1};
     Fetch fetch_ = Fetch::Solid;
     detail::FusedSpan fused_ = nullptr;
+    // A solid colour's own blend kernel, where the path has one.
+    detail::SolidSpan solid_ = nullptr;
     bool modulate_ = false;
     bool writeStencil_ = false;
     bool testStencil_ = false;
@@ -216,6 +218,7 @@ void PolygonDraw::chooseFetch() {
         fetch_ = Fetch::Solid;
         opaqueFill_ = k.a == 255 && !writeStencil_ && !testStencil_ &&
                       (c.blend == BlendFunc::premultiplied() || c.blend == BlendFunc::straight());
+        if (!opaqueFill_ && !writeStencil_) solid_ = detail::solidSpanFor(c.blend);
         return;
     }
     modulate_ = c.color != Color4B{255, 255, 255, 255};
@@ -398,6 +401,11 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
     }
     if (opaqueFill_) {
         detail::fillSpan(dst + x0, x1 - x0, buffer_[0]);
+        return;
+    }
+    if (solid_) {
+        solid_(buffer_[0], dst + x0, x1 - x0, testStencil_ ? stencil + x0 : nullptr, command_.stencilMask,
+               command_.stencilRef);
         return;
     }
     if (opaqueCopy_) {

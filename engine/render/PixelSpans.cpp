@@ -115,6 +115,11 @@ FusedSpan fusedSpanFor(BlendFunc blend, int textureWidth, int textureHeight, boo
     return activeSpanKernels().fused(static_cast<FusedBlend>(fused), modulated, masked, walk);
 }
 
+SolidSpan solidSpanFor(BlendFunc blend) {
+    const int fused = fusedIndex(blend);
+    return fused < 0 ? nullptr : activeSpanKernels().blendSolid[fused];
+}
+
 void writeStencil(const std::uint32_t* src, std::uint8_t* stencil, int count, std::uint8_t bit,
                   std::int16_t threshold) {
     activeSpanKernels().writeStencil(src, stencil, count, bit, threshold);

@@ -47,6 +47,14 @@ void modulate(std::uint32_t* pixels, int count, Color4B factors);
 void blendSpan(BlendFunc blend, const std::uint32_t* src, std::uint32_t* dst, int count,
                const std::uint8_t* stencil, std::uint8_t mask, std::uint8_t ref);
 
+// A solid colour blended over a span, where only the pixels whose (stencil & mask) == ref pass
+// when a stencil row is given.
+using SolidSpan = void (*)(std::uint32_t colour, std::uint32_t* dst, int count, const std::uint8_t* stencil,
+                           std::uint8_t mask, std::uint8_t ref);
+// The active path's kernel for a solid colour under this blend, or nullptr when it has none (the
+// everyday blends on x86); blendSpan of a span of copies of the colour gives the same pixels.
+SolidSpan solidSpanFor(BlendFunc blend);
+
 // Horizontal bilinear sampling precomputed per target column, for draws whose s depends on x
 // only (axis-aligned): the left texel of the pair and the packed weights (wx << 16 | 128 − wx).
 struct ColumnSample {

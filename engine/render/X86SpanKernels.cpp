@@ -420,6 +420,60 @@ void blendMaskedSse2(const std::uint32_t* src, std::uint32_t* dst, int count, co
     blendGroups<Sse2Group, void, B, true>(src, dst, count, stencil, mask, ref);
 }
 
+// A solid colour over a span: blendLanes with the colour's own products (its alpha, and for
+// Alpha its colour times its alpha) hoisted out of the loop; the same sums, the same rounding.
+template <FusedBlend B, bool Masked>
+QZ_INLINE void blendSolidLoop(std::uint32_t colour, std::uint32_t* dst, int count, const std::uint8_t* stencil,
+                              std::uint8_t mask, std::uint8_t ref) {
+    const std::uint32_t alpha = colour >> 24;
+    // Colours that leave the target as it is.
+    if (B == FusedBlend::Over ? colour == 0 : alpha == 0) return;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - alpha));
+    const __m128i product = _mm_mullo_epi16(src, _mm_set1_epi16(static_cast<short>(alpha)));
+    auto blend = [&](__m128i d) {
+        const __m128i mixed = _mm_mullo_epi16(d, inverse);
+        if (B == FusedBlend::Over) return _mm_adds_epu16(src, div255x16(mixed));
+        if (B == FusedBlend::Alpha) return div255x16(_mm_add_epi16(product, mixed));
+        return div255x16(mixed);
+    };
+    int i = 0;
+#pragma GCC unroll 4
+    for (; i + Sse2Group::kPixels <= count; i += Sse2Group::kPixels) {
+        __m128i pass;
+        if (Masked) {
+            pass = Sse2Group::passes(stencil + i, mask, ref);
+            if (Sse2Group::none(pass)) continue;
+        }
+        const __m128i d = Sse2Group::load(dst + i);
+        const __m128i out =
+            _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero)), blend(_mm_unpackhi_epi8(d, zero)));
+        Sse2Group::store(dst + i, Masked ? Sse2Group::select(pass, out, d) : out);
+    }
+    const ScalarBlend<B> op;
+    for (; i < count; ++i) {
+        if (!Masked || (stencil[i] & mask) == ref) dst[i] = op(colour, dst[i]);
+    }
+}
+
+template <FusedBlend B>
+void blendSolidSse2(std::uint32_t colour, std::uint32_t* dst, int count, const std::uint8_t* stencil,
+                    std::uint8_t mask, std::uint8_t ref) {
+    stencil ? blendSolidLoop<B, true>(colour, dst, count, stencil, mask, ref)
+            : blendSolidLoop<B, false>(colour, dst, count, nullptr, 0, 0);
+}
+
+#if defined(QZ_HAS_AVX2_KERNELS)
+// The same in AVX encodings, so that no legacy SSE code runs between the AVX2 kernels.
+template <FusedBlend B>
+__attribute__((target("avx2"))) void blendSolidAvx2(std::uint32_t colour, std::uint32_t* dst, int count,
+                                                    const std::uint8_t* stencil, std::uint8_t mask, std::uint8_t ref) {
+    stencil ? blendSolidLoop<B, true>(colour, dst, count, stencil, mask, ref)
+            : blendSolidLoop<B, false>(colour, dst, count, nullptr, 0, 0);
+}
+#endif
+
 #if defined(QZ_HAS_AVX2_KERNELS)
 // Members are inlined by blendAvx2's flattening: always_inline would be refused inside
 // blendGroups, which is not itself compiled for AVX2.
@@ -501,6 +555,8 @@ const SpanKernels& sse2SpanKernels() {
         k.blendMasked[kOver] = blendMaskedSse2<FusedBlend::Over>;
         k.blendMasked[kAlpha] = blendMaskedSse2<FusedBlend::Alpha>;
         k.blendMasked[kErase] = blendMaskedSse2<FusedBlend::Erase>;
+        k.blendSolid[kOver] = blendSolidSse2<FusedBlend::Over>, k.blendSolid[kAlpha] = blendSolidSse2<FusedBlend::Alpha>;
+        k.blendSolid[kErase] = blendSolidSse2<FusedBlend::Erase>;
         k.fused = FusedPick<Sse2Fused>::pick;
         return k;
     }();
@@ -516,6 +572,8 @@ const SpanKernels& avx2SpanKernels() {
         k.blendMasked[kOver] = blendMaskedAvx2<FusedBlend::Over>;
         k.blendMasked[kAlpha] = blendMaskedAvx2<FusedBlend::Alpha>;
         k.blendMasked[kErase] = blendMaskedAvx2<FusedBlend::Erase>;
+        k.blendSolid[kOver] = blendSolidAvx2<FusedBlend::Over>, k.blendSolid[kAlpha] = blendSolidAvx2<FusedBlend::Alpha>;
+        k.blendSolid[kErase] = blendSolidAvx2<FusedBlend::Erase>;
         return k;
     }();
     return kernels;

@@ -245,6 +245,33 @@ TEST_P(SpanKernelTest, LaneLoopsFollowTheBlendAndColourFormulas) {
     }
 }
 
+TEST_P(SpanKernelTest, SolidColourBlendsFollowTheBlendFormulas) {
+    if (!kernels().blendSolid[0]) GTEST_SKIP() << "this path blends solid colours as spans of copies";
+    std::mt19937 random(2027);
+    for (FusedBlend blend : {FusedBlend::Over, FusedBlend::Alpha, FusedBlend::Erase}) {
+        for (int kind = 0; kind < 5; ++kind) {
+            for (int count : {1, 3, 4, 5, 17, 100, 1000}) {
+                const std::uint32_t colour = sourceOfKind(static_cast<SourceKind>(kind), random);
+                std::vector<std::uint32_t> dst(count);
+                std::vector<std::uint8_t> stencil(count);
+                for (int i = 0; i < count; ++i) {
+                    dst[i] = randomPremultiplied(random);
+                    stencil[i] = static_cast<std::uint8_t>(random());
+                }
+                std::vector<std::uint32_t> plain = dst, masked = dst;
+                kernels().blendSolid[static_cast<int>(blend)](colour, plain.data(), count, nullptr, 0, 0);
+                kernels().blendSolid[static_cast<int>(blend)](colour, masked.data(), count, stencil.data(), 0x14, 0x04);
+                for (int i = 0; i < count; ++i) {
+                    const std::uint32_t blended = blendByFormula(blend, colour, dst[i]);
+                    ASSERT_EQ(plain[i], blended) << "blend " << static_cast<int>(blend) << ", colour " << colour
+                                                 << ", pixel " << i << " of " << count;
+                    ASSERT_EQ(masked[i], (stencil[i] & 0x14) == 0x04 ? blended : dst[i]) << "masked, pixel " << i;
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPathOfThisMachine, SpanKernelTest, testing::ValuesIn(engine::availableSimdPaths()),
                          [](const testing::TestParamInfo<SimdPath>& info) {
                              return std::string(engine::simdPathName(info.param));
