@@ -353,9 +353,12 @@ void PolygonDraw::walkRows() {
 const std::uint32_t* PolygonDraw::fetch(int y, int x, int count, Fixed s, Fixed t) {
     if (fetch_ == Fetch::Solid) return buffer_;
     if (fetch_ == Fetch::Copy) {
+        // The texel whose centre is this pixel's: the coordinates lie within a few thousandths of
+        // a texel centre (chooseFetch), so flooring them is rounding to that centre (lround of
+        // v − 0.5, without the library call each row paid for).
         const double xc = x + 0.5, yc = y + 0.5;
-        const long row = std::lround(tAt(xc, yc) - 0.5);
-        const long first = std::lround(sAt(xc, yc) - 0.5);
+        const long row = static_cast<long>(floorToInt(tAt(xc, yc)));
+        const long first = static_cast<long>(floorToInt(sAt(xc, yc)));
         const long last = first + static_cast<long>(copyStepX_) * (count - 1);
         const bool inside = row >= 0 && row < texture_.height && std::min(first, last) >= 0 &&
                             std::max(first, last) < texture_.width;
