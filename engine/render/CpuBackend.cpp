@@ -155,7 +155,8 @@ private:
     double s0_ = 0, dsdx_ = 0, dsdy_ = 0, t0_ = 0, dtdx_ = 0, dtdy_ = 0;
     Fixed dsFixed_ = 0, dtFixed_ = 0;        // per pixel to the right
     Fixed dsRowFixed_ = 0, dtRowFixed_ = 0;  // per row up
-    int copyStepX_ = 1;
+    int copyStepX_ = 1, copyStepY_ = 1;
+    long copyS0_ = 0, copyT0_ = 0;
     std::uint32_t buffer_[kChunk];
     bool usesColumns_ = false;
     int columnsBegin_ = 0;  // target column of columns_[0]
@@ -233,6 +234,11 @@ void PolygonDraw::chooseFetch() {
     if (unit && nearly(fs, std::round(fs), 1e-3) && nearly(ft, std::round(ft), 1e-3)) {
         fetch_ = Fetch::Copy;
         copyStepX_ = dsdx_ > 0 ? 1 : -1;
+        copyStepY_ = dtdy_ > 0 ? 1 : -1;
+        // The texel under pixel (0, 0)'s centre: every pixel's lies whole steps from it, within
+        // a few thousandths of a texel of the centre its own coordinates give.
+        copyS0_ = std::lround(sAt(0.5, 0.5) - 0.5);
+        copyT0_ = std::lround(tAt(0.5, 0.5) - 0.5);
         opaqueCopy_ = replacesTarget();
         return;
     }
@@ -353,12 +359,8 @@ void PolygonDraw::walkRows() {
 const std::uint32_t* PolygonDraw::fetch(int y, int x, int count, Fixed s, Fixed t) {
     if (fetch_ == Fetch::Solid) return buffer_;
     if (fetch_ == Fetch::Copy) {
-        // The texel whose centre is this pixel's: the coordinates lie within a few thousandths of
-        // a texel centre (chooseFetch), so flooring them is rounding to that centre (lround of
-        // v − 0.5, without the library call each row paid for).
-        const double xc = x + 0.5, yc = y + 0.5;
-        const long row = static_cast<long>(floorToInt(tAt(xc, yc)));
-        const long first = static_cast<long>(floorToInt(sAt(xc, yc)));
+        const long row = copyT0_ + static_cast<long>(copyStepY_) * y;
+        const long first = copyS0_ + static_cast<long>(copyStepX_) * x;
         const long last = first + static_cast<long>(copyStepX_) * (count - 1);
         const bool inside = row >= 0 && row < texture_.height && std::min(first, last) >= 0 &&
                             std::max(first, last) < texture_.width;
