@@ -144,6 +144,8 @@ private:
     detail::FusedSpan fused_ = nullptr;
     // A solid colour's own blend kernel, where the path has one.
     detail::SolidSpan solid_ = nullptr;
+    // The blend's loops, found once rather than per row.
+    detail::BlendLoops blendLoops_;
     bool modulate_ = false;
     bool writeStencil_ = false;
     bool testStencil_ = false;
@@ -171,6 +173,7 @@ void PolygonDraw::run() {
         writeStencil_ = true;
     }
     testStencil_ = c.stencil == StencilMode::Test && target_.hasStencil();
+    blendLoops_ = detail::blendLoopsFor(c.blend);
     for (int i = 0; i < c.vertexCount; ++i) {
         const DrawVertex& v = c.vertices[i];
         if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.texCoord.x) ||
@@ -433,6 +436,9 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
         const std::uint32_t* src = colouredSource(y, x, count, s, t);
         if (writeStencil_) {
             detail::writeStencil(src, stencil + x, count, command_.stencilBit, command_.alphaThreshold);
+        } else if (blendLoops_.plain) {
+            testStencil_ ? blendLoops_.masked(src, dst + x, count, stencil + x, command_.stencilMask, command_.stencilRef)
+                         : blendLoops_.plain(src, dst + x, count);
         } else {
             detail::blendSpan(command_.blend, src, dst + x, count, testStencil_ ? stencil + x : nullptr,
                               command_.stencilMask, command_.stencilRef);

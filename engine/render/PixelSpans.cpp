@@ -115,6 +115,13 @@ FusedSpan fusedSpanFor(BlendFunc blend, int textureWidth, int textureHeight, boo
     return activeSpanKernels().fused(static_cast<FusedBlend>(fused), modulated, masked, walk);
 }
 
+BlendLoops blendLoopsFor(BlendFunc blend) {
+    const int fused = fusedIndex(blend);
+    if (fused < 0) return {};
+    const SpanKernels& kernels = activeSpanKernels();
+    return {kernels.blend[fused], kernels.blendMasked[fused]};
+}
+
 SolidSpan solidSpanFor(BlendFunc blend) {
     const int fused = fusedIndex(blend);
     return fused < 0 ? nullptr : activeSpanKernels().blendSolid[fused];

@@ -47,6 +47,15 @@ void modulate(std::uint32_t* pixels, int count, Color4B factors);
 void blendSpan(BlendFunc blend, const std::uint32_t* src, std::uint32_t* dst, int count,
                const std::uint8_t* stencil, std::uint8_t mask, std::uint8_t ref);
 
+// blendSpan's loops for one blend on the active path, found once for a draw; both null for blends
+// other than the three everyday ones (blendSpan serves those).
+struct BlendLoops {
+    void (*plain)(const std::uint32_t* src, std::uint32_t* dst, int count) = nullptr;
+    void (*masked)(const std::uint32_t* src, std::uint32_t* dst, int count, const std::uint8_t* stencil,
+                   std::uint8_t mask, std::uint8_t ref) = nullptr;
+};
+BlendLoops blendLoopsFor(BlendFunc blend);
+
 // A solid colour blended over a span, where only the pixels whose (stencil & mask) == ref pass
 // when a stencil row is given.
 using SolidSpan = void (*)(std::uint32_t colour, std::uint32_t* dst, int count, const std::uint8_t* stencil,
