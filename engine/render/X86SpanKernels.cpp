@@ -1,7 +1,8 @@
 // The x86-64 kernel paths. SSE2 (always present there): the fused bilinear kernel, two pixels per
-// step in 16-bit lanes. AVX2: the lane-wise loops and that kernel compiled for AVX2, and magnified
-// axis-aligned draws four pixels per step. Both do the portable path's products with its single rounding, so
-// the pixels are identical.
+// step in 16-bit lanes; the blend, colour and solid-colour loops, four pixels per step. AVX2: the
+// same compiled with AVX encodings, blends eight pixels per step, magnified axis-aligned draws
+// four, the stencil loops lane-wise for AVX2. All do the portable path's products with its single
+// rounding, so the pixels are identical.
 #if defined(__x86_64__)
 
 #include <cstring>
