@@ -142,6 +142,10 @@ private:
     detail::TexelSource texture_{nullptr, 1, 1};
     Fetch fetch_ = Fetch::Solid;
     detail::FusedSpan fused_ = nullptr;
+    // A solid colour's own blend kernel, where the path has one.
+    detail::SolidSpan solid_ = nullptr;
+    // The blend's loops, found once rather than per row.
+    detail::BlendLoops blendLoops_;
     bool modulate_ = false;
     bool writeStencil_ = false;
     bool testStencil_ = false;
@@ -153,7 +157,8 @@ private:
     double s0_ = 0, dsdx_ = 0, dsdy_ = 0, t0_ = 0, dtdx_ = 0, dtdy_ = 0;
     Fixed dsFixed_ = 0, dtFixed_ = 0;        // per pixel to the right
     Fixed dsRowFixed_ = 0, dtRowFixed_ = 0;  // per row up
-    int copyStepX_ = 1;
+    int copyStepX_ = 1, copyStepY_ = 1;
+    long copyS0_ = 0, copyT0_ = 0;
     std::uint32_t buffer_[kChunk];
     bool usesColumns_ = false;
     int columnsBegin_ = 0;  // target column of columns_[0]
@@ -168,6 +173,7 @@ void PolygonDraw::run() {
         writeStencil_ = true;
     }
     testStencil_ = c.stencil == StencilMode::Test && target_.hasStencil();
+    blendLoops_ = detail::blendLoopsFor(c.blend);
     for (int i = 0; i < c.vertexCount; ++i) {
         const DrawVertex& v = c.vertices[i];
         if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.texCoord.x) ||
@@ -216,6 +222,7 @@ void PolygonDraw::chooseFetch() {
         fetch_ = Fetch::Solid;
         opaqueFill_ = k.a == 255 && !writeStencil_ && !testStencil_ &&
                       (c.blend == BlendFunc::premultiplied() || c.blend == BlendFunc::straight());
+        if (!opaqueFill_ && !writeStencil_) solid_ = detail::solidSpanFor(c.blend);
         return;
     }
     modulate_ = c.color != Color4B{255, 255, 255, 255};
@@ -230,6 +237,11 @@ void PolygonDraw::chooseFetch() {
     if (unit && nearly(fs, std::round(fs), 1e-3) && nearly(ft, std::round(ft), 1e-3)) {
         fetch_ = Fetch::Copy;
         copyStepX_ = dsdx_ > 0 ? 1 : -1;
+        copyStepY_ = dtdy_ > 0 ? 1 : -1;
+        // The texel under pixel (0, 0)'s centre: every pixel's lies whole steps from it, within
+        // a few thousandths of a texel of the centre its own coordinates give.
+        copyS0_ = std::lround(sAt(0.5, 0.5) - 0.5);
+        copyT0_ = std::lround(tAt(0.5, 0.5) - 0.5);
         opaqueCopy_ = replacesTarget();
         return;
     }
@@ -350,9 +362,8 @@ void PolygonDraw::walkRows() {
 const std::uint32_t* PolygonDraw::fetch(int y, int x, int count, Fixed s, Fixed t) {
     if (fetch_ == Fetch::Solid) return buffer_;
     if (fetch_ == Fetch::Copy) {
-        const double xc = x + 0.5, yc = y + 0.5;
-        const long row = std::lround(tAt(xc, yc) - 0.5);
-        const long first = std::lround(sAt(xc, yc) - 0.5);
+        const long row = copyT0_ + static_cast<long>(copyStepY_) * y;
+        const long first = copyS0_ + static_cast<long>(copyStepX_) * x;
         const long last = first + static_cast<long>(copyStepX_) * (count - 1);
         const bool inside = row >= 0 && row < texture_.height && std::min(first, last) >= 0 &&
                             std::max(first, last) < texture_.width;
@@ -397,7 +408,12 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
         return;
     }
     if (opaqueFill_) {
-        std::fill(dst + x0, dst + x1, buffer_[0]);
+        detail::fillSpan(dst + x0, x1 - x0, buffer_[0]);
+        return;
+    }
+    if (solid_) {
+        solid_(buffer_[0], dst + x0, x1 - x0, testStencil_ ? stencil + x0 : nullptr, command_.stencilMask,
+               command_.stencilRef);
         return;
     }
     if (opaqueCopy_) {
@@ -420,6 +436,9 @@ void PolygonDraw::drawSpan(int y, int x0, int x1, Fixed s, Fixed t) {
         const std::uint32_t* src = colouredSource(y, x, count, s, t);
         if (writeStencil_) {
             detail::writeStencil(src, stencil + x, count, command_.stencilBit, command_.alphaThreshold);
+        } else if (blendLoops_.plain) {
+            testStencil_ ? blendLoops_.masked(src, dst + x, count, stencil + x, command_.stencilMask, command_.stencilRef)
+                         : blendLoops_.plain(src, dst + x, count);
         } else {
             detail::blendSpan(command_.blend, src, dst + x, count, testStencil_ ? stencil + x : nullptr,
                               command_.stencilMask, command_.stencilRef);

@@ -34,6 +34,9 @@ void fetchBilinear(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed
 // Nearest texel, clamped.
 void fetchNearest(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt, std::uint32_t* out,
                   int count);
+// dst[0 … count) = word: clears and opaque solid draws.
+void fillSpan(std::uint32_t* dst, int count, std::uint32_t word);
+
 // out[i] = source[-i]: a horizontally mirrored exact copy.
 void copyReversed(const std::uint32_t* source, std::uint32_t* out, int count);
 
@@ -43,6 +46,23 @@ void modulate(std::uint32_t* pixels, int count, Color4B factors);
 // dst = blend(src, dst). With a stencil row, only pixels whose (stencil & mask) == ref change.
 void blendSpan(BlendFunc blend, const std::uint32_t* src, std::uint32_t* dst, int count,
                const std::uint8_t* stencil, std::uint8_t mask, std::uint8_t ref);
+
+// blendSpan's loops for one blend on the active path, found once for a draw; both null for blends
+// other than the three everyday ones (blendSpan serves those).
+struct BlendLoops {
+    void (*plain)(const std::uint32_t* src, std::uint32_t* dst, int count) = nullptr;
+    void (*masked)(const std::uint32_t* src, std::uint32_t* dst, int count, const std::uint8_t* stencil,
+                   std::uint8_t mask, std::uint8_t ref) = nullptr;
+};
+BlendLoops blendLoopsFor(BlendFunc blend);
+
+// A solid colour blended over a span, where only the pixels whose (stencil & mask) == ref pass
+// when a stencil row is given.
+using SolidSpan = void (*)(std::uint32_t colour, std::uint32_t* dst, int count, const std::uint8_t* stencil,
+                           std::uint8_t mask, std::uint8_t ref);
+// The active path's kernel for a solid colour under this blend, or nullptr when it has none (the
+// everyday blends on x86); blendSpan of a span of copies of the colour gives the same pixels.
+SolidSpan solidSpanFor(BlendFunc blend);
 
 // Horizontal bilinear sampling precomputed per target column, for draws whose s depends on x
 // only (axis-aligned): the left texel of the pair and the packed weights (wx << 16 | 128 − wx).

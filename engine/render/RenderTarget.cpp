@@ -6,6 +6,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelSpans.h"
 
 namespace engine {
 
@@ -29,8 +30,7 @@ void RenderTarget::clear(Color4B color, PixelRect rect) {
         static_cast<std::uint32_t>(color.b) << 16 | static_cast<std::uint32_t>(color.a) << 24;
     std::uint32_t* texels = pixelsForWriting(rect);
     for (int y = rect.y0; y < rect.y1; ++y) {
-        std::fill(texels + static_cast<std::size_t>(y) * width_ + rect.x0,
-                  texels + static_cast<std::size_t>(y) * width_ + rect.x1, word);
+        detail::fillSpan(texels + static_cast<std::size_t>(y) * width_ + rect.x0, rect.x1 - rect.x0, word);
     }
 }
 

@@ -33,6 +33,8 @@ struct SpanKernels {
                                  std::int16_t threshold, const ColumnSample* columns);
     // Textures are at least 2 × 2 texels.
     FusedSpan (*fused)(FusedBlend blend, bool modulated, bool masked, FusedWalk walk);
+    // Indexed by FusedBlend; null on paths without them.
+    SolidSpan blendSolid[3] = {};
 };
 
 // Each path's set; the path must be one this build has (availableSimdPaths()).

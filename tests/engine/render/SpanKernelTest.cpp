@@ -72,6 +72,38 @@ SpanCase randomCase(std::mt19937& random) {
     return c;
 }
 
+// Sources in runs of one kind, as a canvas has them, so that blend loops which skip or copy whole
+// groups of pixels meet uniform groups, mixed ones and groups that only look skippable.
+enum class SourceKind { Premultiplied, Straight, Transparent, ColourWithoutAlpha, Opaque };
+
+std::uint32_t sourceOfKind(SourceKind kind, std::mt19937& random) {
+    switch (kind) {
+        case SourceKind::Premultiplied:
+            return randomPremultiplied(random);
+        case SourceKind::Straight:  // a colour above its alpha must saturate, not wrap
+            return static_cast<std::uint32_t>(random());
+        case SourceKind::Transparent:
+            return 0;
+        case SourceKind::ColourWithoutAlpha:  // Over still adds the colour
+            return static_cast<std::uint32_t>(random()) & 0xffffffu;
+        case SourceKind::Opaque:
+            return static_cast<std::uint32_t>(random()) | 0xff000000u;
+    }
+    return 0;
+}
+
+// `count` pixels in runs of one kind (1 to 12 long).
+std::vector<std::uint32_t> pixelsInRuns(int count, std::mt19937& random) {
+    std::vector<std::uint32_t> pixels(count);
+    for (int i = 0; i < count;) {
+        const auto kind = static_cast<SourceKind>(random() % 5);
+        for (int end = std::min(count, i + 1 + static_cast<int>(random() % 12)); i < end; ++i) {
+            pixels[i] = sourceOfKind(kind, random);
+        }
+    }
+    return pixels;
+}
+
 FusedBlend fusedBlendOf(BlendFunc blend) {
     return blend == BlendFunc::premultiplied() ? FusedBlend::Over
            : blend == BlendFunc::straight()    ? FusedBlend::Alpha
@@ -81,8 +113,8 @@ FusedBlend fusedBlendOf(BlendFunc blend) {
 // Runs the path's fused kernel for one random case and the reference on a copy of the same target.
 void expectFusedMatchesReference(const SpanKernels& kernels, const SpanCase& c, FusedWalk walk,
                                  std::mt19937& random) {
-    std::vector<std::uint32_t> texels(static_cast<std::size_t>(c.width) * c.height);
-    for (std::uint32_t& texel : texels) texel = randomPremultiplied(random);
+    // Texels in runs, so that spans meet transparent and opaque stretches as sprites have them.
+    const std::vector<std::uint32_t> texels = pixelsInRuns(c.width * c.height, random);
     std::vector<std::uint32_t> target(c.count);
     for (std::uint32_t& pixel : target) pixel = randomPremultiplied(random);
     std::vector<std::uint8_t> stencil(c.count);
@@ -173,14 +205,18 @@ std::uint32_t blendByFormula(FusedBlend blend, std::uint32_t s, std::uint32_t d)
 TEST_P(SpanKernelTest, LaneLoopsFollowTheBlendAndColourFormulas) {
     std::mt19937 random(99);
     // Lengths around the vector widths, so every loop's tail is exercised too.
-    for (int count : {1, 3, 4, 7, 8, 15, 16, 17, 33, 100}) {
-        std::vector<std::uint32_t> src(count), dst(count);
+    for (int count : {1, 3, 4, 7, 8, 15, 16, 17, 33, 100, 257, 1000}) {
+        const std::vector<std::uint32_t> src = pixelsInRuns(count, random);
+        std::vector<std::uint32_t> dst(count);
         std::vector<std::uint8_t> stencil(count);
-        for (int i = 0; i < count; ++i) {
-            // Straight-alpha sources too: a colour above its alpha must saturate, not wrap.
-            src[i] = i % 3 ? randomPremultiplied(random) : static_cast<std::uint32_t>(random());
-            dst[i] = randomPremultiplied(random);
-            stencil[i] = static_cast<std::uint8_t>(random());
+        for (int i = 0; i < count;) {
+            // Stencil runs that pass, fail or mix.
+            const int stencilRun = static_cast<int>(random() % 3);
+            for (int end = std::min(count, i + 1 + static_cast<int>(random() % 12)); i < end; ++i) {
+                dst[i] = randomPremultiplied(random);
+                const auto byte = static_cast<std::uint8_t>(random());
+                stencil[i] = stencilRun == 0 ? (byte & ~0x14) | 0x04 : stencilRun == 1 ? byte & ~0x04 : byte;
+            }
         }
         for (FusedBlend blend : {FusedBlend::Over, FusedBlend::Alpha, FusedBlend::Erase}) {
             std::vector<std::uint32_t> plain = dst, masked = dst;
@@ -205,6 +241,33 @@ TEST_P(SpanKernelTest, LaneLoopsFollowTheBlendAndColourFormulas) {
                 ASSERT_EQ(channel(tinted[i], c), divide255(channel(src[i], c) * factors[c])) << "pixel " << i;
             }
             ASSERT_EQ(marks[i], stencil[i] | ((src[i] >> 24) > 100 ? 0x20 : 0)) << "pixel " << i;
+        }
+    }
+}
+
+TEST_P(SpanKernelTest, SolidColourBlendsFollowTheBlendFormulas) {
+    if (!kernels().blendSolid[0]) GTEST_SKIP() << "this path blends solid colours as spans of copies";
+    std::mt19937 random(2027);
+    for (FusedBlend blend : {FusedBlend::Over, FusedBlend::Alpha, FusedBlend::Erase}) {
+        for (int kind = 0; kind < 5; ++kind) {
+            for (int count : {1, 3, 4, 5, 17, 100, 1000}) {
+                const std::uint32_t colour = sourceOfKind(static_cast<SourceKind>(kind), random);
+                std::vector<std::uint32_t> dst(count);
+                std::vector<std::uint8_t> stencil(count);
+                for (int i = 0; i < count; ++i) {
+                    dst[i] = randomPremultiplied(random);
+                    stencil[i] = static_cast<std::uint8_t>(random());
+                }
+                std::vector<std::uint32_t> plain = dst, masked = dst;
+                kernels().blendSolid[static_cast<int>(blend)](colour, plain.data(), count, nullptr, 0, 0);
+                kernels().blendSolid[static_cast<int>(blend)](colour, masked.data(), count, stencil.data(), 0x14, 0x04);
+                for (int i = 0; i < count; ++i) {
+                    const std::uint32_t blended = blendByFormula(blend, colour, dst[i]);
+                    ASSERT_EQ(plain[i], blended) << "blend " << static_cast<int>(blend) << ", colour " << colour
+                                                 << ", pixel " << i << " of " << count;
+                    ASSERT_EQ(masked[i], (stencil[i] & 0x14) == 0x04 ? blended : dst[i]) << "masked, pixel " << i;
+                }
+            }
         }
     }
 }
