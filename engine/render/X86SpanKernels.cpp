@@ -2,7 +2,9 @@
 // step in 16-bit lanes. AVX2: the lane-wise loops and that kernel compiled for AVX2, and magnified
 // axis-aligned draws four pixels per step. Both do the portable path's products with its single rounding, so
 // the pixels are identical.
-#if defined(__x86_64__)
+#include "engine/render/SpanKernels.h"
+
+#if defined(QZ_HAS_SSE2_KERNELS)
 
 #include <cstring>
 

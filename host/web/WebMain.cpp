@@ -17,6 +17,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/Audio.h"
 #include "engine/platform/audio/web/WebAudio.h"
+#include "engine/render/SimdPath.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ScreenRenderer.h"
 #include "game/app/AppDelegate.h"
@@ -100,6 +101,18 @@ std::string argumentAfter(int argc, char** argv, const char* name) {
     return {};
 }
 
+// The pixel kernels' path asked for by --simd (as QZ_SIMD on the desktop: for comparing paths).
+void choosePixelKernels(const std::string& name) {
+    if (name.empty()) return;
+    const std::optional<engine::SimdPath> path = engine::simdPathNamed(name);
+    if (!path || !engine::setSimdPath(*path)) {
+        engine::logWarning("HOST: --simd %s is not a kernel path of this build; using %s", name.c_str(),
+                           engine::simdPathName(engine::activeSimdPath()));
+        return;
+    }
+    engine::log("HOST: pixel kernels: %s", engine::simdPathName(*path));
+}
+
 }  // namespace
 
 extern "C" {
@@ -117,12 +130,14 @@ EMSCRIPTEN_KEEPALIVE long qz_frames() { return host().frames; }
 
 }  // extern "C"
 
-// Arguments (from the page's address): --lang TAG, --ads grant|deny|silent, --render-threads N.
+// Arguments (from the page's address): --lang TAG, --ads grant|deny|silent, --render-threads N,
+// --simd scalar|sse2.
 int main(int argc, char** argv) {
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setAssetsRoot("/pack/");
     files.setWritablePath("/data/");
     engine::Audio::setCurrent(std::make_unique<engine::WebAudio>());
+    choosePixelKernels(argumentAfter(argc, argv, "--simd"));
     engine::installScreenRenderer();
     const int renderThreads = std::atoi(argumentAfter(argc, argv, "--render-threads").c_str());
     if (renderThreads > 0) engine::ScreenRenderer::instance().setRenderThreads(renderThreads);
