@@ -6,6 +6,7 @@
 // desktop's --ads grant answers them.
 #include <emscripten.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "WebInput.h"
 #include "WebPresent.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/Audio.h"
@@ -31,6 +33,9 @@ struct WebHost {
     std::size_t eventsSent = 0;
     double nextFrameMs = 0.0;
     long frames = 0;
+    // Set on the worker once the start scene's pictures are decoded (see waitForStartPictures).
+    std::atomic<bool> startPicturesDecoded{false};
+    double launchedMs = 0.0;
 };
 
 WebHost& host() {
@@ -81,11 +86,28 @@ void runFrame() {
     if (host().frames == 1) jsFirstFrame();
 }
 
+// The start scene's pictures are decoded on the background worker, queued as the scene was made.
+// Its first frame waits for them behind the loading screen, on animation frames, instead of
+// in one long frame with the main thread spinning for the worker (a browser's main thread cannot
+// sleep on a lock) or decoding them itself. Jobs run in order, so this one runs after them; a
+// worker that takes too long only costs the long frame.
+constexpr double kStartPicturesWaitMs = 3000.0;
+
+void waitForStartPictures() {
+    host().launchedMs = emscripten_get_now();
+    engine::runInBackground([] { return host().startPicturesDecoded = true; }, nullptr);
+}
+
+bool startPicturesWaited(double now) {
+    return host().frames > 0 || host().startPicturesDecoded || now - host().launchedMs > kStartPicturesWaitMs;
+}
+
 // Called on every animation frame: runs the engine frames that are due (at most two, so a stall
 // does not make the game rush; after one it starts afresh).
 void onAnimationFrame() {
     const double intervalMs = engine::Director::kFrameInterval * 1000.0;
     const double now = emscripten_get_now();
+    if (!startPicturesWaited(now)) return;
     if (host().nextFrameMs == 0.0 || now > host().nextFrameMs + 2 * intervalMs) host().nextFrameMs = now;
     // Half a millisecond early counts: animation frames come every 16.6... ms, not on the dot.
     for (int run = 0; run < 2 && now + 0.5 >= host().nextFrameMs; ++run) {
@@ -157,6 +179,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::log("HOST: web, audio '%s'", engine::Audio::current().name());
+    waitForStartPictures();
     emscripten_set_main_loop(onAnimationFrame, 0, false);
     return 0;
 }
