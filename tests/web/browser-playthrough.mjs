@@ -18,6 +18,10 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const { default: puppeteer } = await import(path.resolve(puppeteerDir, 'node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js'));
 fs.mkdirSync(outDir, { recursive: true });
 
+// Every wait is on a condition; these bounds only stop a run that hangs, generous enough for a
+// loaded two-core machine (a CI runner building and testing at once).
+const PATIENCE_MS = 180000;
+
 // The gallery's first card (above the grass, whose green would count).
 const GALLERY_CARD = [400, 250, 930, 600];
 const green = (c) => c.g > c.r + 60 && c.g > c.b + 60;
@@ -48,6 +52,7 @@ async function openBrowser(profile) {
   return puppeteer.launch({
     executablePath: process.env.QZ_CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir: profile,
     args: ['--no-sandbox', '--window-size=1334,750', '--autoplay-policy=no-user-gesture-required'],
+    timeout: PATIENCE_MS, protocolTimeout: PATIENCE_MS,
   });
 }
 
@@ -65,8 +70,8 @@ async function openGame(browser, log) {
   const load = async () => {
     events.length = 0;
     const started = Date.now();
-    await page.goto(url, { waitUntil: 'domcontentloaded' });
-    await page.waitForFunction('window.qzdraw && window.qzdraw.ready', { timeout: 60000 });
+    await page.goto(url, { waitUntil: 'domcontentloaded', timeout: PATIENCE_MS });
+    await page.waitForFunction('window.qzdraw && window.qzdraw.ready', { timeout: PATIENCE_MS });
     await player.init();
     return Date.now() - started;
   };
@@ -103,7 +108,7 @@ try {
   });
   // Everything asked to be kept is in IndexedDB before the reload (a save in flight would be kept
   // whole or not at all; this test wants it kept).
-  await game.page.waitForFunction('!Module.qzPendingSave()', { timeout: 10000 });
+  await game.page.waitForFunction('!Module.qzPendingSave()', { timeout: PATIENCE_MS });
   const reloadMs = await game.load();
   await check('after a reload the fish is in the list and the gallery', async () => {
     await play(game.player, 'after-reload.qzs');
