@@ -4,6 +4,7 @@
 // and blends every channel of the batch in loops of 16-bit arithmetic the compiler runs several
 // channels at a time. The arithmetic is bilerp's, regrouped exactly, with its single rounding, so
 // the pixels are the other paths'.
+#include <cstring>
 #include <type_traits>
 
 #include "engine/render/FusedPick.h"
@@ -15,6 +16,8 @@ namespace {
 QZ_DEFINE_LANE_KERNELS()
 
 constexpr int kBatch = 64;
+// Spans up to this long (a brush stamp's) take one batch of exactly this many pixels.
+constexpr int kShortSpan = 16;
 
 // round(x / 255) for x <= 65025, in 16 bits.
 QZ_INLINE std::uint16_t div255u16(std::uint16_t x) {
@@ -26,25 +29,27 @@ QZ_INLINE std::uint16_t div255u16(std::uint16_t x) {
 QZ_INLINE std::uint64_t perChannel(std::uint32_t v) { return v * 0x0001000100010001ull; }
 QZ_INLINE std::uint32_t perChannelByte(std::uint32_t v) { return v | v << 8 | v << 16 | v << 24; }
 
-// The texels and weights of a batch of pixels, gathered one pixel at a time so that the
+// The texels and weights of a batch of N pixels, gathered one pixel at a time so that the
 // arithmetic can then run over every channel of the batch at once.
+template <int N>
 struct Gathered {
-    std::uint32_t leftTop[kBatch], rightTop[kBatch], leftBottom[kBatch], rightBottom[kBatch];
-    std::uint64_t across[kBatch];  // wx << 9, per channel
-    std::uint64_t down[kBatch];    // wy, per channel (walks with t changing along the span)
+    std::uint32_t leftTop[N], rightTop[N], leftBottom[N], rightBottom[N];
+    std::uint64_t across[N];  // wx << 9, per channel
+    std::uint64_t down[N];    // wy, per channel (walks with t changing along the span)
 };
 
 // `count` pixels, rounded up to `padded`, whole groups of four for the loops after it: the extra
 // pixels repeat the last one and are never stored.
-template <FusedWalk Walk>
+template <FusedWalk Walk, int N>
 QZ_INLINE void gather(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt, const ColumnSample* columns,
-                      int count, int padded, Gathered& g) {
+                      int count, int padded, Gathered<N>& g) {
+    constexpr bool kWithColumns = Walk == FusedWalk::Columns || Walk == FusedWalk::MagnifiedColumns;
     const int lastX = texture.width - 2, lastY = texture.height - 2;
     int y = 0, wy = 0;
     if (Walk != FusedWalk::Free) pairIndex(t, lastY, y, wy);
     for (int i = 0; i < count; ++i, s += ds, t += dt) {
         int x, wx;
-        if (Walk == FusedWalk::Columns || Walk == FusedWalk::MagnifiedColumns) {
+        if (kWithColumns) {
             x = columns[i].index;
             wx = static_cast<int>(static_cast<std::uint32_t>(columns[i].weights) >> 16);
         } else {
@@ -58,15 +63,29 @@ QZ_INLINE void gather(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fi
         const std::uint32_t* bottom = top + texture.width;
         // All the weight on the right texel: the same sum with both texels the right one and no
         // weight across, which keeps the weight below 128 for the 16-bit arithmetic.
-        const int left = wx == 128 ? x + 1 : x;
-        g.leftTop[i] = top[left], g.rightTop[i] = top[x + 1];
-        g.leftBottom[i] = bottom[left], g.rightBottom[i] = bottom[x + 1];
+        if constexpr (kWithColumns) {
+            // Each row's pair in one load: 10 % off a short column-table span. The walks that find
+            // their own indices vectorise this loop, and lost more than that with it.
+            std::uint64_t topPair, bottomPair;
+            std::memcpy(&topPair, top + x, sizeof topPair);
+            std::memcpy(&bottomPair, bottom + x, sizeof bottomPair);
+            const auto rightTop = static_cast<std::uint32_t>(topPair >> 32);
+            const auto rightBottom = static_cast<std::uint32_t>(bottomPair >> 32);
+            g.leftTop[i] = wx == 128 ? rightTop : static_cast<std::uint32_t>(topPair), g.rightTop[i] = rightTop;
+            g.leftBottom[i] = wx == 128 ? rightBottom : static_cast<std::uint32_t>(bottomPair);
+            g.rightBottom[i] = rightBottom;
+        } else {
+            const int left = wx == 128 ? x + 1 : x;
+            g.leftTop[i] = top[left], g.rightTop[i] = top[x + 1];
+            g.leftBottom[i] = bottom[left], g.rightBottom[i] = bottom[x + 1];
+        }
         g.across[i] = perChannel(static_cast<std::uint32_t>(wx & 127) << 9);
     }
     for (int i = count; i < padded; ++i) {
         g.leftTop[i] = g.leftTop[count - 1], g.rightTop[i] = g.rightTop[count - 1];
         g.leftBottom[i] = g.leftBottom[count - 1], g.rightBottom[i] = g.rightBottom[count - 1];
-        g.across[i] = g.across[count - 1], g.down[i] = g.down[count - 1];
+        g.across[i] = g.across[count - 1];
+        if (Walk == FusedWalk::Free) g.down[i] = g.down[count - 1];  // only the free walk fills it
     }
 }
 
@@ -83,8 +102,8 @@ QZ_INLINE void gather(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fi
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-template <bool Modulate, bool FixedRow>
-QZ_INLINE void sampleGathered(const Gathered& g, int count, std::uint16_t weightTop, const std::uint8_t* factors,
+template <bool Modulate, bool FixedRow, int N>
+QZ_INLINE void sampleGathered(const Gathered<N>& g, int count, std::uint16_t weightTop, const std::uint8_t* factors,
                               std::uint8_t* out) {
     const auto* lt = reinterpret_cast<const std::uint8_t*>(g.leftTop);
     const auto* rt = reinterpret_cast<const std::uint8_t*>(g.rightTop);
@@ -140,10 +159,72 @@ struct BlendOperator {
     using type = std::conditional_t<B == FusedBlend::Over, Over, std::conditional_t<B == FusedBlend::Alpha, Alpha, Erase>>;
 };
 
+// The first `count` sampled pixels of a batch blended onto the target: whole groups of four in
+// place, the last pixels one at a time with the blend operator (the same arithmetic), so that the
+// padding never reaches the target. Copying the target through a batch-sized buffer instead cost
+// a 15-pixel span a tenth of its time (GCC makes the copies memcpy calls or `rep movs`).
+template <FusedBlend B, bool Masked>
+QZ_INLINE void blendIntoTarget(const std::uint32_t* sampled, const std::uint32_t* keep, const std::uint32_t* pass,
+                               std::uint32_t* dst, int count) {
+    const int whole = count & ~3;
+    if (whole > 0) {
+        blendGathered<B, Masked>(reinterpret_cast<const std::uint8_t*>(sampled),
+                                 reinterpret_cast<const std::uint8_t*>(keep),
+                                 reinterpret_cast<const std::uint8_t*>(pass), reinterpret_cast<std::uint8_t*>(dst),
+                                 whole);
+    }
+    const typename BlendOperator<B>::type op;
+    for (int i = whole; i < count; ++i) {
+        if (!Masked || pass[i]) dst[i] = op(sampled[i], dst[i]);
+    }
+}
+
+// A short span as one batch of exactly kShortSpan pixels: the loops that sample and colour it then
+// have a constant length, which the compiler unrolls with no loop control or padding arithmetic.
+// Long spans' batches paid that set-up on every 15-pixel brush-stamp span.
+template <FusedBlend B, bool Modulate, bool Masked, FusedWalk Walk>
+QZ_INLINE void fusedShort(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt, Color4B color,
+                          std::uint32_t* dst, int count, const std::uint8_t* stencil, std::uint8_t mask,
+                          std::uint8_t ref, const ColumnSample* columns) {
+    std::uint32_t pass[kShortSpan] = {};
+    if (Masked) {
+        bool any = false;
+        for (int i = 0; i < count; ++i) {
+            const bool passes = (stencil[i] & mask) == ref;
+            pass[i] = passes ? 0xffffffffu : 0;
+            any |= passes;
+        }
+        if (!any) return;
+    }
+    std::uint32_t factors[kShortSpan];
+    if (Modulate) {
+        std::fill_n(factors, kShortSpan,
+                    color.r | color.g << 8 | color.b << 16 | static_cast<std::uint32_t>(color.a) << 24);
+    }
+    int wy = 0, row = 0;
+    if (Walk != FusedWalk::Free) pairIndex(t, texture.height - 2, row, wy);
+    Gathered<kShortSpan> g;
+    gather<Walk>(texture, s, t, ds, dt, columns, count, kShortSpan, g);
+    std::uint32_t sampled[kShortSpan], keep[kShortSpan];
+    sampleGathered<Modulate, Walk != FusedWalk::Free>(g, kShortSpan, static_cast<std::uint16_t>(128 - wy),
+                                                      reinterpret_cast<const std::uint8_t*>(factors),
+                                                      reinterpret_cast<std::uint8_t*>(sampled));
+    for (int i = 0; i < kShortSpan; ++i) keep[i] = perChannelByte(255 - (sampled[i] >> 24));
+    blendIntoTarget<B, Masked>(sampled, keep, pass, dst, count);
+}
+
 template <FusedBlend B, bool Modulate, bool Masked, FusedWalk Walk>
 void fusedBatches(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed dt, Color4B color,
                   std::uint32_t* dst, int count, const std::uint8_t* stencil, std::uint8_t mask, std::uint8_t ref,
                   const ColumnSample* columns) {
+    if (count <= kShortSpan) {
+        // An empty span has no last pixel to pad the batch with.
+        if (count > 0) {
+            fusedShort<B, Modulate, Masked, Walk>(texture, s, t, ds, dt, color, dst, count, stencil, mask, ref,
+                                                  columns);
+        }
+        return;
+    }
     std::uint32_t factors[kBatch];
     if (Modulate) {
         const std::uint32_t word = color.r | color.g << 8 | color.b << 16 | static_cast<std::uint32_t>(color.a) << 24;
@@ -151,7 +232,7 @@ void fusedBatches(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed 
     }
     int wy = 0, row = 0;
     if (Walk != FusedWalk::Free) pairIndex(t, texture.height - 2, row, wy);
-    Gathered g;
+    Gathered<kBatch> g;
     std::uint32_t sampled[kBatch], keep[kBatch], pass[kBatch];
     for (int start = 0; start < count; start += kBatch, s += kBatch * ds, t += kBatch * dt) {
         const int n = std::min(kBatch, count - start);
@@ -166,23 +247,11 @@ void fusedBatches(const TexelSource& texture, Fixed s, Fixed t, Fixed ds, Fixed 
             if (!any) continue;
         }
         gather<Walk>(texture, s, t, ds, dt, columns ? columns + start : nullptr, n, padded, g);
-        auto* bytes = reinterpret_cast<std::uint8_t*>(sampled);
         sampleGathered<Modulate, Walk != FusedWalk::Free>(g, padded, static_cast<std::uint16_t>(128 - wy),
-                                                          reinterpret_cast<const std::uint8_t*>(factors), bytes);
+                                                          reinterpret_cast<const std::uint8_t*>(factors),
+                                                          reinterpret_cast<std::uint8_t*>(sampled));
         for (int i = 0; i < padded; ++i) keep[i] = perChannelByte(255 - (sampled[i] >> 24));
-        // Whole groups of four straight into the target; the last pixels one at a time with the
-        // blend operator (the same arithmetic), so that the padding never reaches the target.
-        // Copying them through a group-sized buffer cost a 15-pixel span a tenth of its time.
-        const int whole = n & ~3;
-        if (whole > 0) {
-            blendGathered<B, Masked>(bytes, reinterpret_cast<const std::uint8_t*>(keep),
-                                     reinterpret_cast<const std::uint8_t*>(pass),
-                                     reinterpret_cast<std::uint8_t*>(dst + start), whole);
-        }
-        const typename BlendOperator<B>::type op;
-        for (int i = whole; i < n; ++i) {
-            if (!Masked || pass[i]) dst[start + i] = op(sampled[i], dst[start + i]);
-        }
+        blendIntoTarget<B, Masked>(sampled, keep, pass, dst + start, n);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/JavaApi.h"
 #include "game/core/QzGlobal.h"
 #include "game/follow/FollowSelectScene.h"
+#include "game/home/SelectScene.h"
 #include "tests/game/widgets/PanelFixture.h"
 
 namespace {
@@ -30,6 +31,9 @@ protected:
         FollowSelectScene::firstEnter = true;
         FollowSelectScene::firstReenter = true;
         QzGlobal::bInit = false;
+        // A fresh process: no home screen seen yet and no music playing, whatever ran before.
+        SelectScene::firstEnter = true;
+        QzGlobal::getInstance()->curMusic.clear();
         settings().setInt("musictype", 5);
         settings().setInt("gamescenetype", 5);
         JavaApi::setHostSink([this](const std::string& a, const std::string& b, const std::string& c) {

@@ -145,6 +145,9 @@ TEST_F(FillColorSaveTest, SaveWritesTheColoursAndAPictureThatReopensTheSame) {
     EXPECT_EQ(fillScene->picture->position(), fillScene->homePos);
     EXPECT_EQ(imagePixels(), atHome);
     waitForLog();
+    // The thumbnail is made on the worker after the save's commit; a listing taken while it is
+    // being written would see its temporary file too.
+    engine::waitForBackgroundWork();
     int saves = 0, thumbnails = 0;
     for (const auto& entry : std::filesystem::directory_iterator(writable())) {
         const std::string name = entry.path().filename().string();
