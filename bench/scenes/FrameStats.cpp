@@ -4,8 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace scenebench {
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 FrameStats summarise(std::vector<double> samplesMs) {
     FrameStats stats;

@@ -30,6 +30,10 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+// The engine thread's own CPU time so far (CLOCK_THREAD_CPUTIME_ID): what a frame holds of work,
+// without the time other processes or the worker took the core from it.
+double threadCpuMs();
+
 // Frames paced at 60 a second, as the host paces them: what a frame leaves of its 16.7 ms is
 // idle time, in which the background worker runs (on the same core when pinned).
 class FramePacer {

@@ -88,17 +88,21 @@ int measure(const SaveCase& c) {
     }
 
     FramePacer pacer;
-    std::vector<double> frameMs, saveMs;
+    std::vector<double> frameMs, frameCpuMs, saveMs;
     double latestStartMs = 0;
-    int sinceRequest = 0, slowestAt = -1;  // frames since the save was asked for
+    // Frames since the save was asked for, of the slowest frame by wall time and by CPU time.
+    int sinceRequest = 0, slowestAt = -1, busiestAt = -1;
     auto pacedFrame = [&](bool timed) {
         latestStartMs = std::max(latestStartMs, pacer.waitForNextFrame());
         Stopwatch watch;
+        const double cpuBefore = threadCpuMs();
         if (input) input();
         world.frame();
         if (!timed) return;
         frameMs.push_back(watch.elapsedMs());
+        frameCpuMs.push_back(threadCpuMs() - cpuBefore);
         if (frameMs.back() >= *std::max_element(frameMs.begin(), frameMs.end())) slowestAt = sinceRequest;
+        if (frameCpuMs.back() >= *std::max_element(frameCpuMs.begin(), frameCpuMs.end())) busiestAt = sinceRequest;
         ++sinceRequest;
     };
     for (int save = 0; save < c.saves; ++save) {
@@ -116,12 +120,16 @@ int measure(const SaveCase& c) {
         for (int i = 0; i < kButtonLockSeconds * 60; ++i) pacedFrame(false);
     }
     const FrameStats frames = summarise(frameMs);
+    const FrameStats cpu = summarise(frameCpuMs);
     line.add("saves", c.saves)
         .add("frames", frames.frames)
         .add("frame_median_ms", frames.medianMs)
         .add("frame_p99_ms", frames.p99Ms)
         .add("frame_max_ms", frames.maxMs)
         .add("slowest_frame_index", slowestAt)
+        .add("frame_p99_cpu_ms", cpu.p99Ms)
+        .add("frame_max_cpu_ms", cpu.maxMs)
+        .add("busiest_frame_index", busiestAt)
         .add("latest_frame_start_ms", latestStartMs)
         .add("save_median_ms", summarise(saveMs).medianMs)
         .print();

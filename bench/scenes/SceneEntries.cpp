@@ -1,6 +1,5 @@
 #include "SceneEntries.h"
 
-#include <ctime>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -45,12 +44,6 @@ struct Entry {
     double worstCpuMs = 0;
     int worstCpuFrame = 0;
 };
-
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 // `ask` runs as the input of the first frame (a tap's handler calls the scene flow there). Frames
 // are paced as the host paces them, so work handed to the background worker gets the time a

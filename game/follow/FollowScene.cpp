@@ -55,6 +55,12 @@ FollowScene::~FollowScene() {
 
 // The stage the character plays on, over the white page the child draws on and under everything
 // else.
+void FollowScene::finaleStarted() {
+    // Asked for now, decoded on the worker during the shrink: the frame that freezes the view and
+    // shows the stage would otherwise decode the full-screen picture itself (about 12 ms).
+    engine::TextureCache::instance().addImage(kStageBackdrop);
+}
+
 void FollowScene::addStage() {
     engine::Sprite* stage = engine::Sprite::create(kStageBackdrop);
     if (!stage) return;

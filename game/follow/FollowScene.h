@@ -56,6 +56,7 @@ public:
     void changePen() override;
     // Stage 1: the confirm button shows, still inert, with the pointing hand; stage 2 wires it.
     void showConfirmBtn(int stage) override;
+    void finaleStarted() override;
     void preparePlayUI() override;
     // The argument is not used.
     void showActPanel(bool show) override;

@@ -1,6 +1,7 @@
 // DrawStep: construction and destruction, the owner's container, the working skeleton, the
 // readers of the skin step file, and the pen settings the pen panel sends.
 #include "game/stepengine/DrawStep.h"
+#include "game/stepengine/PieceStage.h"
 
 #include "game/core/QzGlobal.h"
 #include "engine/base/Assert.h"
@@ -11,6 +12,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageLoad.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 DrawStep::DrawStep() {
@@ -44,12 +46,16 @@ DrawStep::DrawStep() {
 
 // The held engine objects go with their RefPtr members. Nodes that are children of the container
 // or of the scene go with the scene.
-DrawStep::~DrawStep() = default;
+DrawStep::~DrawStep() {
+    if (pageLoad) pageLoad->abandon();
+    if (stage_) stage_->stopHook();
+}
 
 void DrawStep::setRootNode(IDrawStepOwner* scene) {
     QZ_ASSERT(scene && scene->hostNode(), "DrawStep::setRootNode needs a scene to show the drawing in");
     owner = scene;
-    rootContainer = engine::Node::create();
+    stage_ = PieceStage::create([this] { fillPieces(); });
+    rootContainer = stage_.get();
     rootContainer->setContentSize(visibleSize);
     // Scaling the view about its bottom-left corner keeps the step-view arithmetic simple.
     rootContainer->setAnchorPoint(engine::Vec2(0, 0));

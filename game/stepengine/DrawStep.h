@@ -36,6 +36,7 @@
 namespace engine {
 class ClippingNode;
 class Image;
+class ImageLoad;
 class Node;
 class ParticleSystem;
 class RenderTexture;
@@ -43,8 +44,16 @@ class SkeletonAnimation;
 class Sprite;
 }  // namespace engine
 
+class PieceStage;
+
 class DrawStep : public IChangeColor {
 public:
+    // A piece whose artwork is still to be copied out of the page.
+    struct PieceToFill {
+        std::string name;
+        int x, y, w, h;  // its atlas rectangle (top-left, y down); w = 0: not on the page
+        engine::RefPtr<engine::RenderTexture> piece, guide;  // (an atlas may repeat a name)
+    };
     // Reads the current picture's atlas description and skin step file (QzGlobal's followId).
     DrawStep();
     ~DrawStep() override;
@@ -54,9 +63,15 @@ public:
     // Takes the owner for its call-backs and adds the container of everything the engine shows.
     void setRootNode(IDrawStepOwner* scene);
     // Drawing mode: marks the picture unfinished, reads the skin and cuts the page into pieces.
+    // The page is decoded by the background worker; the pieces' artwork is copied out of it on
+    // the frames that follow (a few pieces a frame once it is there), and at the latest when
+    // anything needs it (see fillPieces).
     void prepareNodes();
     // Sets up piece i of the atlas description: its render textures, clipping node and page spot.
     void initStepNode(int i);
+    // Copies the artwork of every piece not yet filled, waiting for the page if need be. Whatever
+    // draws or reads a piece or its guide calls it first; cheap once everything is filled.
+    void fillPieces();
     // Draws the source's content into the target, centred and turned by the source's rotation.
     void copyToSquare(engine::RenderTexture* source, engine::RenderTexture* target);
 
@@ -131,6 +146,11 @@ public:
     static int dabCount(float chord);
 
 private:
+    // Once a frame while pieces are left: fills pieces for a few milliseconds once the page is there.
+    void fillSomePieces();
+    bool isWaitingToFill(const std::string& name) const;
+    // The piece's artwork from the page, and into its guide where the piece is kept or on stage.
+    void fillPiece(const PieceToFill& piece);
     // 0 <= curStep < stepCount.
     bool isStepShown() const;
     // After a lift: the coverage check 1.5 s away and the automatic-advance timer.
@@ -208,8 +228,11 @@ public:
     engine::SkeletonAnimation* guideSkeleton = nullptr;
     engine::SkeletonAnimation* lineSkeleton = nullptr;
     engine::SkeletonAnimation* underlaySkeleton = nullptr;
-    // The page decoded with straight alpha: the reference artwork of every piece.
+    // The page decoded with straight alpha: the reference artwork of every piece. Null until the
+    // first piece is filled; then the image, empty when the page could not be read.
     engine::RefPtr<engine::Image> pageImage;
+    std::shared_ptr<engine::ImageLoad> pageLoad;
+    std::vector<PieceToFill> piecesToFill;
     SkinHelper skin;
     bool erasing = false;
     int curStep = -1;
@@ -239,7 +262,7 @@ public:
     engine::Size visibleSize;
     engine::Size pageSize;
     bool touching = false;
-    engine::Node* rootContainer = nullptr;
+    engine::Node* rootContainer = nullptr;  // the stage below, as the plain node it is shown as
     engine::RenderTexture* curPicRT = nullptr;
     engine::RenderTexture* curStrokeRT = nullptr;
     engine::RenderTexture* curGuideRT = nullptr;
@@ -274,4 +297,6 @@ private:
     // Expires with this DrawStep: the page save completes on its own clock and may find the
     // scene, and this engine with it, already gone.
     std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
+    // Held so that its hook and the piece filling can be stopped when this engine goes first.
+    engine::RefPtr<PieceStage> stage_;
 };

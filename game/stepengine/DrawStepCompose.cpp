@@ -38,6 +38,7 @@ bool keepsWhite(const std::string& name, bool kept) {
 void DrawStep::saveFile() {
     // A picture without steps has nothing to compose.
     if (curStep == 0) return;
+    fillPieces();
 
     pageSize = referenceSprite->contentSize();
     pageRT =
@@ -51,6 +52,7 @@ void DrawStep::saveFile() {
         }
     }
 
+    owner->finaleStarted();
     const float w = visibleSize.width, h = visibleSize.height;
     particles = engine::ParticleSystem::create("anim/particle_texture.plist");
     if (particles) {

@@ -1,8 +1,11 @@
 // DrawStep: setting up a picture for drawing. The page is decoded once with straight alpha and
 // every piece's artwork is copied out of it by rows into the piece's own render texture; each
 // piece also gets a stroke layer, clipped to the artwork's shape, and a guide layer to show under
-// it. Pieces are made once here and reused across steps.
+// it. Pieces are made once here and reused across steps. The page's decoding (the costliest part)
+// runs on the background worker while the scene fades in, and the pieces are filled from it over
+// the fade's frames: the frame that opens the picture only makes the nodes.
 #include <algorithm>
+#include <chrono>
 
 #include "game/core/VkHelper.h"
 #include "engine/base/Assert.h"
@@ -12,6 +15,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageLoad.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/stepengine/DrawStep.h"
 
@@ -21,6 +25,10 @@ int intOf(const rapidjson::Value& object, const char* key) {
     const auto it = object.FindMember(key);
     return it != object.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : 0;
 }
+
+// Engine-thread time a frame of the fade gives to filling pieces (at least one piece a frame).
+constexpr std::chrono::microseconds kFillBudget{3000};
+const char* const kFillKey = "fillPieces";
 
 }  // namespace
 
@@ -35,19 +43,16 @@ void DrawStep::prepareNodes() {
     skin.init(pictureName);
 
     const std::string pagePath = "boss/" + pictureName + ".png";
+    // The pieces need the page's stored colours: the white test and the coverage measurement
+    // compare exact values, which premultiplying would change at the artwork's soft edges.
+    // Queued first, so the worker decodes it before the scene's other pictures.
+    pageLoad = engine::ImageLoad::start(pagePath, false);
     referenceSprite = engine::Sprite::create(pagePath);
     referenceSprite->setAnchorPoint(engine::Vec2(0, 0));
     referenceSprite->setPosition(0, 0);
 
-    // The pieces need the page's stored colours: the white test and the coverage measurement
-    // compare exact values, which premultiplying would change at the artwork's soft edges.
-    engine::Image::setPNGPremultipliedAlphaEnabled(false);
-    pageImage = new engine::Image();
-    pageImage->release();
-    pageImage->initWithImageFile(pagePath);
-    engine::Image::setPNGPremultipliedAlphaEnabled(true);
-
     for (int i = 0; i < picCount; ++i) initStepNode(i);
+    if (!piecesToFill.empty()) rootContainer->schedule([this](float) { fillSomePieces(); }, 0.0f, kFillKey);
 
     const float w = visibleSize.width, h = visibleSize.height;
     snapshotRT = engine::RenderTexture::create(static_cast<int>(w), static_cast<int>(h), true);
@@ -88,13 +93,12 @@ void DrawStep::initStepNode(int i) {
     engine::RenderTexture* guideRT = engine::RenderTexture::create(side, side, true);
     guideRT->sprite()->setBlendFunc(engine::BlendFunc::straight());
 
-    const int pageHeight = pageImage->height();
+    const int pageHeight = pageLoad->height();
     pieceRT->setPosition(static_cast<float>(x + w / 2), static_cast<float>(pageHeight - y - h / 2));
 
     // A missing page, or a rectangle that is not on it, leaves the piece empty.
-    if (x >= 0 && y >= 0 && x + w <= pageImage->width() && y + h <= pageHeight) {
-        VkHelper::subImageToRender(pageImage.get(), x, pageHeight - h - y, pieceRT, w, h);
-    } else if (!pageImage->isEmpty()) {
+    const bool onPage = x >= 0 && y >= 0 && x + w <= pageLoad->width() && y + h <= pageHeight;
+    if (!onPage && pageLoad->width() > 0) {
         engine::log("STEP: piece %s of %s lies outside its page", name.c_str(), pictureName.c_str());
     }
 
@@ -110,11 +114,50 @@ void DrawStep::initStepNode(int i) {
     strokeRTs[name] = strokeRT;
     clips[name] = clip;
     guideRTs[name] = guideRT;
+    piecesToFill.push_back({name, x, y, onPage ? w : 0, h, pieceRT, guideRT});
+}
 
+void DrawStep::fillPieces() {
+    if (!pageLoad) return;  // play mode: no pieces
+    if (!pageImage) pageImage = pageLoad->take();
+    if (piecesToFill.empty()) return;
+    rootContainer->unschedule(kFillKey);
+    for (const PieceToFill& piece : piecesToFill) fillPiece(piece);
+    piecesToFill.clear();
+}
+
+bool DrawStep::isWaitingToFill(const std::string& name) const {
+    return std::any_of(piecesToFill.begin(), piecesToFill.end(),
+                       [&](const PieceToFill& piece) { return piece.name == name; });
+}
+
+void DrawStep::fillSomePieces() {
+    if (!pageLoad->isDecoded()) return;
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t filled = 0;
+    while (filled < piecesToFill.size() && (filled == 0 || std::chrono::steady_clock::now() - start < kFillBudget))
+        fillPiece(piecesToFill[filled++]);
+    piecesToFill.erase(piecesToFill.begin(), piecesToFill.begin() + static_cast<std::ptrdiff_t>(filled));
+    if (piecesToFill.empty()) rootContainer->unschedule(kFillKey);
+}
+
+void DrawStep::fillPiece(const PieceToFill& piece) {
+    if (!pageImage) pageImage = pageLoad->take();
+    engine::RenderTexture* pieceRT = piece.piece.get();
+    engine::RenderTexture* guideRT = piece.guide.get();
+    if (piece.w > 0 && pageImage->width() == pageLoad->width() && pageImage->height() == pageLoad->height()) {
+        VkHelper::subImageToRender(pageImage.get(), piece.x, pageImage->height() - piece.h - piece.y, pieceRT,
+                                   piece.w, piece.h);
+    }
     // A piece that no step draws carries its artwork in the guide from the start, so that the
     // composed drawing keeps it.
-    const auto kept = noClear.find(name);
+    const auto kept = noClear.find(piece.name);
     if (kept != noClear.end() && kept->second) copyToSquare(pieceRT, guideRT);
+    // A piece already on stage gets the copy its step's showing left to this moment.
+    if (picRTs[piece.name] != pieceRT) return;  // an earlier entry of a repeated name: never shown
+    for (const std::string& shown : stepPieces) {
+        if (shown == piece.name) copyToSquare(pieceRT, guideRT);
+    }
 }
 
 void DrawStep::copyToSquare(engine::RenderTexture* source, engine::RenderTexture* target) {

@@ -15,6 +15,8 @@
 #include "game/stepengine/DrawStep.h"
 
 void DrawStep::showNext() {
+    // Leaving a step reads its guides; the first showing leaves its copies to the filling.
+    if (curStep >= 0) fillPieces();
     owner->updateStepCtl(1);
     cancelGuide();
     VkHelper::cancelDelayCall(rootContainer, autoNextTag);
@@ -97,7 +99,8 @@ void DrawStep::showStepPic() {
         curStrokeRT->setVisible(true);
         curGuideRT->setVisible(false);
         curGuideRT->sprite()->setBlendFunc(engine::BlendFunc::straight());
-        copyToSquare(curPicRT, curGuideRT);
+        // (A piece still waiting for its artwork gets this copy when it is filled.)
+        if (!isWaitingToFill(name)) copyToSquare(curPicRT, curGuideRT);
     }
 }
 
@@ -115,6 +118,7 @@ void DrawStep::hideStepPic() {
 }
 
 void DrawStep::showNext2() {
+    fillPieces();
     for (const std::string& name : getStepPics(curStep)) {
         const auto guide = guideRTs.find(name);
         if (guide == guideRTs.end()) continue;

@@ -22,6 +22,7 @@ const char* const kNibImage = "ui/spr_nib.png";
 
 // Once play has started a finger is where the character walks to (see DrawStepPlay.cpp).
 void DrawStep::onTouchBegin(engine::Vec2 point) {
+    fillPieces();
     VkHelper::cancelDelayCall(rootContainer, checkTag);
     cancelGuide();
     if (playStarted) {

@@ -21,6 +21,9 @@ public:
     virtual void changePen() = 0;
     // 1: the finished view is frozen; 2: the composed page has been saved.
     virtual void showConfirmBtn(int stage) = 0;
+    // The finale has begun: the view shrinks for 3 s before preparePlayUI, time enough for the
+    // worker to decode what the play stage will show.
+    virtual void finaleStarted() {}
     // The drawing is over: hide the drawing controls and start the per-frame update.
     virtual void preparePlayUI() = 0;
     // Play has started.

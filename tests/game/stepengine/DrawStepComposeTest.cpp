@@ -121,7 +121,9 @@ TEST_F(DrawnPictureTest, TheFinaleFreezesTheViewThenSavesThePageAndOnlyThenMarks
     ASSERT_NO_FATAL_FAILURE(drawEveryStep());
     ASSERT_EQ(step->curStep, step->stepCount);
     EXPECT_FALSE(settings.getBool("spine1", false));
-    director.runFor(3.05);
+    director.runFor(0.15);
+    EXPECT_TRUE(ownerWasCalled("finaleStarted()")) << "told as the shrink starts, so the stage can load meanwhile";
+    director.runFor(2.9);
     EXPECT_FALSE(ownerWasCalled("showConfirmBtn(1)")) << "frozen before the 3 s shrink ended";
     director.runFor(0.1);
 
@@ -356,6 +358,7 @@ TEST_F(FixtureComposeTest, OnlyPicture14sAdd2KeepsItsWhiteAreasAmongTheKeptPiece
         DrawStep step;
         step.setRootNode(owner.get());
         step.prepareNodes();
+        step.fillPieces();
         step.guideRTs.at(c.piece)->clear(0, 0, 0, 0);
         step.combineToRender(c.piece);
         const RefPtr<Image> piece = pixelsOf(step.picRTs.at(c.piece).get());

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "StepFixture.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
@@ -148,6 +149,7 @@ TEST_F(DrawStepSetupTest, CutsThePageIntoPiecesWithTheirLayers) {
     step.setRootNode(owner.get());
     step.prepareNodes();
     director.runFrames(1);  // everything the step keeps must survive the autorelease pool
+    step.fillPieces();
 
     EXPECT_TRUE(settings.getBool("spine3", false)) << "the earlier drawing stays until a new one is saved";
     EXPECT_TRUE(logged("create render name=pic_odd,x=10,y=4,w=9,h=5,curstep=-1"));
@@ -215,7 +217,6 @@ TEST_F(DrawStepSetupTest, CutsThePageIntoPiecesWithTheirLayers) {
     EXPECT_FLOAT_EQ(step.referenceSprite->anchorPoint().x, 0.0f);
     EXPECT_EQ(step.referenceSprite->parent(), nullptr);
     EXPECT_FALSE(step.pageImage->hasPremultipliedAlpha());
-    EXPECT_TRUE(Image::isPNGPremultipliedAlphaEnabled()) << "switched on again";
     ASSERT_TRUE(step.eraserBrush);
     EXPECT_EQ(step.eraserBrush->blendFunc(), engine::BlendFunc::erase());
     ASSERT_TRUE(step.snapshotRT);
@@ -228,6 +229,36 @@ TEST_F(DrawStepSetupTest, CutsThePageIntoPiecesWithTheirLayers) {
     EXPECT_TRUE(step.skin.getNodeByKey("pic_a")) << "the skin was read";
 }
 
+// The frame that sets the picture up only makes the nodes: the page is decoded by the worker and
+// the pieces (and the guides of kept and shown pieces) are filled on the next frame once it is
+// there, or at once when the stage is drawn first.
+TEST_F(DrawStepSetupTest, PiecesAreFilledOnALaterFrameOrWhenTheStageIsDrawn) {
+    for (const bool drawnFirst : {false, true}) {
+        SCOPED_TRACE(drawnFirst ? "stage drawn first" : "frames after the worker");
+        DrawStep step;
+        step.setRootNode(owner.get());
+        step.prepareNodes();
+        EXPECT_EQ(step.piecesToFill.size(), 4u);
+        EXPECT_TRUE(fullyTransparent(step.picRTs.at("pic_a").get()));
+        EXPECT_TRUE(fullyTransparent(step.guideRTs.at("pic_keep").get()));
+        if (drawnFirst) {
+            RefPtr<engine::RenderTexture> screen = engine::RenderTexture::create(1334, 750, true);
+            screen->begin();
+            screen->visitNode(step.rootContainer);
+            screen->end();
+        } else {
+            engine::waitForBackgroundWork();
+            director.runFrames(1);
+        }
+        EXPECT_TRUE(step.piecesToFill.empty());
+        EXPECT_EQ(mismatches(page.get(), 2, 3, 8, 6, pixelsOf(step.picRTs.at("pic_a").get()).get()), 0);
+        EXPECT_EQ(mismatches(page.get(), 20, 10, 6, 10, pixelsOf(step.guideRTs.at("pic_keep").get()).get(), 2, 0), 0);
+        EXPECT_FALSE(fullyTransparent(step.guideRTs.at("pic_a").get())) << "its step is shown";
+        EXPECT_TRUE(fullyTransparent(step.guideRTs.at("pic_out").get())) << "not kept, not shown";
+        step.rootContainer->removeFromParent();
+    }
+}
+
 TEST_F(DrawStepSetupTest, GivesEveryHeldObjectBack) {
     std::vector<engine::Ref*> kept;
     {
@@ -235,6 +266,7 @@ TEST_F(DrawStepSetupTest, GivesEveryHeldObjectBack) {
         step.setRootNode(owner.get());
         step.prepareNodes();
         director.runFrames(1);
+        step.fillPieces();
         for (const auto& entry : step.picRTs) kept.push_back(entry.second.get());
         for (const auto& entry : step.guideRTs) kept.push_back(entry.second.get());
         for (const auto& entry : step.clips) kept.push_back(entry.second.get());
@@ -258,6 +290,7 @@ TEST_F(DrawStepSetupTest, MissingFilesGiveAnEmptyPicture) {
     DrawStep step;
     step.setRootNode(owner.get());
     step.prepareNodes();
+    step.fillPieces();
     EXPECT_EQ(step.picCount, 0);
     EXPECT_EQ(step.stepCount, 0);
     EXPECT_TRUE(step.picRTs.empty());
@@ -271,6 +304,7 @@ TEST_F(DrawStepSetupTest, APieceOnAMissingPageIsEmpty) {
     DrawStep step;
     step.setRootNode(owner.get());
     step.prepareNodes();
+    step.fillPieces();
     ASSERT_EQ(step.picRTs.size(), 4u);
     for (const auto& entry : step.picRTs) EXPECT_TRUE(fullyTransparent(entry.second.get())) << entry.first;
     EXPECT_FALSE(logged("STEP: piece pic_a of spine3 lies outside its page")) << "the page loader said it";
@@ -338,6 +372,7 @@ TEST_P(DrawStepPackPictureTest, CutsThePacksPicturesAlongTheirAtlasRectangles) {
     DrawStep step;
     step.setRootNode(owner.get());
     step.prepareNodes();
+    step.fillPieces();
     ASSERT_GT(step.picCount, 4);
     ASSERT_EQ(step.picRTs.size(), static_cast<std::size_t>(step.picCount));
     int turned = 0;

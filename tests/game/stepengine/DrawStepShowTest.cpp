@@ -76,6 +76,7 @@ TEST_F(DrawStepShowTest, AStepChangeFollowsItsTimeline) {
     EXPECT_EQ(guide->localZOrder(), 300);
     EXPECT_FALSE(guide->isVisible());
     EXPECT_TRUE(step.strokeRTs.at("pic_head")->isVisible());
+    step.fillPieces();  // (the frames of the scene's fade-in fill the pieces and their guides)
     EXPECT_GT(countGuide(guide).coloured, 100) << "the artwork is drawn into the guide";
     expectViewOf(step, 0);
 

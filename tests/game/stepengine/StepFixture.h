@@ -55,6 +55,7 @@ public:
     void showConfirmBtn(int stage) override {
         calls.push_back("showConfirmBtn(" + std::to_string(stage) + ")");
     }
+    void finaleStarted() override { calls.push_back("finaleStarted()"); }
     void preparePlayUI() override {
         calls.push_back("preparePlayUI()");
         engine::Director::instance().scheduler().scheduleUpdate(this, 0, false, [this](float dt) {
