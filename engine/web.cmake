@@ -17,11 +17,15 @@ pkg_check_modules(QZ_WEB_CORE REQUIRED IMPORTED_TARGET GLOBAL
                   libpng zlib libzstd libwebpmux libwebp freetype2 harfbuzz fribidi)
 find_package(pugixml REQUIRED GLOBAL)
 target_link_libraries(qzengine PRIVATE PkgConfig::QZ_WEB_CORE pugixml::pugixml)
-# The kernels take their portable path here, which the compiler vectorises to wasm SIMD128 when
-# QZ_WEB_SIMD is on (host/web/web.cmake).
+# With wasm SIMD128 (QZ_WEB_SIMD, host/web/web.cmake) the kernels take their SSE2 path, whose
+# intrinsics emscripten's SSE2 headers turn into SIMD128; without it, the portable path.
 file(GLOB QZ_KERNEL_SOURCES ${QZ_ENGINE_DIR}/render/*SpanKernels.cpp)
+set(QZ_KERNEL_OPTIONS -O3)
+if(QZ_WEB_SIMD)
+  list(APPEND QZ_KERNEL_OPTIONS -msse2)
+endif()
 set_source_files_properties(${QZ_ENGINE_DIR}/render/PixelSpans.cpp ${QZ_KERNEL_SOURCES}
-                            ${QZ_ENGINE_DIR}/render/CpuBackend.cpp PROPERTIES COMPILE_OPTIONS "-O3")
+                            ${QZ_ENGINE_DIR}/render/CpuBackend.cpp PROPERTIES COMPILE_OPTIONS "${QZ_KERNEL_OPTIONS}")
 
 file(GLOB QZ_AUDIO_SILENT_SOURCES CONFIGURE_DEPENDS ${QZ_ENGINE_DIR}/platform/audio/silent/*.cpp)
 add_library(qzaudio_silent STATIC ${QZ_AUDIO_SILENT_SOURCES})

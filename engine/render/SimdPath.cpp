@@ -15,7 +15,7 @@ bool cpuRuns(SimdPath path) {
         case SimdPath::Portable:
             return true;
         case SimdPath::Sse2:
-#if defined(__x86_64__)
+#if defined(QZ_HAS_SSE2_KERNELS)
             return true;
 #else
             return false;
@@ -111,7 +111,7 @@ const SpanKernels& spanKernelsFor(SimdPath path) {
         case SimdPath::Avx2:
             return avx2SpanKernels();
 #endif
-#if defined(__x86_64__)
+#if defined(QZ_HAS_SSE2_KERNELS)
         case SimdPath::Sse2:
             return sse2SpanKernels();
 #endif

@@ -12,6 +12,11 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #define QZ_HAS_AVX2_KERNELS 1
 #endif
+// SSE2 kernels: on x86-64, and in the browser build through emscripten's SSE2 headers, which turn
+// the intrinsics into wasm SIMD128 (engine/web.cmake compiles them with -msse2).
+#if defined(__x86_64__) || (defined(__EMSCRIPTEN__) && defined(__wasm_simd128__))
+#define QZ_HAS_SSE2_KERNELS 1
+#endif
 
 namespace engine::detail {
 
@@ -39,7 +44,7 @@ struct SpanKernels {
 
 // Each path's set; the path must be one this build has (availableSimdPaths()).
 const SpanKernels& portableSpanKernels();
-#if defined(__x86_64__)
+#if defined(QZ_HAS_SSE2_KERNELS)
 const SpanKernels& sse2SpanKernels();
 #endif
 #if defined(QZ_HAS_AVX2_KERNELS)

@@ -3,7 +3,9 @@
 // same compiled with AVX encodings, blends eight pixels per step, magnified axis-aligned draws
 // four, the stencil loops lane-wise for AVX2. All do the portable path's products with its single
 // rounding, so the pixels are identical.
-#if defined(__x86_64__)
+#include "engine/render/SpanKernels.h"
+
+#if defined(QZ_HAS_SSE2_KERNELS)
 
 #include <cstring>
 #include <type_traits>

@@ -6,6 +6,7 @@
 // desktop's --ads grant answers them.
 #include <emscripten.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,10 +14,12 @@
 
 #include "WebInput.h"
 #include "WebPresent.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/Audio.h"
 #include "engine/platform/audio/web/WebAudio.h"
+#include "engine/render/SimdPath.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ScreenRenderer.h"
 #include "game/app/AppDelegate.h"
@@ -30,6 +33,9 @@ struct WebHost {
     std::size_t eventsSent = 0;
     double nextFrameMs = 0.0;
     long frames = 0;
+    // Set on the worker once the start scene's pictures are decoded (see waitForStartPictures).
+    std::atomic<bool> startPicturesDecoded{false};
+    double launchedMs = 0.0;
 };
 
 WebHost& host() {
@@ -80,11 +86,28 @@ void runFrame() {
     if (host().frames == 1) jsFirstFrame();
 }
 
+// The start scene's pictures are decoded on the background worker, queued as the scene was made.
+// Its first frame waits for them behind the loading screen, on animation frames, instead of
+// in one long frame with the main thread spinning for the worker (a browser's main thread cannot
+// sleep on a lock) or decoding them itself. Jobs run in order, so this one runs after them; a
+// worker that takes too long only costs the long frame.
+constexpr double kStartPicturesWaitMs = 3000.0;
+
+void waitForStartPictures() {
+    host().launchedMs = emscripten_get_now();
+    engine::runInBackground([] { return host().startPicturesDecoded = true; }, nullptr);
+}
+
+bool startPicturesWaited(double now) {
+    return host().frames > 0 || host().startPicturesDecoded || now - host().launchedMs > kStartPicturesWaitMs;
+}
+
 // Called on every animation frame: runs the engine frames that are due (at most two, so a stall
 // does not make the game rush; after one it starts afresh).
 void onAnimationFrame() {
     const double intervalMs = engine::Director::kFrameInterval * 1000.0;
     const double now = emscripten_get_now();
+    if (!startPicturesWaited(now)) return;
     if (host().nextFrameMs == 0.0 || now > host().nextFrameMs + 2 * intervalMs) host().nextFrameMs = now;
     // Half a millisecond early counts: animation frames come every 16.6... ms, not on the dot.
     for (int run = 0; run < 2 && now + 0.5 >= host().nextFrameMs; ++run) {
@@ -98,6 +121,18 @@ std::string argumentAfter(int argc, char** argv, const char* name) {
         if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
     }
     return {};
+}
+
+// The pixel kernels' path asked for by --simd (as QZ_SIMD on the desktop: for comparing paths).
+void choosePixelKernels(const std::string& name) {
+    if (name.empty()) return;
+    const std::optional<engine::SimdPath> path = engine::simdPathNamed(name);
+    if (!path || !engine::setSimdPath(*path)) {
+        engine::logWarning("HOST: --simd %s is not a kernel path of this build; using %s", name.c_str(),
+                           engine::simdPathName(engine::activeSimdPath()));
+        return;
+    }
+    engine::log("HOST: pixel kernels: %s", engine::simdPathName(*path));
 }
 
 }  // namespace
@@ -117,12 +152,14 @@ EMSCRIPTEN_KEEPALIVE long qz_frames() { return host().frames; }
 
 }  // extern "C"
 
-// Arguments (from the page's address): --lang TAG, --ads grant|deny|silent, --render-threads N.
+// Arguments (from the page's address): --lang TAG, --ads grant|deny|silent, --render-threads N,
+// --simd scalar|sse2.
 int main(int argc, char** argv) {
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setAssetsRoot("/pack/");
     files.setWritablePath("/data/");
     engine::Audio::setCurrent(std::make_unique<engine::WebAudio>());
+    choosePixelKernels(argumentAfter(argc, argv, "--simd"));
     engine::installScreenRenderer();
     const int renderThreads = std::atoi(argumentAfter(argc, argv, "--render-threads").c_str());
     if (renderThreads > 0) engine::ScreenRenderer::instance().setRenderThreads(renderThreads);
@@ -142,6 +179,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::log("HOST: web, audio '%s'", engine::Audio::current().name());
+    waitForStartPictures();
     emscripten_set_main_loop(onAnimationFrame, 0, false);
     return 0;
 }

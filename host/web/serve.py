@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Serves the built page on 127.0.0.1 with the MIME types and the cross-origin isolation the
 threaded WebAssembly build needs (SharedArrayBuffer), compressed when the browser asks.
-  serve.py DIRECTORY [PORT]   (PORT 0: any free one; the address is printed)"""
+  serve.py DIRECTORY [PORT [/PREFIX/=DIRECTORY ...]]   (PORT 0: any free one; the address is printed)
+A /PREFIX/=DIRECTORY argument serves that directory under /PREFIX/ too (the browser test's
+content update server)."""
 import functools
 import http.server
 import os
@@ -13,6 +15,18 @@ TYPES = {'.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'applic
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+    mounts = {}
+
+    def translate_path(self, path):
+        # The standard translation (which drops any .. of the address) from the mount's directory.
+        for prefix, directory in self.mounts.items():
+            if path.startswith(prefix):
+                site, self.directory = self.directory, directory
+                try:
+                    return super().translate_path('/' + path[len(prefix):])
+                finally:
+                    self.directory = site
+        return super().translate_path(path)
 
     def end_headers(self):
         self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
@@ -41,6 +55,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 def main():
     directory = sys.argv[1]
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 8080
+    for mount in sys.argv[3:]:
+        prefix, mounted = mount.split('=', 1)
+        Handler.mounts[prefix] = mounted
     server = http.server.ThreadingHTTPServer(('127.0.0.1', port),
                                              functools.partial(Handler, directory=directory))
     print(f'http://127.0.0.1:{server.server_address[1]}/', flush=True)

@@ -5,18 +5,27 @@
 // colouring picture, a stroke is drawn on the free-drawing page and saved, and the page is
 // reloaded at once, in the middle of that save. A second, fresh profile shows that the gallery's
 // fish came from the first one's storage, its Escape key goes back from the gallery, and a locked
-// colouring picture opens once the page has granted its rewarded video.
-//   node browser-playthrough.mjs URL OUTDIR [PUPPETEER_DIR]
+// colouring picture opens once the page has granted its rewarded video. Two more take a content
+// update from the page's own server: one with a file altered on the server, refused with nothing
+// installed; one as built (tests/e2e/update.qzs, as the desktop's update play-through), fetched,
+// checked and installed into the IndexedDB-kept directory, the new picture listed and opened.
+//   node browser-playthrough.mjs URL OUTDIR PUPPETEER_DIR PACK_DIR UPDATE_DIR
+// URL's server serves OUTDIR/update under /update/ (host/web/serve.py).
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { PagePlayer, parseScript, pixelAt } from './player.mjs';
 
-const [url, outDir, puppeteerDir] = process.argv.slice(2);
+const [url, outDir, puppeteerDir, packDir, updateDir] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { default: puppeteer } = await import(path.resolve(puppeteerDir, 'node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js'));
 fs.mkdirSync(outDir, { recursive: true });
+
+// Every wait is on a condition; these bounds only stop a run that hangs, generous enough for a
+// loaded two-core machine (a CI runner building and testing at once).
+const PATIENCE_MS = 180000;
 
 // The gallery's first card (above the grass, whose green would count).
 const GALLERY_CARD = [400, 250, 930, 600];
@@ -48,7 +57,30 @@ async function openBrowser(profile) {
   return puppeteer.launch({
     executablePath: process.env.QZ_CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir: profile,
     args: ['--no-sandbox', '--window-size=1334,750', '--autoplay-policy=no-user-gesture-required'],
+    timeout: PATIENCE_MS, protocolTimeout: PATIENCE_MS,
   });
+}
+
+// The build's content update served under /update/ with this server's addresses, and the
+// manifest a pack built for that server holds: the shipped version, listing the assets the pack
+// already has as the update has them. Returns that manifest's text and the assets to be fetched.
+function serveUpdate() {
+  const served = path.join(outDir, 'update');
+  fs.cpSync(updateDir, served, { recursive: true });
+  const manifest = JSON.parse(fs.readFileSync(path.join(served, 'project.manifest'), 'utf8'));
+  const base = new URL('update/', url).href;
+  Object.assign(manifest, { versionUrl: base + 'version.json', manifestUrl: base + 'project.manifest', packageUrl: base + 'files/' });
+  fs.writeFileSync(path.join(served, 'project.manifest'), JSON.stringify(manifest));
+  const header = fs.readFileSync(path.join(here, '../../content/ContentVersions.h'), 'utf8');
+  const shippedVersion = header.match(/kShippedContentVersion = "([^"]+)"/)[1];
+  const same = (name) => {
+    const inPack = path.join(packDir, name);
+    return fs.existsSync(inPack) && fs.readFileSync(inPack).equals(fs.readFileSync(path.join(served, 'files', name)));
+  };
+  const shipped = { ...manifest, version: shippedVersion, assets: manifest.assets.filter((a) => same(a.name)) };
+  const fetched = manifest.assets.filter((a) => !same(a.name));
+  assert.ok(fetched.length > 0, 'the update brings files the pack does not have');
+  return { shipped: JSON.stringify(shipped), served: manifest, fetched };
 }
 
 async function openGame(browser, log) {
@@ -65,8 +97,8 @@ async function openGame(browser, log) {
   const load = async () => {
     events.length = 0;
     const started = Date.now();
-    await page.goto(url, { waitUntil: 'domcontentloaded' });
-    await page.waitForFunction('window.qzdraw && window.qzdraw.ready', { timeout: 60000 });
+    await page.goto(url, { waitUntil: 'domcontentloaded', timeout: PATIENCE_MS });
+    await page.waitForFunction('window.qzdraw && window.qzdraw.ready', { timeout: PATIENCE_MS });
     await player.init();
     return Date.now() - started;
   };
@@ -103,7 +135,7 @@ try {
   });
   // Everything asked to be kept is in IndexedDB before the reload (a save in flight would be kept
   // whole or not at all; this test wants it kept).
-  await game.page.waitForFunction('!Module.qzPendingSave()', { timeout: 10000 });
+  await game.page.waitForFunction('!Module.qzPendingSave()', { timeout: PATIENCE_MS });
   const reloadMs = await game.load();
   await check('after a reload the fish is in the list and the gallery', async () => {
     await play(game.player, 'after-reload.qzs');
@@ -167,6 +199,65 @@ try {
   });
 } finally {
   await control.close();
+}
+
+// A fresh profile whose pack names the page's own update server; the page's log from then on.
+async function openUpdatingGame(profile, shipped) {
+  const browser = await openBrowser(path.join(outDir, profile));
+  const game = await openGame(browser, log);
+  // Into the preloaded pack, once it is in the page's file system and before the game starts.
+  await game.page.evaluateOnNewDocument((manifest) => {
+    window.addEventListener('DOMContentLoaded', () => {
+      window.Module.onRuntimeInitialized = () => window.Module.FS.writeFile('/pack/data/project.manifest', manifest);
+    });
+  }, shipped);
+  const logStart = log.length;
+  await game.load();
+  return { browser, game, logged: (text) => log.slice(logStart).some((l) => l.includes(text)) };
+}
+// Each named file of the writable directory's installed update (null where there is none).
+function readInstalled(page, names) {
+  return page.evaluate((list) => list.map((name) => {
+    try { return btoa(Array.from(Module.FS.readFile('/data/update/' + name), (b) => String.fromCharCode(b)).join('')); }
+    catch (e) { return null; }
+  }), names);
+}
+
+const update = serveUpdate();
+const tampered = path.join(outDir, 'update', 'files', update.fetched[0].name);
+const genuine = fs.readFileSync(tampered);
+fs.writeFileSync(tampered, Buffer.concat([genuine.subarray(0, genuine.length - 1), Buffer.from([genuine[genuine.length - 1] ^ 1])]));
+let run = await openUpdatingGame('profile-update-tampered', update.shipped);
+try {
+  // Its good files may be in place (each is checked on its own), but not the version: the new
+  // manifest goes in only once every file of it is.
+  await check('an update file that is not as its manifest says is refused, the update not installed', async () => {
+    await run.game.player.run(parseScript('wait 3\ntap 817 272\nwait 8\nscreenshot update-refused.png\n'), 'tampered update');
+    assert.ok(run.logged('SHA-256 mismatch'), 'the mismatch found');
+    assert.ok(!run.logged('Update finished'), 'not reported as installed');
+    assert.deepEqual(await readInstalled(run.game.page, [update.fetched[0].name, '.update/project.manifest']), [null, null]);
+  });
+} finally {
+  await run.browser.close();
+}
+fs.writeFileSync(tampered, genuine);
+run = await openUpdatingGame('profile-update', update.shipped);
+try {
+  await check('a content update is fetched, checked, installed, and its picture opens', async () => {
+    await play(run.game.player, path.join(here, '../e2e/update.qzs'));
+    assert.ok(run.logged('Update finished'), 'the update finished');
+    assert.ok(run.game.events.some((e) => e.join(' ') === 'level fd_bus 1'), 'the bus opened');
+    const installed = await readInstalled(run.game.page, update.fetched.map((a) => a.name));
+    update.fetched.forEach((asset, i) => {
+      assert.ok(installed[i] !== null, `${asset.name} installed`);
+      const hash = crypto.createHash('sha256').update(Buffer.from(installed[i], 'base64')).digest('hex');
+      assert.equal(hash, asset.sha256, `${asset.name} as served`);
+    });
+    const kept = await run.game.page.evaluate(() => Module.FS.readFile('/data/update/.update/project.manifest', { encoding: 'utf8' }));
+    assert.deepEqual(JSON.parse(kept), update.served, 'the served manifest kept');
+  });
+} finally {
+  await run.browser.close();
 }
 
 fs.writeFileSync(path.join(outDir, 'console.log'), log.join('\n') + '\n');

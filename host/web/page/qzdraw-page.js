@@ -31,6 +31,7 @@
   args.push('--lang', params.get('lang') || navigator.language || '');
   if (params.get('ads')) args.push('--ads', params.get('ads'));
   if (params.get('threads')) args.push('--render-threads', params.get('threads'));
+  if (params.get('simd')) args.push('--simd', params.get('simd'));
 
   window.Module = {
     arguments: args,
