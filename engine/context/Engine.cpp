@@ -1,6 +1,11 @@
 #include "engine/context/Engine.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/base/Assert.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/BackgroundWorker.h"
 #include "engine/base/EngineThread.h"
 #include "engine/base/EngineThreadQueue.h"
@@ -57,6 +62,17 @@ Engine::Engine() : previous_(g_current.load()) {
     cpuBackend_ = std::make_unique<CpuBackend>();
     screenRenderer_.reset(new ScreenRenderer());
     director_.reset(new Director());
+    // What only the scenes gone showed is let go: the skeletons first, then the textures that
+    // were theirs (a phone keeps only what the running scene holds).
+    director_->setSceneChangeHook([this] {
+        skeletonDataCache_->removeUnused();
+        textureCache_->removeUnusedTextures();
+#if defined(__GLIBC__)
+        // The texels were decoded on the worker, in its own malloc arena, which keeps freed pages
+        // until asked; handing them back is the worker's job, not the frame's.
+        runInBackground([] { return malloc_trim(0) != 0; }, nullptr);
+#endif
+    });
     backgroundWorker_ = std::make_unique<BackgroundWorker>(*engineThreadQueue_);
 }
 

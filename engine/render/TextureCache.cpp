@@ -2,6 +2,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -88,6 +89,13 @@ void TextureCache::removeTexture(const Texture2D* texture) {
             textures_.erase(it);
             return;
         }
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    QZ_ASSERT_ENGINE_THREAD("TextureCache::removeUnusedTextures");
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
     }
 }
 

@@ -1,6 +1,7 @@
 // TextureCache: one texture per image file, keyed by the file's full path, so every sprite of the
-// same file shares one texture. Entries stay until removed; the game removes the entry of a file it
-// has just rewritten so that the next load reads the new pixels.
+// same file shares one texture. Entries stay until removed, or until a scene change finds nothing
+// else holding them; the game removes the entry of a file it has just rewritten so that the next
+// load reads the new pixels.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,10 @@ public:
     void removeTextureForKey(const std::string& key);
     void removeTexture(const Texture2D* texture);
     void removeAllTextures();
+    // Drops the textures nothing but the cache holds (the scenes gone have released theirs); one
+    // asked for again loads again. The engine calls it when a scene has taken over from the one
+    // before it.
+    void removeUnusedTextures();
     std::size_t textureCount() const { return textures_.size(); }
 
 private:

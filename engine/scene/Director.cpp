@@ -112,9 +112,12 @@ void Director::mainLoop() {
     if (!animating_) return;
 
     scheduler_->update(static_cast<float>(kFrameInterval));
+    const bool sceneTookOver = nextScene_ && !nextScene_->isTransition();
     if (nextScene_) switchToNextScene();
     if (renderHook_ && runningScene_) renderHook_(runningScene_);
     AutoreleasePool::instance().drain();
+    // The scene before (and the fade between) are gone now: what only they showed can go too.
+    if (sceneTookOver && sceneChangeHook_) sceneChangeHook_();
     ++totalFrames_;
 }
 

@@ -78,6 +78,9 @@ public:
     // Installed by the rendering layer: called once per frame with the scene to show.
     using RenderHook = std::function<void(Node* scene)>;
     void setRenderHook(RenderHook hook) { renderHook_ = std::move(hook); }
+    // Called at the end of the frame in which a scene took over from the one before it (that one
+    // and any fade between them released).
+    void setSceneChangeHook(std::function<void()> hook) { sceneChangeHook_ = std::move(hook); }
 
     // Tears the running scene down and starts afresh (used between tests and at shut-down).
     void reset();
@@ -100,6 +103,7 @@ private:
     bool endRequested_ = false;
     std::uint64_t totalFrames_ = 0;
     RenderHook renderHook_;
+    std::function<void()> sceneChangeHook_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/skeleton/SkeletonDataCache.h"
 
 #include <filesystem>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -56,6 +57,12 @@ std::shared_ptr<const SkeletonData> SkeletonDataCache::load(const std::string& s
 void SkeletonDataCache::remove(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
     const FileUtils& files = FileUtils::instance();
     entries_.erase(Key{files.fullPathForFilename(skeletonFile), files.fullPathForFilename(atlasFile), scale});
+}
+
+void SkeletonDataCache::removeUnused() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        it = it->second.data.use_count() == 1 ? entries_.erase(it) : std::next(it);
+    }
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ public:
     // Forgets one entry (names resolved as for load); instances already made keep their data.
     void remove(const std::string& skeletonFile, const std::string& atlasFile, float scale);
     void removeAll() { entries_.clear(); }
+    // Forgets the entries no instance uses any more.
+    void removeUnused();
     std::size_t size() const { return entries_.size(); }
 
 private:

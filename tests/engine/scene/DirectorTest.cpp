@@ -8,6 +8,10 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/scene/Director.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/TransitionFade.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 #include "tests/support/EngineSandbox.h"
 
 using engine::Director;
@@ -64,6 +68,36 @@ TEST_F(DirectorTest, SceneStartsNextFrameAndReplacementFreesTheOldOne) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:update", "a:exit", "a:freed", "b:enter"}));
     director.runFrames(1);
     EXPECT_EQ(log.back(), "b:update");
+}
+
+// A scene that takes over lets go of the textures only the scenes before it showed; the fade
+// between them keeps both scenes' textures until it is over.
+TEST_F(DirectorTest, ATextureOnlyTheSceneGoneShowedLeavesTheCacheWhenTheNextSceneTakesOver) {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    const std::uint8_t texel[4] = {10, 20, 30, 255};
+    auto cached = [&](const std::string& key) {
+        engine::Image image;
+        EXPECT_TRUE(image.initWithRawData(texel, 1, 1, true));
+        return cache.addImage(&image, key);
+    };
+    auto sceneShowing = [&](const std::string& key) {
+        Scene* scene = RecordingScene::create(&log, key);
+        scene->addChild(engine::Sprite::createWithTexture(cached(key)));
+        return scene;
+    };
+    director.runWithScene(sceneShowing("a"));
+    director.runFrames(1);
+    cached("asked for, not yet shown");
+    director.runFrames(1);
+    EXPECT_NE(cache.getTextureForKey("asked for, not yet shown"), nullptr) << "only a scene change lets go";
+
+    director.replaceScene(engine::TransitionFade::create(0.5f, sceneShowing("b"), engine::Color3B::black()));
+    director.runFrames(10);
+    EXPECT_NE(cache.getTextureForKey("a"), nullptr) << "the fade still shows the scene it leaves";
+    director.runFor(1);
+    EXPECT_EQ(cache.getTextureForKey("a"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("asked for, not yet shown"), nullptr);
+    EXPECT_NE(cache.getTextureForKey("b"), nullptr) << "the running scene keeps what it shows";
 }
 
 TEST_F(DirectorTest, StoppedLoopFreezesTimeButStillServesTheQueue) {
