@@ -9,10 +9,23 @@
 
 namespace qzhost {
 
-HostRenderer::HostRenderer(const HostOptions& options, bool windowContextCurrent) {
+bool isSoftwareRasteriser(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (glRenderer.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+HostRenderer::HostRenderer(const HostOptions& options, bool windowContextCurrent,
+                           const std::string& softwareGlDeclined) {
     const bool wantsGl = options.renderer == RendererChoice::Gl || options.checkRenderer;
     if (options.renderer == RendererChoice::Cpu && !options.checkRenderer) {
         engine::log("HOST: renderer cpu");
+        return;
+    }
+    // The window's software GL was let go; a headless context would be the same rasteriser.
+    if (!wantsGl && !softwareGlDeclined.empty()) {
+        engine::log("HOST: renderer cpu (the window's OpenGL ES is software: %s)", softwareGlDeclined.c_str());
         return;
     }
     std::string why;

@@ -1,6 +1,7 @@
 // The render backend a run draws with: the GL backend on a headless EGL context (or on the
 // window's GL context, when the display made one current), or the CPU backend. Installed as the
-// engine's active backend for the object's lifetime.
+// engine's active backend for the object's lifetime. A window whose only GL is a software
+// rasteriser draws with the CPU backend unless gl is asked for by name.
 #pragma once
 
 #include <memory>
@@ -16,10 +17,15 @@ class HeadlessGlContext;
 
 namespace qzhost {
 
+// Whether a GL_RENDERER string names one of Mesa's rasterisers on the CPU (llvmpipe, softpipe,
+// swrast, which calls itself "Software Rasterizer").
+bool isSoftwareRasteriser(const std::string& glRenderer);
+
 class HostRenderer {
 public:
     // `windowContextCurrent`: the display has made its GL context current on this thread.
-    HostRenderer(const HostOptions& options, bool windowContextCurrent);
+    // `softwareGlDeclined`: the GL_RENDERER of the software context the window let go, if any.
+    HostRenderer(const HostOptions& options, bool windowContextCurrent, const std::string& softwareGlDeclined);
     ~HostRenderer();
     HostRenderer(const HostRenderer&) = delete;
     HostRenderer& operator=(const HostRenderer&) = delete;

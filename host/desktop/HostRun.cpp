@@ -41,7 +41,8 @@ int runHost(const HostOptions& options, const std::vector<ScriptCommand>* script
     engine::ScreenRenderer& screen = engine::ScreenRenderer::instance();
     if (options.renderThreads > 0) screen.setRenderThreads(options.renderThreads);
     screen.setCheckRedraw(options.checkRedraw);
-    HostRenderer renderer(options, display && display->hasGlContext());
+    HostRenderer renderer(options, display && display->hasGlContext(),
+                          display ? display->softwareGlDeclined() : std::string());
     if (!renderer.ok()) {
         std::fprintf(stderr, "qzdraw: %s\n", renderer.error().c_str());
         return 1;

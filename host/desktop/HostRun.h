@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Options.h"
@@ -40,6 +41,12 @@ public:
     virtual void waitForNextFrame() = 0;
     // Whether the window has an OpenGL ES context current on this thread for the GL backend.
     virtual bool hasGlContext() const { return false; }
+    // The GL_RENDERER of the window's OpenGL ES context when it was a software rasteriser and the
+    // window let it go (then the CPU backend draws); empty otherwise.
+    virtual const std::string& softwareGlDeclined() const {
+        static const std::string none;
+        return none;
+    }
     // The GL backend the frames are drawn with (null: the CPU backend), before the first frame.
     virtual void useRenderer(engine::gles::GlesBackend*) {}
 };

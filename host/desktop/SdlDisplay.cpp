@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "HostRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -62,7 +63,7 @@ engine::Size designSize() { return engine::Director::instance().designResolution
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width, int height, bool fullscreen,
-                                             bool tryGl, std::string& error) {
+                                             bool tryGl, bool acceptSoftwareGl, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -110,11 +111,16 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         display->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                             height, flags | SDL_WINDOW_OPENGL);
-        if (display->window_ && !display->openGlContext()) {
+        if (display->window_ && !display->openGlContext(acceptSoftwareGl)) {
             SDL_DestroyWindow(display->window_);
             display->window_ = nullptr;
         }
-        if (!display->window_) engine::log("HOST: no OpenGL ES window (%s); the window shows CPU frames", SDL_GetError());
+        if (!display->softwareGlDeclined_.empty()) {
+            engine::log("HOST: the window's OpenGL ES is a software rasteriser (%s); the window shows CPU frames",
+                        display->softwareGlDeclined_.c_str());
+        } else if (!display->window_) {
+            engine::log("HOST: no OpenGL ES window (%s); the window shows CPU frames", SDL_GetError());
+        }
     }
     if (!display->window_) {
         display->window_ =
@@ -131,10 +137,19 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
     return display;
 }
 
-bool SdlDisplay::openGlContext() {
+bool SdlDisplay::openGlContext(bool acceptSoftwareGl) {
     SDL_GLContext context = SDL_GL_CreateContext(window_);
     if (!context) return false;
     if (SDL_GL_MakeCurrent(window_, context) != 0) {
+        SDL_GL_DeleteContext(context);
+        return false;
+    }
+    // A rasteriser on the CPU draws and presents every frame at several times the cost of our
+    // CPU backend and SDL's software presentation, for the same pixels.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!acceptSoftwareGl && isSoftwareRasteriser(name ? name : "")) {
+        softwareGlDeclined_ = name;
+        SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context);
         return false;
     }

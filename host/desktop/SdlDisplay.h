@@ -24,9 +24,10 @@ class SdlDisplay : public Display {
 public:
     // Null, with `error` set, when SDL has no video (no display) or the window cannot be made.
     // `tryGl`: the window gets an OpenGL ES 2 context for the GL backend when one can be made
-    // (else it shows the CPU backend's frames, with a log line).
+    // (else it shows the CPU backend's frames, with a log line). A context drawn by a software
+    // rasteriser is declined (see softwareGlDeclined) unless `acceptSoftwareGl`.
     static std::unique_ptr<SdlDisplay> open(const std::string& title, int width, int height, bool fullscreen,
-                                            bool tryGl, std::string& error);
+                                            bool tryGl, bool acceptSoftwareGl, std::string& error);
     ~SdlDisplay() override;
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -35,12 +36,13 @@ public:
     void present(const engine::RenderTarget* frame, const std::vector<engine::PixelRect>& changed) override;
     void waitForNextFrame() override;
     bool hasGlContext() const override { return glContext_ != nullptr; }
+    const std::string& softwareGlDeclined() const override { return softwareGlDeclined_; }
     void useRenderer(engine::gles::GlesBackend* gles) override { gles_ = gles; }
 
 private:
     SdlDisplay() = default;
     void updateFrameSize();
-    bool openGlContext();
+    bool openGlContext(bool acceptSoftwareGl);
     bool openRenderer(std::string& error);
     void presentWithGl(const engine::RenderTarget* frame, const std::vector<engine::PixelRect>& changed);
     void toggleFullscreen();
@@ -56,6 +58,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     void* glContext_ = nullptr;  // SDL_GLContext, when the window draws with GL
+    std::string softwareGlDeclined_;
     engine::gles::GlesBackend* gles_ = nullptr;
     int settlingFrames_ = 0;  // GL frames still to draw in full after the window changed
     bool redrawWindow_ = true;  // the window's picture was lost or resized: show the whole frame again

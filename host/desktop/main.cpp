@@ -85,8 +85,9 @@ int main(int argc, char** argv) {
         const engine::Size design = engine::Director::instance().designResolution();
         std::string error;
         const bool tryGl = options.renderer != RendererChoice::Cpu || options.checkRenderer;
+        const bool acceptSoftwareGl = options.renderer == RendererChoice::Gl || options.checkRenderer;
         display = SdlDisplay::open("qzdraw", static_cast<int>(design.width), static_cast<int>(design.height),
-                                   options.fullscreen, tryGl, error);
+                                   options.fullscreen, tryGl, acceptSoftwareGl, error);
         if (!display) {
             // A game nobody can see is no game: say so, once, instead of playing it unseen.
             std::fprintf(stderr, "qzdraw: %s; use --headless to run without a window\n", error.c_str());

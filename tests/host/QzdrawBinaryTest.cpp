@@ -433,10 +433,11 @@ TEST(QzdrawBinary, RunsInARealWindowUnderXvfb) {
 }
 
 // With either renderer: gl shows the frame from its framebuffer object through the window's
-// OpenGL ES context, cpu through SDL's renderer.
+// OpenGL ES context, cpu through SDL's renderer. Unasked, a window whose GL is a software
+// rasteriser (Xvfb's always is) draws with cpu instead.
 TEST(QzdrawBinary, TheWindowShowsTheFrameUprightScaledToItsSize) {
-    for (const char* renderer : {"gl", "cpu"}) {
-        SCOPED_TRACE(renderer);
+    for (const std::string renderer : {"gl", "cpu", ""}) {
+        SCOPED_TRACE(renderer.empty() ? "default" : renderer);
         // On an 800 x 600 screen the window opens at about 720 x 405 (the design shape, 90 % of the width).
         XvfbServer server("800x600x24");
         ASSERT_FALSE(server.display().empty())
@@ -453,9 +454,10 @@ TEST(QzdrawBinary, TheWindowShowsTheFrameUprightScaledToItsSize) {
         qztest::writeRaw(pack.file("halves.png"), std::string(bytes.begin(), bytes.end()));
 
         const std::string output = pack.file("output.txt");
-        pid_t child = startQzdraw({"--mute", "--assets", pack.path(), "--preview", "halves.png", "--seconds", "3",
-                                   "--data", pack.file("data"), "--renderer", renderer},
-                                  windowEnvironment(server.display()), output);
+        std::vector<std::string> args = {"--mute", "--assets", pack.path(), "--preview", "halves.png",
+                                         "--seconds", "3", "--data", pack.file("data")};
+        if (!renderer.empty()) args.insert(args.end(), {"--renderer", renderer});
+        pid_t child = startQzdraw(args, windowEnvironment(server.display()), output);
         ASSERT_TRUE(waitForOutput(output, "PREVIEW: halves.png")) << qztest::readRaw(output);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));  // some frames shown
         qztest::WindowPicture shown;
@@ -482,9 +484,11 @@ TEST(QzdrawBinary, TheWindowShowsTheFrameUprightScaledToItsSize) {
         EXPECT_TRUE(near(atDesign(20, 20), {96, 96, 96}));     // the backdrop fills the window...
         EXPECT_TRUE(near(atDesign(1320, 740), {96, 96, 96}));  // ...to its far corner: scaled, not cut
         const std::string said = qztest::readRaw(output);
-        EXPECT_NE(said.find(std::string("HOST: renderer ") + renderer), std::string::npos) << said;
-        const bool glWindow = std::string(renderer) == "gl";
+        const std::string chosen = renderer.empty() ? "cpu (the window's OpenGL ES is software: " : renderer;
+        EXPECT_NE(said.find("HOST: renderer " + chosen), std::string::npos) << said;
+        const bool glWindow = renderer == "gl";
         EXPECT_EQ(said.find("an OpenGL ES context") != std::string::npos, glWindow) << said;
+        EXPECT_EQ(said.find("SDL renderer 'software'") != std::string::npos, !glWindow) << said;
     }
 }
 

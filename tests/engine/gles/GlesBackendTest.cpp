@@ -1,15 +1,18 @@
 // The GL backend's own duties: textures updated in place, batching, read-back in the engine's row
-// order, clipped redraws, targets without a stencil plane, and texels the engine changed between
-// lists.
+// order, clipped redraws, targets without a stencil plane, texels the engine changed between
+// lists, and a still screen that costs it nothing.
 #include <functional>
 
 #include "GlFixture.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/CpuBackend.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ScreenRenderer.h"
 
 namespace {
 
@@ -155,6 +158,61 @@ TEST_F(GlesBackendTest, TexelsTheEngineChangedBetweenListsAreDrawnOver) {
         engine::CpuBackend::shared().execute(renderer.commands(), cpu);
         EXPECT_EQ(target.pixelAt(4, 4), cpu.pixelAt(4, 4));
     }
+}
+
+// A screen left alone, with what could make GL see a change each frame (a render texture it drew
+// into and reads back, a clipped picture, textures it uploaded): nothing is drawn again, nothing
+// uploaded or read back, no texture's content version moves. A move afterwards is drawn again.
+TEST_F(GlesBackendTest, AStillScreenDrawsNothingAndMovesNoTexels) {
+    engine::setActiveRenderBackend(&gles());
+    engine::installScreenRenderer();
+    engine::ScreenRenderer& screen = engine::ScreenRenderer::instance();
+    RefPtr<engine::Texture2D> back = gltest::signature(), disc = gltest::softDisc();
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* backdrop = engine::Sprite::createWithTexture(back.get());
+    backdrop->setAnchorPoint({0, 0});
+    backdrop->setScale(1334.0f / 24, 750.0f / 16);
+    scene->addChild(backdrop);
+    engine::Sprite* stencil = engine::Sprite::createWithTexture(disc.get());
+    stencil->setPosition(300, 300);
+    stencil->setScale(4);
+    engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.5f);
+    clip->addChild(engine::Sprite::createWithTexture(back.get()));
+    scene->addChild(clip);
+    engine::RenderTexture* canvas = engine::RenderTexture::create(200, 100, true);
+    canvas->setPosition(1000, 200);
+    canvas->begin();
+    engine::Sprite* stamp = engine::Sprite::createWithTexture(disc.get());
+    stamp->setPosition(50, 50);
+    canvas->visitNode(stamp);
+    canvas->end();
+    scene->addChild(canvas);
+    engine::Sprite* eye = engine::Sprite::createWithTexture(disc.get());
+    eye->setPosition(700, 500);
+    scene->addChild(eye);
+    engine::Director::instance().runWithScene(scene);
+    engine::Director::instance().runFrames(3);
+    ASSERT_NE(screen.framebuffer(), nullptr);
+
+    const std::uint64_t uploaded = gles().textures().uploadedTexels(), read = gles().textures().readTexels();
+    const std::uint64_t canvasVersion = canvas->target().colorTexture()->contentVersion();
+    const std::uint64_t frameVersion = screen.framebuffer()->colorTexture()->contentVersion();
+    screen.takeUnpresentedDamage();
+    for (int frame = 0; frame < 5; ++frame) {
+        engine::Director::instance().runFrames(1);
+        EXPECT_TRUE(screen.lastFrameDamage().empty()) << "frame " << frame;
+    }
+    EXPECT_TRUE(screen.takeUnpresentedDamage().empty());
+    EXPECT_EQ(gles().textures().uploadedTexels(), uploaded);
+    EXPECT_EQ(gles().textures().readTexels(), read);
+    EXPECT_EQ(canvas->target().colorTexture()->contentVersion(), canvasVersion);
+    EXPECT_EQ(screen.framebuffer()->colorTexture()->contentVersion(), frameVersion);
+
+    eye->setPosition(720, 500);
+    engine::Director::instance().runFrames(1);
+    ASSERT_FALSE(screen.lastFrameDamage().empty());
+    EXPECT_GT(gles().textures().readTexels(), read);
 }
 
 }  // namespace
