@@ -1,6 +1,8 @@
 // HostRenderer: picking, installing and removing the render backend.
 #include "HostRenderer.h"
 
+#include <filesystem>
+
 #include "engine/base/Log.h"
 #include "engine/gles/ComparingBackend.h"
 #include "engine/gles/GlesBackend.h"
@@ -14,6 +16,20 @@ bool isSoftwareRasteriser(const std::string& glRenderer) {
         if (glRenderer.find(name) != std::string::npos) return true;
     }
     return false;
+}
+
+bool machineHasGpu() {
+#if defined(__linux__)
+    // A GPU driver makes a render node (renderD128...) or a card node (card0...) here.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
 }
 
 HostRenderer::HostRenderer(const HostOptions& options, bool windowContextCurrent,

@@ -20,6 +20,9 @@ namespace qzhost {
 // Whether a GL_RENDERER string names one of Mesa's rasterisers on the CPU (llvmpipe, softpipe,
 // swrast, which calls itself "Software Rasterizer").
 bool isSoftwareRasteriser(const std::string& glRenderer);
+// Whether the machine has a GPU device at all (on Linux, a node in /dev/dri); without one every
+// OpenGL ES context would be a software rasteriser.
+bool machineHasGpu();
 
 class HostRenderer {
 public:

@@ -97,6 +97,13 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
 
     std::unique_ptr<SdlDisplay> display(new SdlDisplay());
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a GPU every OpenGL ES is a rasteriser on the CPU: the window does not even load one
+    // (Mesa and LLVM stay mapped once loaded, some 50 MB).
+    if (tryGl && !acceptSoftwareGl && !machineHasGpu()) {
+        display->softwareGlDeclined_ = "no GPU device in /dev/dri";
+        engine::log("HOST: no GPU device in /dev/dri; the window shows CPU frames");
+        tryGl = false;
+    }
     if (tryGl) {
         // What a phone's surface is: RGBA 8 bits a channel, depth 24, stencil 8, OpenGL ES 2.
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
