@@ -27,7 +27,8 @@ bool machineHasGpu();
 class HostRenderer {
 public:
     // `windowContextCurrent`: the display has made its GL context current on this thread.
-    // `softwareGlDeclined`: the GL_RENDERER of the software context the window let go, if any.
+    // `softwareGlDeclined`: why the window let its GL go as a software rasteriser (the context's
+    // GL_RENDERER, or that the machine has no GPU device), if it did.
     HostRenderer(const HostOptions& options, bool windowContextCurrent, const std::string& softwareGlDeclined);
     ~HostRenderer();
     HostRenderer(const HostRenderer&) = delete;

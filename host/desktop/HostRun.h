@@ -41,8 +41,8 @@ public:
     virtual void waitForNextFrame() = 0;
     // Whether the window has an OpenGL ES context current on this thread for the GL backend.
     virtual bool hasGlContext() const { return false; }
-    // The GL_RENDERER of the window's OpenGL ES context when it was a software rasteriser and the
-    // window let it go (then the CPU backend draws); empty otherwise.
+    // Why the window let its OpenGL ES go as a software rasteriser (the context's GL_RENDERER, or
+    // that the machine has no GPU device), when it did (then the CPU backend draws); empty otherwise.
     virtual const std::string& softwareGlDeclined() const {
         static const std::string none;
         return none;

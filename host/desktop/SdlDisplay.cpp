@@ -99,12 +99,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // Without a GPU every OpenGL ES is a rasteriser on the CPU: the window does not even load one
     // (Mesa and LLVM stay mapped once loaded, some 50 MB).
-    if (tryGl && !acceptSoftwareGl && !machineHasGpu()) {
-        display->softwareGlDeclined_ = "no GPU device in /dev/dri";
-        engine::log("HOST: no GPU device in /dev/dri; the window shows CPU frames");
-        tryGl = false;
-    }
-    if (tryGl) {
+    const bool noGpu = tryGl && !acceptSoftwareGl && !machineHasGpu();
+    if (noGpu) display->softwareGlDeclined_ = "no GPU device in /dev/dri";
+    if (tryGl && !noGpu) {
         // What a phone's surface is: RGBA 8 bits a channel, depth 24, stencil 8, OpenGL ES 2.
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -122,12 +119,12 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& title, int width
             SDL_DestroyWindow(display->window_);
             display->window_ = nullptr;
         }
-        if (!display->softwareGlDeclined_.empty()) {
-            engine::log("HOST: the window's OpenGL ES is a software rasteriser (%s); the window shows CPU frames",
-                        display->softwareGlDeclined_.c_str());
-        } else if (!display->window_) {
+        if (!display->window_ && display->softwareGlDeclined_.empty())
             engine::log("HOST: no OpenGL ES window (%s); the window shows CPU frames", SDL_GetError());
-        }
+    }
+    if (!display->softwareGlDeclined_.empty()) {
+        engine::log("HOST: the window's OpenGL ES is a software rasteriser (%s); the window shows CPU frames",
+                    display->softwareGlDeclined_.c_str());
     }
     if (!display->window_) {
         display->window_ =
